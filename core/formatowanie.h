@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ustawienia.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace czasomer {
+
+// A number pattern: "0" is a digit that is always written, "#" one written only
+// when needed, "," among the whole digits groups thousands, "." marks the fraction.
+struct Wzor {
+    std::string_view tekst;
+    int cyfryCalkowite = 0; // whole digits written at least
+    bool grupowanie = false;
+    bool ulamek = false;    // the pattern has a decimal separator
+    int miejscaUlamka = 0;  // decimals after rounding
+    int zeraUlamka = 0;     // decimals always written; the rest only while not 0
+
+    constexpr explicit Wzor(std::string_view t) : tekst(t) {
+        const auto kropka = t.find('.');
+        bool odZera = false;
+        for (const char c : t.substr(0, kropka)) {
+            odZera = odZera || c == '0';
+            cyfryCalkowite += (odZera && (c == '0' || c == '#')) ? 1 : 0;
+            grupowanie = grupowanie || c == ',';
+        }
+        if (kropka != std::string_view::npos) {
+            ulamek = true;
+            for (const char c : t.substr(kropka + 1)) {
+                miejscaUlamka += (c == '0' || c == '#') ? 1 : 0;
+                zeraUlamka += c == '0' ? 1 : 0;
+            }
+        }
+    }
+};
+
+inline constexpr Wzor WzorSekundGrupowany{"##,##0.0"};
+inline constexpr Wzor WzorSekund{"##0.0"};
+inline constexpr Wzor WzorDwuCyfr{"0#"};
+inline constexpr Wzor WzorUlamka{".00#"};
+
+// A float is first taken as its value rounded to seven significant digits
+// (ties to even); that decimal is then rounded half away from zero to the
+// pattern's decimals.
+std::string FormatujLiczbe(float liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
+std::string FormatujLiczbe(std::int32_t liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
+// Plain decimal digits, "-" in front of a negative number.
+std::string FormatujLiczbe(std::int32_t liczba);
+
+// H:MM:SS and the fraction under WzorUlamka; a fraction that rounds up to a
+// whole second is carried into the seconds.
+std::string strCzasDnia(float t, const UstawieniaRegionalne& u);
+std::string DodajPoczatkoweSpacje(std::int32_t lngLiczba, std::int32_t lngMinIloscZnakow);
+
+// The three parts of a record row, shared by the window list and the times file.
+std::string strNumerKolejny(std::int32_t n);
+std::string strCzasZapisu(float t, const UstawieniaRegionalne& u);
+std::string strMiedzyczas(float v, const UstawieniaRegionalne& u);
+
+// The current local time to the second, in the regional time format.
+std::string strCzasZegara(const UstawieniaRegionalne& u);
+std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaRegionalne& u);
+
+// Appending forms of the above, for building long texts without temporaries.
+void dopiszLiczbe(std::string& out, float liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
+void dopiszCzasDnia(std::string& out, float t, const UstawieniaRegionalne& u);
+void dopiszNumerKolejny(std::string& out, std::int32_t n);
+void dopiszCzasZapisu(std::string& out, float t, const UstawieniaRegionalne& u);
+void dopiszMiedzyczas(std::string& out, float v, const UstawieniaRegionalne& u);
+
+} // namespace czasomer
