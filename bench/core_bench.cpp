@@ -54,7 +54,7 @@ std::string bazowaLista(const Pomiar& p) {
         char numer[16];
         std::snprintf(numer, sizeof numer, "%3d:  ", i);
         tekst += numer + bazowyCzasDnia(p.Czasy()[std::size_t(i)]) + " " + "  - " +
-                zaokraglonyTekst(p.Interwaly()[std::size_t(i)], 1) + "\r\n";
+                 zaokraglonyTekst(p.Interwaly()[std::size_t(i)], 1) + "\r\n";
     }
     return tekst;
 }

@@ -234,8 +234,7 @@ void dopiszStala(std::string& out, std::uint64_t r, bool ujemna, const Wzor& w,
 
 Dziesietna zCalkowitej(std::int32_t n) {
     Dziesietna d;
-    const std::uint32_t modul =
-        n < 0 ? std::uint32_t(0) - std::uint32_t(n) : std::uint32_t(n);
+    const std::uint32_t modul = n < 0 ? std::uint32_t(0) - std::uint32_t(n) : std::uint32_t(n);
     d.zCalkowitej(modul, 0);
     return d;
 }
@@ -332,8 +331,7 @@ void dopiszDwieCyfry(std::string& out, int n) {
 
 } // namespace
 
-void dopiszLiczbe(std::string& out, float liczba, const Wzor& wzor,
-                  const UstawieniaRegionalne& u) {
+void dopiszLiczbe(std::string& out, float liczba, const Wzor& wzor, const UstawieniaRegionalne& u) {
     if (!std::isfinite(liczba)) {
         out += std::isnan(liczba) ? "nan" : (liczba < 0 ? "-inf" : "inf");
         return;
@@ -358,8 +356,9 @@ std::string FormatujLiczbe(float liczba, const Wzor& wzor, const UstawieniaRegio
 std::string FormatujLiczbe(std::int32_t liczba, const Wzor& wzor, const UstawieniaRegionalne& u) {
     std::string s;
     if (krotkieSeparatory(u)) {
-        const std::uint64_t modul = liczba < 0 ? std::uint64_t(0) - std::uint64_t(std::int64_t(liczba))
-                                               : std::uint64_t(liczba);
+        const std::uint64_t modul = liczba < 0
+                                        ? std::uint64_t(0) - std::uint64_t(std::int64_t(liczba))
+                                        : std::uint64_t(liczba);
         dopiszStala(s, modul * potegi10[std::size_t(wzor.miejscaUlamka)], liczba < 0, wzor, u);
         return s;
     }

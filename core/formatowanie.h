@@ -14,9 +14,9 @@ struct Wzor {
     std::string_view tekst;
     int cyfryCalkowite = 0; // whole digits written at least
     bool grupowanie = false;
-    bool ulamek = false;    // the pattern has a decimal separator
-    int miejscaUlamka = 0;  // decimals after rounding
-    int zeraUlamka = 0;     // decimals always written; the rest only while not 0
+    bool ulamek = false;   // the pattern has a decimal separator
+    int miejscaUlamka = 0; // decimals after rounding
+    int zeraUlamka = 0;    // decimals always written; the rest only while not 0
 
     constexpr explicit Wzor(std::string_view t) : tekst(t) {
         const auto kropka = t.find('.');

@@ -32,13 +32,14 @@ float lokalnyCzasDnia() {
     localtime_r(&t, &lokalny);
     // A leap second (tm_sec 60) stays inside the day.
     const int sek = lokalny.tm_sec > 59 ? 59 : lokalny.tm_sec;
-    const double dzien = lokalny.tm_hour * 3600.0 + lokalny.tm_min * 60.0 + sek + double(mikro) / 1e6;
+    const double dzien =
+        lokalny.tm_hour * 3600.0 + lokalny.tm_min * 60.0 + sek + double(mikro) / 1e6;
     return static_cast<float>(dzien);
 }
 
 Pomiar::Pomiar(ZrodloCzasu zrodlo)
-    : zrodlo_(std::move(zrodlo)), czasy_(PoczatkowaIloscMiejsc),
-      interwaly_(PoczatkowaIloscMiejsc) {}
+    : zrodlo_(std::move(zrodlo)), czasy_(PoczatkowaIloscMiejsc), interwaly_(PoczatkowaIloscMiejsc) {
+}
 
 Nacisniecie Pomiar::StartZapis() {
     if (iloscCzasow_ == NajwiekszaIloscCzasow) {
@@ -85,6 +86,8 @@ void Pomiar::Wyczysc() {
     interwaly_ = std::vector<float>(PoczatkowaIloscMiejsc);
 }
 
-float Pomiar::CzasOdStartu() const { return roznica(czytaj(), czasStartu_); }
+float Pomiar::CzasOdStartu() const {
+    return roznica(czytaj(), czasStartu_);
+}
 
 } // namespace czasomer

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 
 namespace czasomer {
 namespace {
@@ -33,9 +32,13 @@ struct Przypadek {
     std::string tekst; // with "." and ","
 };
 
-std::ostream& operator<<(std::ostream& os, const Przypadek& p) { return os << p.nazwa; }
+std::ostream& operator<<(std::ostream& os, const Przypadek& p) {
+    return os << p.nazwa;
+}
 
-std::string nazwaPrzypadku(const ::testing::TestParamInfo<Przypadek>& p) { return p.param.nazwa; }
+std::string nazwaPrzypadku(const ::testing::TestParamInfo<Przypadek>& p) {
+    return p.param.nazwa;
+}
 
 class TekstyTest : public ::testing::TestWithParam<Przypadek> {};
 
@@ -152,11 +155,11 @@ struct Godzina {
 
 TEST(StrGodzina, FollowsTheRegionalTimeFormat) {
     const Godzina przypadki[] = {
-        {"HH:mm:ss", 14, 3, 27, "14:03:27"},        {"H:mm:ss", 9, 5, 7, "9:05:07"},
-        {"HH:mm:ss", 0, 0, 0, "00:00:00"},          {"h:mm:ss AP", 14, 3, 27, "2:03:27 PM"},
-        {"h:mm:ss ap", 9, 3, 27, "9:03:27 am"},     {"hh:mm:ss AP", 0, 0, 5, "12:00:05 AM"},
-        {"h:mm:ss AP", 12, 30, 0, "12:30:00 PM"},   {"HH'h'mm'm'ss", 14, 3, 27, "14h03m27"},
-        {"HH 'o''clock'", 7, 0, 0, "07 o'clock"},   {"HH.mm.ss", 23, 59, 59, "23.59.59"},
+        {"HH:mm:ss", 14, 3, 27, "14:03:27"},      {"H:mm:ss", 9, 5, 7, "9:05:07"},
+        {"HH:mm:ss", 0, 0, 0, "00:00:00"},        {"h:mm:ss AP", 14, 3, 27, "2:03:27 PM"},
+        {"h:mm:ss ap", 9, 3, 27, "9:03:27 am"},   {"hh:mm:ss AP", 0, 0, 5, "12:00:05 AM"},
+        {"h:mm:ss AP", 12, 30, 0, "12:30:00 PM"}, {"HH'h'mm'm'ss", 14, 3, 27, "14h03m27"},
+        {"HH 'o''clock'", 7, 0, 0, "07 o'clock"}, {"HH.mm.ss", 23, 59, 59, "23.59.59"},
     };
     for (const auto& p : przypadki) {
         UstawieniaRegionalne u = ustawieniaKropka();
@@ -167,7 +170,14 @@ TEST(StrGodzina, FollowsTheRegionalTimeFormat) {
 
 TEST(StrCzasZegara, WritesTheCurrentTimeToTheSecond) {
     const std::string tekst = strCzasZegara(ustawieniaPolskie());
-    EXPECT_TRUE(std::regex_match(tekst, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << tekst;
+    ASSERT_EQ(tekst.size(), 8u) << tekst;
+    for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
+        EXPECT_TRUE(tekst[i] >= '0' && tekst[i] <= '9') << tekst;
+    }
+    EXPECT_EQ(tekst[2], ':');
+    EXPECT_EQ(tekst[5], ':');
+    EXPECT_LE(tekst.substr(0, 2), "23");
+    EXPECT_LE(tekst.substr(3, 2), "59");
 }
 
 } // namespace

@@ -119,7 +119,8 @@ std::string oczekiwane(float x, const Wzor& w, const UstawieniaRegionalne& u) {
         }
     }
     const auto pierwszeZero = wzorCalych.find('0');
-    const std::size_t wymagane = pierwszeZero == std::string::npos ? 0 : wzorCalych.size() - pierwszeZero;
+    const std::size_t wymagane =
+        pierwszeZero == std::string::npos ? 0 : wzorCalych.size() - pierwszeZero;
     if (cale.size() < wymagane) {
         cale.insert(0, wymagane - cale.size(), '0');
     }

@@ -26,8 +26,8 @@ public:
             if (stan->odczyty.empty()) {
                 return 0.0f;
             }
-            const std::size_t i = stan->nastepny < stan->odczyty.size() ? stan->nastepny++
-                                                                        : stan->odczyty.size() - 1;
+            const std::size_t i =
+                stan->nastepny < stan->odczyty.size() ? stan->nastepny++ : stan->odczyty.size() - 1;
             return stan->odczyty[i];
         };
     }

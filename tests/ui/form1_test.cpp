@@ -1,0 +1,289 @@
+#include "core/formatowanie.h"
+#include "core/lista.h"
+#include "form1.h"
+#include "wspolne.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace czasomer;
+using czasomer::testy::ZegarSkryptowy;
+using czasomer::ui::Form1;
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> okno;
+    ZegarSkryptowy zegar;
+
+    template <class W> W* kontrolka(const char* nazwa) {
+        auto* w = okno->findChild<W*>(QLatin1String(nazwa));
+        if (!w) {
+            qFatal("no control %s", nazwa);
+        }
+        return w;
+    }
+    QString tekst(const char* etykieta) { return kontrolka<QLabel>(etykieta)->text(); }
+    QString lista() { return kontrolka<QPlainTextEdit>("Text1")->toPlainText(); }
+    QString oczekiwanaLista() {
+        return QString::fromStdString(
+            strCzasyZebrane(okno->pomiar(), okno->opcje(), testy::ustawieniaKropka(), 0, "\n"));
+    }
+    void kliknij(const char* przycisk) {
+        QTest::mouseClick(kontrolka<QPushButton>(przycisk), Qt::LeftButton);
+    }
+    // One press of "Start / Zapis" whose two readings are both t.
+    void nacisnij(float t) {
+        zegar.nacisniecie(t, t);
+        kliknij("Command1");
+    }
+
+private slots:
+    void init() {
+        zegar = ZegarSkryptowy();
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+    }
+    void cleanup() { okno.reset(); }
+
+    void startsWithTheClockShownAndEverythingElseEmpty() {
+        QCOMPARE(tekst("Lblczas"),
+                 QString::fromStdString(strCzasZegara(testy::ustawieniaKropka())));
+        QVERIFY(tekst("Lblinterval").isEmpty());
+        QVERIFY(tekst("Lblsum").isEmpty());
+        QVERIFY(lista().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), kontrolka<QPushButton>("Command1"));
+        QVERIFY(kontrolka<QTimer>("Timer1")->isActive());
+        QCOMPARE(kontrolka<QTimer>("Timer1")->interval(), 40);
+        QCOMPARE(okno->FolderZapisu(), QCoreApplication::applicationDirPath());
+        QVERIFY(okno->opcje() == OpcjeZapisu{});
+    }
+
+    void windowHasTheFixedLayout() {
+        QCOMPARE(okno->windowTitle(), QStringLiteral("Czasomer"));
+        QCOMPARE(okno->centralWidget()->size(), QSize(265, 200));
+        const auto flagi = okno->windowFlags();
+        QVERIFY(!(flagi & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flagi & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flagi & Qt::WindowCloseButtonHint);
+        QCOMPARE(okno->minimumSize(), okno->maximumSize());
+        QVERIFY(!okno->windowIcon().isNull());
+
+        struct Miejsce {
+            const char* nazwa;
+            QRect prostokat;
+            QString napis;
+        };
+        const Miejsce przyciski[] = {
+            {"Command1", {8, 16, 92, 25}, QStringLiteral("&Start / Zapis")},
+            {"Command2", {8, 48, 92, 25}, QStringLiteral("Z&atrzymaj")},
+            {"Command4", {8, 80, 92, 25}, QStringLiteral(u"&Wyczyść")},
+            {"Zapis", {8, 168, 92, 25}, QStringLiteral("&Zapis do pliku")},
+        };
+        for (const auto& p : przyciski) {
+            auto* b = kontrolka<QPushButton>(p.nazwa);
+            QCOMPARE(b->geometry(), p.prostokat);
+            QCOMPARE(b->text(), p.napis);
+            QCOMPARE(b->accessibleName(), QString(p.napis).remove(u'&'));
+            const bool pomaranczowy = QByteArray(p.nazwa) != "Zapis";
+            QCOMPARE(b->font().bold(), pomaranczowy);
+            QCOMPARE(b->palette().color(QPalette::Button) == QColor(255, 224, 192), pomaranczowy);
+        }
+        QCOMPARE(kontrolka<QPushButton>("Command1")->font().pointSizeF(), 9.75);
+
+        QCOMPARE(kontrolka<QLabel>("Lblinterval")->geometry(), QRect(112, 16, 52, 20));
+        QCOMPARE(kontrolka<QLabel>("Lblsum")->geometry(), QRect(176, 16, 33, 17));
+        QCOMPARE(kontrolka<QLabel>("Lblczas")->geometry(), QRect(216, 16, 49, 17));
+        QCOMPARE(kontrolka<QLabel>("Lblinterval")->frameShape(), QFrame::Box);
+        QCOMPARE(kontrolka<QLabel>("Lblinterval")->alignment(), Qt::AlignCenter);
+        QVERIFY(kontrolka<QLabel>("Lblsum")->font().bold());
+        QCOMPARE(kontrolka<QLabel>("Lblsum")->frameShape(), QFrame::NoFrame);
+        for (const char* l : {"Lblinterval", "Lblsum", "Lblczas"}) {
+            QVERIFY(!kontrolka<QLabel>(l)->accessibleName().isEmpty());
+        }
+
+        auto* text1 = kontrolka<QPlainTextEdit>("Text1");
+        QCOMPARE(text1->geometry(), QRect(112, 40, 145, 155));
+        QCOMPARE(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(!text1->isReadOnly());
+
+        QStringList menu;
+        for (QAction* a : okno->menuBar()->actions()) {
+            menu << a->text();
+        }
+        QCOMPARE(menu, (QStringList{QStringLiteral("P&lik"), QStringLiteral("Pomo&c")}));
+    }
+
+    void backgroundPictureIsDrawnToThePixel() {
+        const QImage obraz = okno->centralWidget()->grab().toImage();
+        QCOMPARE(obraz.size(), QSize(265, 200));
+        // Clear of the controls: the band, the grey, the two lines and the bottom rows.
+        QCOMPARE(obraz.pixelColor(105, 0), QColor(222, 222, 180));
+        QCOMPARE(obraz.pixelColor(105, 9), QColor(222, 222, 180));
+        QCOMPARE(obraz.pixelColor(105, 10), QColor(240, 240, 240));
+        QCOMPARE(obraz.pixelColor(105, 13), QColor(192, 192, 192));
+        QCOMPARE(obraz.pixelColor(0, 13), QColor(192, 192, 192));
+        QCOMPARE(obraz.pixelColor(264, 13), QColor(192, 192, 192));
+        QCOMPARE(obraz.pixelColor(264, 100), QColor(192, 192, 192));
+        QCOMPARE(obraz.pixelColor(264, 197), QColor(192, 192, 192));
+        QCOMPARE(obraz.pixelColor(263, 100), QColor(240, 240, 240));
+        QCOMPARE(obraz.pixelColor(105, 197), QColor(240, 240, 240));
+        QCOMPARE(obraz.pixelColor(105, 198), okno->palette().color(QPalette::Window));
+        QCOMPARE(obraz.pixelColor(264, 199), okno->palette().color(QPalette::Window));
+        testy::zapiszObraz(okno.get(), QStringLiteral("form1"));
+    }
+
+    void tabOrderRunsThroughTheButtonsToTheList() {
+        const char* kolejnosc[] = {"Command2", "Command4", "Zapis", "Text1", "Command1"};
+        for (const char* nastepny : kolejnosc) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(nastepny));
+        }
+    }
+
+    void pressesFillTheLabelsAndTheList() {
+        nacisnij(45290.25f);
+        QVERIFY(tekst("Lblinterval").isEmpty());
+        QVERIFY(lista().isEmpty());
+        zegar.dodaj({45291.75f});
+        okno->Timer1_Timer();
+        QCOMPARE(tekst("Lblsum"), QStringLiteral("1.5"));
+
+        nacisnij(45292.5f);
+        QCOMPARE(tekst("Lblinterval"), QStringLiteral("2.3"));
+        nacisnij(46301.0f);
+        QCOMPARE(tekst("Lblinterval"), QStringLiteral("1,008.5"));
+        QCOMPARE(lista(), QStringLiteral("  1:  12:34:52.50   - 2.3\n"
+                                         "  2:  12:51:41.00   - 1008.5\n"));
+    }
+
+    void accessKeysDriveTheButtons() {
+        // An access key presses its button the way a click does, after a short animation.
+        zegar.nacisniecie(100.0f, 100.0f);
+        QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(okno->pomiar().PomiarTrwa());
+        zegar.nacisniecie(103.0f, 103.0f);
+        QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(okno->pomiar().IloscCzasow(), std::int16_t(2));
+        QTest::keyClick(okno->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(okno->pomiar().Zatrzymany());
+        QCOMPARE(okno->pomiar().IloscCzasow(), std::int16_t(2));
+        QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::AltModifier);
+        QTRY_COMPARE(okno->pomiar().IloscCzasow(), std::int16_t(0));
+        QVERIFY(lista().isEmpty());
+    }
+
+    void theTimerTicksOnItsOwn() {
+        float t = 500.0f;
+        okno.reset();
+        okno = std::make_unique<Form1>([&t] { return t += 0.25f; }, testy::ustawieniaKropka());
+        okno->show();
+        kliknij("Command1");
+        QTRY_VERIFY(!tekst("Lblsum").isEmpty());
+    }
+
+    void stopKeepsWhatTheScreenShows() {
+        nacisnij(10.0f);
+        nacisnij(12.5f);
+        zegar.dodaj({14.0f});
+        okno->Timer1_Timer();
+        const QString suma = tekst("Lblsum");
+        kliknij("Command2");
+        okno->Timer1_Timer();
+        QCOMPARE(tekst("Lblsum"), suma);
+        QCOMPARE(tekst("Lblinterval"), QStringLiteral("2.5"));
+        QCOMPARE(lista(), oczekiwanaLista());
+        QVERIFY(!tekst("Lblczas").isEmpty());
+
+        // A new run: the old split stays until the next one, the elapsed time restarts.
+        nacisnij(20.0f);
+        QCOMPARE(tekst("Lblinterval"), QStringLiteral("2.5"));
+        zegar.dodaj({20.0f});
+        okno->Timer1_Timer();
+        QCOMPARE(tekst("Lblsum"), QStringLiteral("0.0"));
+        QCOMPARE(lista(), QStringLiteral("  1:  0:00:12.50   - 2.5\n"
+                                         "  2:  0:00:20.00   - 0.0\n"));
+    }
+
+    void clearEmptiesLabelsAndList() {
+        nacisnij(10.0f);
+        nacisnij(11.0f);
+        kliknij("Command4");
+        QVERIFY(tekst("Lblinterval").isEmpty());
+        QVERIFY(tekst("Lblsum").isEmpty());
+        QVERIFY(lista().isEmpty());
+        QVERIFY(!tekst("Lblczas").isEmpty());
+        nacisnij(30.0f);
+        nacisnij(31.0f);
+        QCOMPARE(lista(), QStringLiteral("  1:  0:00:31.00   - 1.0\n"));
+    }
+
+    void typedTextIsLostAtTheNextPress() {
+        nacisnij(10.0f);
+        nacisnij(11.0f);
+        auto* text1 = kontrolka<QPlainTextEdit>("Text1");
+        text1->setFocus();
+        text1->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(text1, QStringLiteral("notatka"));
+        QVERIFY(lista().startsWith(QStringLiteral("notatka")));
+        nacisnij(12.0f);
+        QCOMPARE(lista(), oczekiwanaLista());
+        QTest::keyClicks(text1, QStringLiteral("x"));
+        kliknij("Command4");
+        QVERIFY(lista().isEmpty());
+    }
+
+    void listAlwaysHoldsTheWholeRecordText() {
+        for (int i = 0; i < 40; ++i) {
+            nacisnij(float(1000 + 3 * i));
+            QCOMPARE(lista(), oczekiwanaLista());
+            if (i == 20) {
+                okno->opcje().CzyPodawacCzas = false; // shows from the next press on
+                QVERIFY(lista().contains(QStringLiteral(".00   - ")));
+            }
+        }
+        auto* pasek = kontrolka<QPlainTextEdit>("Text1")->verticalScrollBar();
+        QVERIFY(pasek->maximum() > 0);
+        QCOMPARE(pasek->value(), pasek->maximum());
+    }
+
+    void aPressOnAFullStoreIsRefused() {
+        float t = 0.0f;
+        okno.reset();
+        okno = std::make_unique<Form1>([&t] { return t += 0.5f; }, testy::ustawieniaKropka());
+        for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
+            okno->Command1_Click();
+        }
+        const QString przed = lista();
+        const auto odpowiedz = testy::odpowiedzNaKomunikat();
+        okno->Command1_Click();
+        QCOMPARE(odpowiedz->tekst,
+                 QStringLiteral(u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
+        QCOMPARE(odpowiedz->tytul, QStringLiteral("czasomer"));
+        QVERIFY(!odpowiedz->ikona);
+        QCOMPARE(odpowiedz->przyciski, 1);
+        QCOMPARE(okno->pomiar().IloscCzasow(), Pomiar::NajwiekszaIloscCzasow);
+        QCOMPARE(lista(), przed);
+        QCOMPARE(lista(), oczekiwanaLista());
+    }
+
+    void exitHidesEveryWindowFromAnywhereInTheWindow() {
+        QWidget inne;
+        inne.show();
+        kontrolka<QPlainTextEdit>("Text1")->setFocus();
+        QTest::keyClick(kontrolka<QPlainTextEdit>("Text1"), Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!okno->isVisible());
+        QVERIFY(!inne.isVisible());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

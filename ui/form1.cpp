@@ -1,0 +1,260 @@
+#include "form1.h"
+
+#include "core/formatowanie.h"
+#include "core/lista.h"
+#include "ikona.h"
+#include "platform/platforma.h"
+#include "platform/twipsy.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace czasomer::ui {
+
+namespace {
+
+QString msSansSerif() {
+    return QStringLiteral("MS Sans Serif");
+}
+
+// The client area: the system's window colour under a fixed picture of
+// 271 x 198 pixels drawn unscaled at the top left, of which 265 x 198 show.
+class TloOkna : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.fillRect(0, 0, 271, 198, QColor(240, 240, 240));
+        p.fillRect(0, 0, 271, 10, QColor(222, 222, 180));
+        const QColor linia(192, 192, 192);
+        p.fillRect(0, 13, 265, 1, linia);
+        p.fillRect(264, 13, 1, 198 - 13, linia);
+    }
+};
+
+QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
+    auto* b = new QPushButton(napis, rodzic);
+    b->setObjectName(QLatin1String(nazwa));
+    b->setGeometry(miejsce);
+    b->setAccessibleName(QString(napis).remove(u'&'));
+    return b;
+}
+
+void pomaranczowy(QPushButton* b) {
+    b->setFont(czcionka(QStringLiteral("Arial"), 9.75, true));
+    QPalette paleta = b->palette();
+    paleta.setColor(QPalette::Button, QColor(255, 224, 192));
+    b->setPalette(paleta);
+}
+
+QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& opis, QRect miejsce) {
+    auto* l = new QLabel(rodzic);
+    l->setObjectName(QLatin1String(nazwa));
+    l->setGeometry(miejsce);
+    l->setAccessibleName(opis);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+} // namespace
+
+Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzic)
+    : QMainWindow(rodzic), pomiar_(std::move(zrodlo)), ustawienia_(std::move(ustawienia)) {
+    zbudujOkno();
+    zbudujMenu();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::zbudujOkno() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Czasomer"));
+    setWindowIcon(ikonaZegara());
+    // The window's own font, used by "Zapis do pliku", the clock and the list.
+    setFont(czcionka(msSansSerif(), 8));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* tlo = new TloOkna(this);
+    tlo->setObjectName(QStringLiteral("ClientArea"));
+    tlo->setFixedSize(rozmiar(3975, 3000));
+    setCentralWidget(tlo);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    command1_ =
+        przycisk(tlo, "Command1", QStringLiteral("&Start / Zapis"), prostokat(120, 240, 1380, 375));
+    command2_ =
+        przycisk(tlo, "Command2", QStringLiteral("Z&atrzymaj"), prostokat(120, 720, 1380, 375));
+    command4_ =
+        przycisk(tlo, "Command4", QStringLiteral(u"&Wyczyść"), prostokat(120, 1200, 1380, 375));
+    zapis_ =
+        przycisk(tlo, "Zapis", QStringLiteral("&Zapis do pliku"), prostokat(120, 2520, 1380, 375));
+    for (QPushButton* b : {command1_, command2_, command4_}) {
+        pomaranczowy(b);
+    }
+
+    const QFont pogrubiona = czcionka(msSansSerif(), 9.75, true);
+    lblinterval_ = etykieta(tlo, "Lblinterval", QStringLiteral(u"Ostatni międzyczas"),
+                            prostokat(1680, 240, 780, 300));
+    lblinterval_->setFont(pogrubiona);
+    lblinterval_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblinterval_->setLineWidth(1);
+    lblinterval_->setAlignment(Qt::AlignCenter);
+    lblsum_ =
+        etykieta(tlo, "Lblsum", QStringLiteral("Czas od startu"), prostokat(2640, 240, 495, 255));
+    lblsum_->setFont(pogrubiona);
+    lblczas_ = etykieta(tlo, "Lblczas", QStringLiteral("Zegar"), prostokat(3240, 240, 735, 255));
+
+    text1_ = new QPlainTextEdit(tlo);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setAccessibleName(QStringLiteral(u"Lista zapisów"));
+    text1_->setGeometry(prostokat(1680, 600, 2175, 2325));
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text1_->setTabChangesFocus(true);
+    // The list is rebuilt by the program; an undo history of it would only grow.
+    text1_->setUndoRedoEnabled(false);
+    text1_->installEventFilter(this);
+    connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
+        listaZmienionaRecznie_ = listaZmienionaRecznie_ || !zmianaListyPrzezProgram_;
+    });
+
+    setTabOrder(command1_, command2_);
+    setTabOrder(command2_, command4_);
+    setTabOrder(command4_, zapis_);
+    setTabOrder(zapis_, text1_);
+
+    connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(command4_, &QPushButton::clicked, this, &Form1::Command4_Click);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(40);
+    connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
+}
+
+void Form1::zbudujMenu() {
+    QMenu* plik = menuBar()->addMenu(QStringLiteral("P&lik"));
+    plik->setObjectName(QStringLiteral("mnu_plik"));
+    QAction* wyjscie = plik->addAction(QStringLiteral(u"&Wyjście"), this, &Form1::mnu_wyj_Click);
+    wyjscie->setObjectName(QStringLiteral("mnu_wyj"));
+    wyjscie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
+    pomoc->setObjectName(QStringLiteral("mnuHelp"));
+}
+
+void Form1::Form_Load() {
+    timer1_->start();
+    ustawTekst(lblczas_, strCzasZegara(ustawienia_));
+    folderZapisu_ = folderProgramu();
+    plikPomocy_ = folderZapisu_ + (folderZapisu_.endsWith(u'/') ? u"" : u"/") + u"czasomer.html";
+    opcje_ = OpcjeZapisu{};
+    command1_->setFocus();
+}
+
+void Form1::ustawTekst(QLabel* etykieta, const std::string& tekst) {
+    const QString nowy = zUtf8(tekst);
+    if (etykieta->text() != nowy) {
+        etykieta->setText(nowy);
+    }
+}
+
+void Form1::Timer1_Timer() {
+    ustawTekst(lblczas_, strCzasZegara(ustawienia_));
+    if (pomiar_.PomiarTrwa()) {
+        ustawTekst(lblsum_,
+                   FormatujLiczbe(pomiar_.CzasOdStartu(), WzorSekundGrupowany, ustawienia_));
+    }
+}
+
+void Form1::Command1_Click() {
+    const Nacisniecie wynik = pomiar_.StartZapis();
+    if (wynik == Nacisniecie::Pominiete) {
+        komunikat(this, QStringLiteral(
+                            u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
+        return;
+    }
+    if (wynik == Nacisniecie::Miedzyczas) {
+        ustawTekst(lblinterval_,
+                   FormatujLiczbe(pomiar_.Interwal(), WzorSekundGrupowany, ustawienia_));
+    }
+    odswiezListe();
+}
+
+void Form1::odswiezListe() {
+    const std::int32_t ilosc = pomiar_.IloscCzasow();
+    zmianaListyPrzezProgram_ = true;
+    if (!listaZmienionaRecznie_ && opcjeListy_ == opcje_ && pokazaneRekordy_ == ilosc - 1) {
+        // Only the newest record is missing from what the list shows.
+        const std::string wiersz = strCzasyZebrane(pomiar_, opcje_, ustawienia_, ilosc - 1, "\n");
+        if (!wiersz.empty()) {
+            QTextCursor kursor(text1_->document());
+            kursor.movePosition(QTextCursor::End);
+            kursor.insertText(zUtf8(wiersz));
+        }
+    } else {
+        text1_->setPlainText(zUtf8(strCzasyZebrane(pomiar_, opcje_, ustawienia_, 0, "\n")));
+    }
+    zmianaListyPrzezProgram_ = false;
+    pokazaneRekordy_ = ilosc;
+    opcjeListy_ = opcje_;
+    listaZmienionaRecznie_ = false;
+    text1_->verticalScrollBar()->setValue(text1_->verticalScrollBar()->maximum());
+}
+
+void Form1::Command2_Click() {
+    pomiar_.Zatrzymaj();
+}
+
+void Form1::Command4_Click() {
+    pomiar_.Wyczysc();
+    lblinterval_->clear();
+    lblsum_->clear();
+    zmianaListyPrzezProgram_ = true;
+    text1_->clear();
+    zmianaListyPrzezProgram_ = false;
+    pokazaneRekordy_ = 0;
+    listaZmienionaRecznie_ = false;
+}
+
+void Form1::mnu_wyj_Click() {
+    natychmiastowyKoniec();
+}
+
+void Form1::closeEvent(QCloseEvent* zdarzenie) {
+    zdarzenie->accept();
+    natychmiastowyKoniec();
+}
+
+bool Form1::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+    // The menu shortcuts act anywhere in the window, also over the list's own
+    // editing keys (Ctrl+X there would otherwise cut text).
+    if (obiekt == text1_ && zdarzenie->type() == QEvent::ShortcutOverride) {
+        const auto* klawisz = static_cast<QKeyEvent*>(zdarzenie);
+        const QKeySequence sekwencja(klawisz->keyCombination());
+        for (const QAction* akcja : menuBar()->findChildren<QAction*>()) {
+            if (!akcja->shortcut().isEmpty() && akcja->shortcut() == sekwencja) {
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(obiekt, zdarzenie);
+}
+
+} // namespace czasomer::ui

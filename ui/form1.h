@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/opcje.h"
+#include "core/pomiar.h"
+#include "core/ustawienia.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace czasomer::ui {
+
+// The main window: the clock, the elapsed time of the run, the latest split,
+// the record list, and the buttons and menus that drive the stopwatch.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY(Form1)
+
+public:
+    explicit Form1(ZrodloCzasu zrodlo = lokalnyCzasDnia,
+                   UstawieniaRegionalne ustawienia = UstawieniaRegionalne{},
+                   QWidget* rodzic = nullptr);
+    ~Form1() override;
+
+    const Pomiar& pomiar() const { return pomiar_; }
+    OpcjeZapisu& opcje() { return opcje_; }
+    const QString& FolderZapisu() const { return folderZapisu_; }
+    const QString& PlikPomocy() const { return plikPomocy_; }
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Timer1_Timer();
+    void mnu_wyj_Click();
+
+protected:
+    void closeEvent(QCloseEvent* zdarzenie) override;
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+private:
+    void zbudujOkno();
+    void zbudujMenu();
+    void Form_Load();
+    void odswiezListe();
+    static void ustawTekst(QLabel* etykieta, const std::string& tekst);
+
+    Pomiar pomiar_;
+    const UstawieniaRegionalne ustawienia_;
+    OpcjeZapisu opcje_;
+    QString folderZapisu_;
+    QString plikPomocy_;
+
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QPushButton* zapis_ = nullptr;
+    QLabel* lblinterval_ = nullptr;
+    QLabel* lblsum_ = nullptr;
+    QLabel* lblczas_ = nullptr;
+    QPlainTextEdit* text1_ = nullptr;
+    QTimer* timer1_ = nullptr;
+
+    // What Text1 shows, so that a press appends one row instead of rebuilding
+    // the list: the record count and the flags it was built from, and whether
+    // the user has typed into it since.
+    std::int32_t pokazaneRekordy_ = 0;
+    OpcjeZapisu opcjeListy_;
+    bool listaZmienionaRecznie_ = false;
+    bool zmianaListyPrzezProgram_ = false;
+};
+
+} // namespace czasomer::ui

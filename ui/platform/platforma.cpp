@@ -1,0 +1,61 @@
+#include "platforma.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace czasomer::ui {
+
+QFont czcionka(const QString& rodzina, qreal punkty, bool pogrubiona) {
+    QFont f;
+    f.setFamilies({rodzina, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("Sans Serif")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(punkty);
+    f.setBold(pogrubiona);
+    return f;
+}
+
+void komunikat(QWidget* rodzic, const QString& tekst, const QString& tytul) {
+    QMessageBox okno(QMessageBox::NoIcon, tytul.isEmpty() ? tytulProgramu() : tytul, tekst,
+                     QMessageBox::Ok, rodzic);
+    okno.exec();
+}
+
+QString folderProgramu() {
+    QString folder = QCoreApplication::applicationDirPath();
+    while (folder.size() > 1 && folder.endsWith(u'/')) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale) {
+    UstawieniaRegionalne u;
+    u.separatorDziesietny = locale.decimalPoint().toStdString();
+    u.separatorTysiecy = locale.groupSeparator().toStdString();
+    // Drop the time-zone token ("t", "tt", "ttt", "tttt") with the spaces around it.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+    u.formatCzasu = format.trimmed().toStdString();
+    u.znacznikAm = locale.amText().toStdString();
+    u.znacznikPm = locale.pmText().toStdString();
+    return u;
+}
+
+void natychmiastowyKoniec() {
+    // Hiding runs no close handler of any window.
+    for (QWidget* okno : QApplication::topLevelWidgets()) {
+        okno->hide();
+    }
+    QCoreApplication::quit();
+}
+
+void pozaPaskiemZadan(QWidget* okno) {
+    // A tool window is what X11 window managers keep out of the taskbar.
+    okno->setWindowFlag(Qt::Tool, true);
+}
+
+} // namespace czasomer::ui

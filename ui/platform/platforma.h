@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/ustawienia.h"
+
+#include <QFont>
+#include <QLocale>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace czasomer::ui {
+
+inline QString tytulProgramu() {
+    return QStringLiteral("czasomer");
+}
+
+// A font asked for by name, falling back to the sans-serif fonts a Linux desktop has.
+QFont czcionka(const QString& rodzina, qreal punkty, bool pogrubiona = false);
+
+// A modal message with an OK button only and no icon; the caption is the
+// program title unless one is given. Returns when the user closes it.
+void komunikat(QWidget* rodzic, const QString& tekst, const QString& tytul = QString());
+
+// The folder of the program's executable, with no trailing separator except "/".
+QString folderProgramu();
+
+// The regional settings of the user's locale as the texts need them: separators,
+// and the long time format without its time-zone part.
+UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale = QLocale::system());
+
+// Ends the program at once: every window closes, nothing is asked.
+void natychmiastowyKoniec();
+
+// Keeps a window out of the taskbar where the window system honours it.
+void pozaPaskiemZadan(QWidget* okno);
+
+// One window object for the whole run: created by `utworz` and shown modeless
+// without an owner when not open, only raised and activated when it is. The
+// window deletes itself when closed, so the next show builds it afresh.
+template <class Okno> Okno* pokazJedno(QPointer<Okno>& okno, const std::function<Okno*()>& utworz) {
+    if (!okno) {
+        okno = utworz();
+        okno->setAttribute(Qt::WA_DeleteOnClose);
+        okno->show();
+    }
+    okno->raise();
+    okno->activateWindow();
+    return okno;
+}
+
+inline QString zUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace czasomer::ui
