@@ -21,7 +21,7 @@ double czasProcesora() {
 }
 
 struct Pomiar {
-    double udzial;     // share of one core
+    double udzial;      // share of one core
     double naTykniecie; // CPU seconds per 40 ms tick
 };
 

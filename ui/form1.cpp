@@ -2,11 +2,16 @@
 
 #include "core/formatowanie.h"
 #include "core/lista.h"
+#include "export/plik_czasow.h"
+#include "export/zapis_pliku.h"
 #include "ikona.h"
 #include "platform/platforma.h"
 #include "platform/twipsy.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -57,6 +62,24 @@ void pomaranczowy(QPushButton* b) {
     QPalette paleta = b->palette();
     paleta.setColor(QPalette::Button, QColor(255, 224, 192));
     b->setPalette(paleta);
+}
+
+// The second line of the message of a failed save.
+QString powodBledu(const WynikZapisu& w) {
+    switch (w.blad) {
+    case BladZapisu::FolderNieIstnieje:
+        return QStringLiteral("Folder nie istnieje.");
+    case BladZapisu::BrakUprawnien:
+        return QStringLiteral(u"Brak uprawnień do zapisu.");
+    case BladZapisu::TylkoDoOdczytu:
+        return QStringLiteral(u"Nośnik jest tylko do odczytu.");
+    case BladZapisu::BrakMiejsca:
+        return QStringLiteral(u"Brak miejsca na dysku.");
+    case BladZapisu::Brak:
+    case BladZapisu::Inny:
+        break;
+    }
+    return zUtf8(w.opisSystemu);
 }
 
 QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& opis, QRect miejsce) {
@@ -141,6 +164,7 @@ void Form1::zbudujOkno() {
     connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(command4_, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(zapis_, &QPushButton::clicked, this, &Form1::Zapis_Click);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -151,9 +175,19 @@ void Form1::zbudujOkno() {
 void Form1::zbudujMenu() {
     QMenu* plik = menuBar()->addMenu(QStringLiteral("P&lik"));
     plik->setObjectName(QStringLiteral("mnu_plik"));
-    QAction* wyjscie = plik->addAction(QStringLiteral(u"&Wyjście"), this, &Form1::mnu_wyj_Click);
-    wyjscie->setObjectName(QStringLiteral("mnu_wyj"));
-    wyjscie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    const auto pozycja = [this, plik](const char* nazwa, const QString& napis, QKeySequence skrot,
+                                      void (Form1::*obsluga)()) {
+        QAction* a = plik->addAction(napis, this, obsluga);
+        a->setObjectName(QLatin1String(nazwa));
+        a->setShortcut(skrot);
+        return a;
+    };
+    pozycja("mnu_pli_zap", QStringLiteral("&Zapis"), QKeySequence(Qt::CTRL | Qt::Key_S),
+            &Form1::mnu_pli_zap_Click);
+    pozycja("mnuzmnFolderu", QStringLiteral("Ustaw &folder do zapisu danych"),
+            QKeySequence(Qt::CTRL | Qt::Key_F), &Form1::mnuzmnFolderu_Click);
+    pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
+            &Form1::mnu_wyj_Click);
 
     QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     pomoc->setObjectName(QStringLiteral("mnuHelp"));
@@ -231,6 +265,52 @@ void Form1::Command4_Click() {
     zmianaListyPrzezProgram_ = false;
     pokazaneRekordy_ = 0;
     listaZmienionaRecznie_ = false;
+}
+
+void Form1::Zapis_Click() {
+    Zapis_do_pliku();
+}
+
+void Form1::mnu_pli_zap_Click() {
+    Zapis_do_pliku();
+}
+
+void Form1::Zapis_do_pliku() {
+    const std::string sciezka = sciezkaPlikuCzasow(QFile::encodeName(folderZapisu_).toStdString());
+    const QString pokazana = QFile::decodeName(QByteArray::fromStdString(sciezka));
+    if (pomiar_.Interwal() == 0.0f) {
+        komunikat(this, QStringLiteral(u"Wartość czasu wynosi zero - zapisywanie anulowano"));
+        return;
+    }
+    const WynikZapisu wynik =
+        zapiszAtomowo(sciezka, bajtyPlikuCzasow(pomiar_, opcje_, ustawienia_));
+    if (wynik.udany()) {
+        komunikat(this, QStringLiteral("Czasy zapisano w pliku: ") % pokazana % u'.');
+    } else {
+        komunikat(this, QStringLiteral(u"Nie udało się zapisać pliku: ") % pokazana % u'.' % u'\n' %
+                            powodBledu(wynik));
+    }
+}
+
+QString Form1::PobierzNazweFolderu() {
+    // Qt's own dialog, so that it looks and behaves the same on every desktop.
+    QFileDialog okno(this, QStringLiteral("C:\\"), QDir::rootPath());
+    okno.setObjectName(QStringLiteral("PrzegladarkaFolderow"));
+    okno.setFileMode(QFileDialog::Directory);
+    okno.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
+                    QFileDialog::DontResolveSymlinks);
+    if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return QDir(okno.selectedFiles().constFirst()).absolutePath();
+}
+
+void Form1::mnuzmnFolderu_Click() {
+    // A cancelled choice keeps the folder chosen before.
+    const QString folder = PobierzNazweFolderu();
+    if (!folder.isEmpty()) {
+        folderZapisu_ = folder;
+    }
 }
 
 void Form1::mnu_wyj_Click() {

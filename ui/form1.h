@@ -34,8 +34,16 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command4_Click();
+    void Zapis_Click();
     void Timer1_Timer();
+    void mnu_pli_zap_Click();
+    void mnuzmnFolderu_Click();
     void mnu_wyj_Click();
+
+    // Writes the whole store to czasy.txt in FolderZapisu and tells the user how it went.
+    void Zapis_do_pliku();
+    // Asks for a folder; empty when the user cancels.
+    QString PobierzNazweFolderu();
 
 protected:
     void closeEvent(QCloseEvent* zdarzenie) override;

@@ -10,36 +10,53 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace czasomer::testy {
 
-// Answers the next modal message box with OK once it shows, and keeps its
-// caption and text. Until then the answer is empty.
+// Calls `krok` every 10 ms on the next modal window of type Okno once it is
+// open, until `krok` returns true; gives up after five seconds. The event loop
+// of the modal window keeps running meanwhile, timers included.
+template <class Okno> void gdyOtwarte(std::function<bool(Okno*)> krok) {
+    auto* zegar = new QTimer(qApp);
+    zegar->setInterval(10);
+    auto pozostalo = std::make_shared<int>(500);
+    QObject::connect(zegar, &QTimer::timeout, zegar, [zegar, pozostalo, krok = std::move(krok)] {
+        auto* okno = qobject_cast<Okno*>(QApplication::activeModalWidget());
+        if ((okno && krok(okno)) || --*pozostalo == 0) {
+            zegar->stop();
+            zegar->deleteLater();
+        }
+    });
+    zegar->start();
+}
+
+// What a message box showed.
 struct Komunikat {
     QString tytul;
     QString tekst;
     bool ikona = false;
     int przyciski = 0;
+    int ile = 0; // how many boxes were answered
 };
 
+inline void zapamietaj(Komunikat& k, QMessageBox* okno) {
+    k.tytul = okno->windowTitle();
+    k.tekst = okno->text();
+    k.ikona = okno->icon() != QMessageBox::NoIcon;
+    k.przyciski = int(okno->buttons().size());
+    ++k.ile;
+}
+
+// Answers the next modal message box with OK once it shows, and keeps what it showed.
 inline std::shared_ptr<Komunikat> odpowiedzNaKomunikat() {
     auto wynik = std::make_shared<Komunikat>();
-    auto* zegar = new QTimer(qApp);
-    zegar->setInterval(10);
-    QObject::connect(zegar, &QTimer::timeout, zegar, [wynik, zegar] {
-        auto* okno = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!okno) {
-            return;
-        }
-        wynik->tytul = okno->windowTitle();
-        wynik->tekst = okno->text();
-        wynik->ikona = okno->icon() != QMessageBox::NoIcon;
-        wynik->przyciski = int(okno->buttons().size());
+    gdyOtwarte<QMessageBox>([wynik](QMessageBox* okno) {
+        zapamietaj(*wynik, okno);
         okno->button(QMessageBox::Ok)->click();
-        zegar->deleteLater();
+        return true;
     });
-    zegar->start();
     return wynik;
 }
 

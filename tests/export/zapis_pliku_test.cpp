@@ -1,0 +1,217 @@
+#include "export/zapis_pliku.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace czasomer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string wczytaj(const fs::path& p) {
+    std::ifstream plik(p, std::ios::binary);
+    std::ostringstream s;
+    s << plik.rdbuf();
+    return s.str();
+}
+
+void zapisz(const fs::path& p, const std::string& bajty) {
+    std::ofstream(p, std::ios::binary) << bajty;
+}
+
+// What a folder holds besides the names given.
+std::vector<std::string> obce(const fs::path& folder, std::initializer_list<std::string> znane) {
+    std::vector<std::string> wynik;
+    for (const auto& w : fs::directory_iterator(folder)) {
+        const auto nazwa = w.path().filename().string();
+        if (std::find(znane.begin(), znane.end(), nazwa) == znane.end()) {
+            wynik.push_back(nazwa);
+        }
+    }
+    return wynik;
+}
+
+// A fresh folder for each test, removed afterwards.
+class ZapisPlikuTest : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    void SetUp() override {
+        std::string szablon = (fs::temp_directory_path() / "czasomer-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(szablon.data()), nullptr);
+        folder = szablon;
+    }
+    void TearDown() override {
+        std::error_code blad;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, blad);
+        fs::remove_all(folder, blad);
+    }
+    std::string sciezka() const { return (folder / "czasy.txt").string(); }
+};
+
+TEST_F(ZapisPlikuTest, WritesANewFileWithExactlyTheBytes) {
+    const std::string bajty("num\r\n\xB3\0x\r\n", 10);
+    const WynikZapisu w = zapiszAtomowo(sciezka(), bajty);
+    ASSERT_TRUE(w.udany()) << w.opisSystemu;
+    EXPECT_EQ(wczytaj(sciezka()), bajty);
+    EXPECT_TRUE(obce(folder, {"czasy.txt"}).empty());
+    const auto prawa = fs::status(sciezka()).permissions();
+    EXPECT_NE(prawa & fs::perms::owner_read, fs::perms::none);
+    EXPECT_NE(prawa & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(ZapisPlikuTest, ReplacesTheWholeOldFile) {
+    zapisz(sciezka(), std::string(5000, 'x'));
+    ASSERT_TRUE(zapiszAtomowo(sciezka(), "krotki\r\n").udany());
+    ASSERT_TRUE(zapiszAtomowo(sciezka(), "krotki\r\n").udany());
+    EXPECT_EQ(wczytaj(sciezka()), "krotki\r\n");
+    EXPECT_TRUE(obce(folder, {"czasy.txt"}).empty());
+}
+
+TEST_F(ZapisPlikuTest, AMissingOrRemovedFolderIsReported) {
+    const auto brak = zapiszAtomowo((folder / "nie-ma" / "czasy.txt").string(), "x");
+    EXPECT_EQ(brak.blad, BladZapisu::FolderNieIstnieje);
+    EXPECT_FALSE(brak.opisSystemu.empty());
+
+    const fs::path usuniety = folder / "usuniety";
+    fs::create_directory(usuniety);
+    fs::remove(usuniety);
+    EXPECT_EQ(zapiszAtomowo((usuniety / "czasy.txt").string(), "x").blad,
+              BladZapisu::FolderNieIstnieje);
+    EXPECT_TRUE(obce(folder, {}).empty());
+}
+
+TEST_F(ZapisPlikuTest, ADirectoryInThePlaceOfTheFileIsReportedAndLeftAlone) {
+    fs::create_directory(sciezka());
+    zapisz(folder / "czasy.txt" / "w-srodku", "stare");
+    const WynikZapisu w = zapiszAtomowo(sciezka(), "nowe");
+    EXPECT_EQ(w.blad, BladZapisu::Inny);
+    EXPECT_EQ(w.opisSystemu, std::strerror(EISDIR));
+    EXPECT_EQ(wczytaj(folder / "czasy.txt" / "w-srodku"), "stare");
+    EXPECT_TRUE(obce(folder, {"czasy.txt"}).empty());
+}
+
+// Runs `proba` in a child process and returns what it reported: "" for
+// success, "skip: ..." when the machine cannot set the case up, else the fault.
+std::string wProcesiePotomnym(const std::function<std::string()>& proba) {
+    int rura[2];
+    if (::pipe(rura) != 0) {
+        return "pipe failed";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(rura[0]);
+        const std::string wynik = proba();
+        [[maybe_unused]] const auto n = ::write(rura[1], wynik.data(), wynik.size());
+        ::_exit(0);
+    }
+    ::close(rura[1]);
+    std::string wynik;
+    char bufor[256];
+    for (ssize_t n; (n = ::read(rura[0], bufor, sizeof bufor)) > 0;) {
+        wynik.append(bufor, std::size_t(n));
+    }
+    ::close(rura[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) {
+        return "child crashed";
+    }
+    return wynik;
+}
+
+#define CZASOMER_WYNIK_POTOMKA(wynik)                                                              \
+    do {                                                                                           \
+        const std::string w_ = (wynik);                                                            \
+        if (w_.rfind("skip: ", 0) == 0) {                                                          \
+            GTEST_SKIP() << w_.substr(6);                                                          \
+        }                                                                                          \
+        EXPECT_EQ(w_, "");                                                                         \
+    } while (0)
+
+// The old file must survive a failed save byte for byte, with nothing left beside it.
+std::string sprawdzNieudany(const std::string& folder, BladZapisu oczekiwany, const char* nowe) {
+    const std::string sciezka = folder + "/czasy.txt";
+    const WynikZapisu w = zapiszAtomowo(sciezka, nowe);
+    if (w.blad != oczekiwany) {
+        return "error " + std::to_string(int(w.blad)) + " (" + w.opisSystemu + ")";
+    }
+    if (wczytaj(sciezka) != "stare dane\r\n") {
+        return "the old file changed";
+    }
+    if (!obce(folder, {"czasy.txt", "wypelniacz"}).empty()) {
+        return "a stray file was left: " + obce(folder, {"czasy.txt", "wypelniacz"})[0];
+    }
+    return "";
+}
+
+TEST_F(ZapisPlikuTest, AFolderWithoutWritePermissionIsReported) {
+    zapisz(sciezka(), "stare dane\r\n");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+        // Root writes anywhere: the save is tried as an ordinary user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return "skip: cannot drop root privileges";
+        }
+        return sprawdzNieudany(f, BladZapisu::BrakUprawnien, "nowe");
+    }));
+}
+
+// A tmpfs of its own, in a private mount namespace, mounted over the test folder.
+std::string wlasnyTmpfs(const std::string& folder, const char* opcje) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string("skip: no private mount namespace here (") + std::strerror(errno) + ")";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, opcje) != 0) {
+        return std::string("skip: cannot mount a tmpfs (") + std::strerror(errno) + ")";
+    }
+    zapisz(folder + "/czasy.txt", "stare dane\r\n");
+    return "";
+}
+
+TEST_F(ZapisPlikuTest, AReadOnlyMountIsReported) {
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+        if (auto blad = wlasnyTmpfs(f, "size=1m"); !blad.empty()) {
+            return blad;
+        }
+        if (::mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            return std::string("skip: cannot remount read-only (") + std::strerror(errno) + ")";
+        }
+        return sprawdzNieudany(f, BladZapisu::TylkoDoOdczytu, "nowe");
+    }));
+}
+
+TEST_F(ZapisPlikuTest, AFullDiskIsReported) {
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+        if (auto blad = wlasnyTmpfs(f, "size=64k"); !blad.empty()) {
+            return blad;
+        }
+        // Fill what is left, then try to write more than fits.
+        std::ofstream wypelniacz(f + "/wypelniacz", std::ios::binary);
+        const std::string blok(4096, 'x');
+        while (wypelniacz.write(blok.data(), std::streamsize(blok.size()))) {
+        }
+        wypelniacz.close();
+        const std::string nowe(64 * 1024, 'n');
+        return sprawdzNieudany(f, BladZapisu::BrakMiejsca, nowe.c_str());
+    }));
+}
+
+} // namespace
+} // namespace czasomer

@@ -1,0 +1,223 @@
+#include "form1.h"
+#include "wspolne.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace czasomer;
+using czasomer::testy::Komunikat;
+using czasomer::testy::ZegarSkryptowy;
+using czasomer::ui::Form1;
+
+namespace {
+
+QByteArray wczytaj(const QString& sciezka) {
+    QFile plik(sciezka);
+    if (!plik.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return plik.readAll();
+}
+
+const QByteArray Naglowek = "num           czas          interwa\xB3\r\n";
+
+} // namespace
+
+class ZapisTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> okno;
+    ZegarSkryptowy zegar;
+    std::unique_ptr<QTemporaryDir> folder;
+
+    QString plik() const { return folder->path() + QStringLiteral("/czasy.txt"); }
+    void nacisnij(float t) {
+        zegar.nacisniecie(t, t);
+        okno->Command1_Click();
+    }
+    // Chooses a folder in the real folder browser by typing its path, as a person would.
+    void wybierzFolder(const QString& sciezka) {
+        testy::gdyOtwarte<QFileDialog>([sciezka](QFileDialog* d) {
+            auto* pole = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            pole->setText(sciezka);
+            QTest::keyClick(pole, Qt::Key_Return);
+            return true;
+        });
+        okno->mnuzmnFolderu_Click();
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+    }
+    Komunikat zapiszSkrotem() {
+        // The offscreen platform does not give the focus back after a modal window closes.
+        okno->activateWindow();
+        (void)QTest::qWaitForWindowActive(okno.get());
+        const auto odpowiedz = testy::odpowiedzNaKomunikat();
+        QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        return *odpowiedz;
+    }
+    QString sukces() const { return QStringLiteral("Czasy zapisano w pliku: ") + plik() + u'.'; }
+
+private slots:
+    void init() {
+        zegar = ZegarSkryptowy();
+        folder = std::make_unique<QTemporaryDir>();
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaPolskie());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        wybierzFolder(folder->path());
+        QCOMPARE(okno->FolderZapisu(), folder->path());
+    }
+    void cleanup() {
+        okno.reset();
+        folder.reset();
+    }
+
+    void theShortcutAndTheButtonWriteTheFileAndSaySo() {
+        nacisnij(45296.25f);
+        nacisnij(45301.75f);
+        const Komunikat k = zapiszSkrotem();
+        QCOMPARE(k.ile, 1);
+        QCOMPARE(k.tekst, sukces());
+        QCOMPARE(k.tytul, QStringLiteral("czasomer"));
+        QVERIFY(!k.ikona);
+        QCOMPARE(k.przyciski, 1);
+        const QByteArray oczekiwane = Naglowek + "  1:          12:34:56,25     - 0,0\r\n"
+                                                 "  2:          12:35:01,75     - 5,5\r\n";
+        QCOMPARE(wczytaj(plik()), oczekiwane);
+
+        nacisnij(45302.0f);
+        const auto odpowiedz = testy::odpowiedzNaKomunikat();
+        QTest::mouseClick(okno->findChild<QPushButton*>(QStringLiteral("Zapis")), Qt::LeftButton);
+        QCOMPARE(odpowiedz->tekst, sukces());
+        QCOMPARE(wczytaj(plik()), oczekiwane + "  3:          12:35:02,00     - 0,3\r\n");
+        QCOMPARE(QDir(folder->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{QStringLiteral("czasy.txt")});
+    }
+
+    void aZeroIntervalRefusesTheSave() {
+        const QString odmowa = QStringLiteral(u"Wartość czasu wynosi zero - zapisywanie anulowano");
+        QCOMPARE(zapiszSkrotem().tekst, odmowa); // before the first press
+        QVERIFY(!QFile::exists(plik()));
+        nacisnij(10.0f);
+        QCOMPARE(zapiszSkrotem().tekst, odmowa); // right after a start press
+        nacisnij(10.0f);
+        QCOMPARE(zapiszSkrotem().tekst, odmowa); // two equal readings
+        QVERIFY(!QFile::exists(plik()));
+        nacisnij(12.0f);
+        QCOMPARE(zapiszSkrotem().tekst, sukces());
+
+        // Earlier records do not help a run that has just started.
+        okno->Command2_Click();
+        nacisnij(20.0f);
+        const QByteArray przed = wczytaj(plik());
+        QCOMPARE(zapiszSkrotem().tekst, odmowa);
+        QCOMPARE(wczytaj(plik()), przed);
+    }
+
+    void stopKeepsTheIntervalAndClearLeavesTheHeader() {
+        nacisnij(10.0f);
+        nacisnij(11.5f);
+        okno->Command2_Click();
+        QCOMPARE(zapiszSkrotem().tekst, sukces());
+        QVERIFY(wczytaj(plik()).endsWith("  2:          0:00:11,50      - 1,5\r\n"));
+        okno->Command4_Click();
+        QCOMPARE(zapiszSkrotem().tekst, sukces());
+        QCOMPARE(wczytaj(plik()), Naglowek);
+    }
+
+    void aFailedSaveNamesThePathAndTheReason() {
+        nacisnij(10.0f);
+        nacisnij(11.0f);
+        QVERIFY(folder->remove());
+        const Komunikat k = zapiszSkrotem();
+        QCOMPARE(k.ile, 1);
+        QCOMPARE(k.tekst, QStringLiteral(u"Nie udało się zapisać pliku: ") + plik() +
+                              QStringLiteral(".\nFolder nie istnieje."));
+        QVERIFY(!QFile::exists(plik()));
+    }
+
+    void cancellingTheBrowserKeepsTheFolder() {
+        QString tytul;
+        bool tylkoFoldery = false;
+        testy::gdyOtwarte<QFileDialog>([&](QFileDialog* d) {
+            tytul = d->windowTitle();
+            tylkoFoldery = d->fileMode() == QFileDialog::Directory &&
+                           d->testOption(QFileDialog::ShowDirsOnly) && d->isModal();
+            QTest::keyClick(d, Qt::Key_Escape);
+            return true;
+        });
+        QTest::keyClick(okno->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(tytul, QStringLiteral("C:\\"));
+        QVERIFY(tylkoFoldery);
+        QCOMPARE(okno->FolderZapisu(), folder->path());
+    }
+
+    void aChosenRootFolderHasNoDoubledSeparator() {
+        wybierzFolder(QStringLiteral("/"));
+        QCOMPARE(okno->FolderZapisu(), QStringLiteral("/"));
+        QTemporaryDir inny;
+        wybierzFolder(inny.path() + u'/');
+        QCOMPARE(okno->FolderZapisu(), inny.path());
+    }
+
+    void theClockGoesOnWhileAMessageBoxIsOpen() {
+        float t = 100.0f;
+        okno = std::make_unique<Form1>([&t] { return t += 0.5f; }, testy::ustawieniaPolskie());
+        okno->show();
+        okno->Command1_Click(); // a run is timed; its interval is 0, so a save is refused
+        auto* zegarOkna = okno->findChild<QLabel*>(QStringLiteral("Lblczas"));
+        auto* suma = okno->findChild<QLabel*>(QStringLiteral("Lblsum"));
+        QString zegarNaPoczatku, sumaNaPoczatku;
+        bool zmienilySie = false;
+        QElapsedTimer czas;
+        czas.start();
+        testy::gdyOtwarte<QMessageBox>([&](QMessageBox* m) {
+            if (zegarNaPoczatku.isEmpty()) {
+                zegarNaPoczatku = zegarOkna->text();
+                sumaNaPoczatku = suma->text();
+            }
+            zmienilySie = zegarOkna->text() != zegarNaPoczatku && suma->text() != sumaNaPoczatku;
+            if (zmienilySie || czas.elapsed() > 3000) {
+                m->button(QMessageBox::Ok)->click();
+                return true;
+            }
+            return false;
+        });
+        okno->Zapis_do_pliku();
+        QVERIFY(zmienilySie);
+    }
+
+    void theClockGoesOnWhileTheFolderBrowserIsOpen() {
+        float t = 100.0f;
+        okno = std::make_unique<Form1>([&t] { return t += 0.5f; }, testy::ustawieniaPolskie());
+        okno->show();
+        okno->Command1_Click();
+        auto* suma = okno->findChild<QLabel*>(QStringLiteral("Lblsum"));
+        QString naPoczatku;
+        bool zmienilaSie = false;
+        int kroki = 0;
+        testy::gdyOtwarte<QFileDialog>([&](QFileDialog* d) {
+            if (kroki++ == 0) {
+                naPoczatku = suma->text();
+            }
+            zmienilaSie = suma->text() != naPoczatku;
+            if (zmienilaSie || kroki > 300) {
+                d->reject();
+                return true;
+            }
+            return false;
+        });
+        okno->mnuzmnFolderu_Click();
+        QVERIFY(zmienilaSie);
+    }
+};
+
+QTEST_MAIN(ZapisTest)
+#include "zapis_test.moc"
