@@ -4,6 +4,7 @@
 #include "core/lista.h"
 #include "export/plik_czasow.h"
 #include "export/zapis_pliku.h"
+#include "frm_options.h"
 #include "ikona.h"
 #include "platform/platforma.h"
 #include "platform/twipsy.h"
@@ -100,7 +101,10 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
     Form_Load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The dialogs have no owner window, so they go with the main window here.
+    delete frmOptions_;
+}
 
 void Form1::zbudujOkno() {
     setObjectName(QStringLiteral("Form1"));
@@ -186,6 +190,8 @@ void Form1::zbudujMenu() {
             &Form1::mnu_pli_zap_Click);
     pozycja("mnuzmnFolderu", QStringLiteral("Ustaw &folder do zapisu danych"),
             QKeySequence(Qt::CTRL | Qt::Key_F), &Form1::mnuzmnFolderu_Click);
+    pozycja("mnuOpcje", QStringLiteral("&Opcje"), QKeySequence(Qt::CTRL | Qt::Key_J),
+            &Form1::mnuOpcje_Click);
     pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
             &Form1::mnu_wyj_Click);
 
@@ -311,6 +317,10 @@ void Form1::mnuzmnFolderu_Click() {
     if (!folder.isEmpty()) {
         folderZapisu_ = folder;
     }
+}
+
+void Form1::mnuOpcje_Click() {
+    pokazJedno<FrmOptions>(frmOptions_, [this] { return new FrmOptions(opcje_); });
 }
 
 void Form1::mnu_wyj_Click() {

@@ -5,6 +5,7 @@
 #include "core/ustawienia.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -13,6 +14,8 @@ class QPushButton;
 class QTimer;
 
 namespace czasomer::ui {
+
+class FrmOptions;
 
 // The main window: the clock, the elapsed time of the run, the latest split,
 // the record list, and the buttons and menus that drive the stopwatch.
@@ -38,6 +41,7 @@ public:
     void Timer1_Timer();
     void mnu_pli_zap_Click();
     void mnuzmnFolderu_Click();
+    void mnuOpcje_Click();
     void mnu_wyj_Click();
 
     // Writes the whole store to czasy.txt in FolderZapisu and tells the user how it went.
@@ -71,6 +75,7 @@ private:
     QLabel* lblczas_ = nullptr;
     QPlainTextEdit* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
+    QPointer<FrmOptions> frmOptions_;
 
     // What Text1 shows, so that a press appends one row instead of rebuilding
     // the list: the record count and the flags it was built from, and whether

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,6 +61,28 @@ inline std::shared_ptr<Komunikat> odpowiedzNaKomunikat() {
         return true;
     });
     return wynik;
+}
+
+// Chooses a folder in the real folder browser that `otworz` opens, by typing
+// its path as a person would.
+inline void wybierzFolder(const QString& sciezka, const std::function<void()>& otworz) {
+    gdyOtwarte<QFileDialog>([sciezka](QFileDialog* d) {
+        auto* pole = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        pole->setText(sciezka);
+        QTest::keyClick(pole, Qt::Key_Return);
+        return true;
+    });
+    otworz();
+}
+
+// The open top-level window with this object name, if any.
+template <class Okno> Okno* oknoNazwane(const char* nazwa) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(nazwa) && w->isVisible()) {
+            return qobject_cast<Okno*>(w);
+        }
+    }
+    return nullptr;
 }
 
 // Saves a picture of the window into the build folder for a person to look at.

@@ -42,15 +42,8 @@ class ZapisTest : public QObject {
         zegar.nacisniecie(t, t);
         okno->Command1_Click();
     }
-    // Chooses a folder in the real folder browser by typing its path, as a person would.
     void wybierzFolder(const QString& sciezka) {
-        testy::gdyOtwarte<QFileDialog>([sciezka](QFileDialog* d) {
-            auto* pole = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            pole->setText(sciezka);
-            QTest::keyClick(pole, Qt::Key_Return);
-            return true;
-        });
-        okno->mnuzmnFolderu_Click();
+        testy::wybierzFolder(sciezka, [this] { okno->mnuzmnFolderu_Click(); });
         okno->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(okno.get()));
     }

@@ -1,0 +1,238 @@
+#include "frm_options.h"
+
+#include "platform/platforma.h"
+#include "platform/twipsy.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+
+namespace czasomer::ui {
+
+namespace {
+
+constexpr int LewoWidocznej = 210;
+constexpr int LewoUkrytej = -20000;
+
+QCheckBox* pole(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
+    auto* c = new QCheckBox(napis, rodzic);
+    c->setObjectName(QLatin1String(nazwa));
+    c->setGeometry(miejsce);
+    return c;
+}
+
+QGroupBox* ramka(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
+    auto* r = new QGroupBox(napis, rodzic);
+    r->setObjectName(QLatin1String(nazwa));
+    r->setGeometry(miejsce);
+    return r;
+}
+
+QLabel* opis(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
+    auto* l = new QLabel(napis, rodzic);
+    l->setObjectName(QLatin1String(nazwa));
+    l->setGeometry(miejsce);
+    return l;
+}
+
+QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
+    auto* b = new QPushButton(napis, rodzic);
+    b->setObjectName(QLatin1String(nazwa));
+    b->setGeometry(miejsce);
+    // Enter presses the focused button; there is no default button.
+    b->setAutoDefault(true);
+    b->setDefault(false);
+    return b;
+}
+
+QWidget* strona(QWidget* rodzic, const char* nazwa, QRect miejsce) {
+    auto* s = new QWidget(rodzic);
+    s->setObjectName(QLatin1String(nazwa));
+    s->setGeometry(miejsce);
+    return s;
+}
+
+} // namespace
+
+FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), opcje_(opcje) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Opcje"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(czcionka(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(rozmiar(4050, 4050));
+
+    tbsOptions_ = new QFrame(this);
+    tbsOptions_->setObjectName(QStringLiteral("tbsOptions"));
+    tbsOptions_->setGeometry(prostokat(105, 120, 3855, 3285));
+    tbsOptions_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    zakladki_ = new QTabBar(tbsOptions_);
+    zakladki_->setObjectName(QStringLiteral("tbsOptionsTabs"));
+    zakladki_->setFont(czcionka(QStringLiteral("MS Sans Serif"), 8.25));
+    zakladki_->setDrawBase(false);
+    zakladki_->setExpanding(false);
+    const struct {
+        const char16_t* napis;
+        const char* klucz;
+        const char16_t* podpowiedz;
+    } zakladki[] = {
+        {u"Zapis w oknie", "Group1", u"Opcje zapisu danych w oknie czasomera"},
+        {u"Zapis do pliku", "Group2", u"Opcje zapisu do pliku"},
+    };
+    for (const auto& z : zakladki) {
+        const int i = zakladki_->addTab(QString::fromUtf16(z.napis));
+        zakladki_->setTabData(i, QLatin1String(z.klucz));
+        zakladki_->setTabToolTip(i, QString::fromUtf16(z.podpowiedz));
+    }
+    zakladki_->move(2, 0);
+    zakladki_->resize(zakladki_->sizeHint());
+
+    // The pages lie in front of the tab strip; the page switch moves them in and out of view.
+    picOptions_[0] = strona(this, "picOptions0", prostokat(LewoWidocznej, 480, 3640, 2820));
+    auto* fra1 = ramka(picOptions_[0], "fraSample1", QStringLiteral(u"Opcje wyświetlania czasów"),
+                       prostokat(90, 120, 3495, 2625));
+    opis(fra1, "Label2", QStringLiteral(u"Wyświetlaj na liście zapisów w oknie"),
+         prostokat(120, 360, 2775, 255));
+    chkCzyPodawacNumer_ = pole(fra1, "ChkCzyPodawacNumer", QStringLiteral("Numer kolejny"),
+                               prostokat(240, 720, 1695, 375));
+    chkCzyPodawacCzas_ = pole(fra1, "ChkCzyPodawacCzas", QStringLiteral("Czas zapisu"),
+                              prostokat(240, 1095, 1935, 375));
+    chkCzyPodawacMiedzyczas_ = pole(fra1, "ChkCzyPodawacMiedzyczas", QStringLiteral(u"Międzyczasy"),
+                                    prostokat(240, 1470, 1815, 375));
+
+    picOptions_[1] = strona(this, "picOptions1", prostokat(LewoUkrytej, 480, 3640, 2865));
+    auto* fra2 = ramka(picOptions_[1], "fraSample2", QStringLiteral("Opcje zapisu do pliku"),
+                       prostokat(100, 60, 3495, 2625));
+    opis(fra2, "Label1", QStringLiteral("Zapisuj do pliku"), prostokat(240, 360, 1335, 255));
+    chkCzyZapisywacNumer_ = pole(fra2, "ChkCzyZapisywacNumer", QStringLiteral("Numer kolejny"),
+                                 prostokat(360, 700, 1695, 375));
+    chkCzyZapisywacCzas_ =
+        pole(fra2, "ChkCzyZapisywacCzas", QStringLiteral("Czas"), prostokat(360, 1150, 975, 255));
+    chkCzyZapisywacMiedzyczas_ =
+        pole(fra2, "ChkCzyZapisywacMiedzyczas", QStringLiteral(u"Międzyczas"),
+             prostokat(360, 1500, 1575, 255));
+    // Out of view from the start, and out of reach of the Tab key too.
+    picOptions_[1]->setEnabled(false);
+
+    cmdOk_ = przycisk(this, "CmdOk", QStringLiteral("Ok"), prostokat(120, 3600, 1095, 375));
+    cmdCancel_ =
+        przycisk(this, "cmdCancel", QStringLiteral("Anuluj"), prostokat(1320, 3600, 1095, 375));
+    cmdApply_ =
+        przycisk(this, "cmdApply", QStringLiteral("Zastosuj"), prostokat(2520, 3600, 1095, 375));
+
+    QWidget* kolejnosc[] = {cmdCancel_,
+                            cmdApply_,
+                            zakladki_,
+                            chkCzyZapisywacNumer_,
+                            chkCzyZapisywacCzas_,
+                            chkCzyZapisywacMiedzyczas_,
+                            chkCzyPodawacNumer_,
+                            chkCzyPodawacCzas_,
+                            chkCzyPodawacMiedzyczas_,
+                            cmdOk_};
+    for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i) {
+        setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
+    }
+    tbsOptions_->setFocusPolicy(Qt::NoFocus);
+
+    connect(zakladki_, &QTabBar::currentChanged, this, &FrmOptions::tbsOptions_Click);
+    connect(cmdApply_, &QPushButton::clicked, this, &FrmOptions::cmdApply_Click);
+    connect(cmdOk_, &QPushButton::clicked, this, &FrmOptions::cmdOK_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &FrmOptions::cmdCancel_Click);
+
+    // Key preview: the dialog sees every key before the focused control does.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        w->installEventFilter(this);
+    }
+    installEventFilter(this);
+
+    Form_Load();
+}
+
+void FrmOptions::Form_Load() {
+    if (const QScreen* ekran = screen()) {
+        const QRect e = ekran->geometry();
+        move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+    }
+    chkCzyPodawacNumer_->setChecked(opcje_.CzyPodawacNumerKolejny);
+    chkCzyPodawacCzas_->setChecked(opcje_.CzyPodawacCzas);
+    chkCzyPodawacMiedzyczas_->setChecked(opcje_.CzyPodawacMiedzyczas);
+    chkCzyZapisywacNumer_->setChecked(opcje_.CzyZapisywacNumerKolejny);
+    chkCzyZapisywacCzas_->setChecked(opcje_.CzyZapisywacCzas);
+    chkCzyZapisywacMiedzyczas_->setChecked(opcje_.CzyZapisywacMiedzyczas);
+    cmdCancel_->setFocus();
+}
+
+int FrmOptions::wybranaZakladka() const {
+    return zakladki_->currentIndex() + 1;
+}
+
+void FrmOptions::tbsOptions_Click() {
+    for (int i = 0; i < zakladki_->count(); ++i) {
+        const bool wybrana = i == wybranaZakladka() - 1;
+        QWidget* s = picOptions_[std::size_t(i)];
+        s->move(piksele(wybrana ? LewoWidocznej : LewoUkrytej), s->y());
+        s->setEnabled(wybrana);
+    }
+}
+
+void FrmOptions::Form_KeyDown(int kodKlawisza, int zmiana) {
+    if (kodKlawisza != 9 || zmiana != 2) {
+        return;
+    }
+    const int i = wybranaZakladka();
+    const int cel = i == zakladki_->count() ? 1 : i + 1;
+    zakladki_->setCurrentIndex(cel - 1);
+}
+
+void FrmOptions::cmdApply_Click() {
+    if (wybranaZakladka() == 1) {
+        opcje_.CzyPodawacNumerKolejny = chkCzyPodawacNumer_->isChecked();
+        opcje_.CzyPodawacCzas = chkCzyPodawacCzas_->isChecked();
+        opcje_.CzyPodawacMiedzyczas = chkCzyPodawacMiedzyczas_->isChecked();
+    } else {
+        opcje_.CzyZapisywacNumerKolejny = chkCzyZapisywacNumer_->isChecked();
+        opcje_.CzyZapisywacCzas = chkCzyZapisywacCzas_->isChecked();
+        opcje_.CzyZapisywacMiedzyczas = chkCzyZapisywacMiedzyczas_->isChecked();
+    }
+}
+
+void FrmOptions::cmdOK_Click() {
+    cmdApply_Click();
+    close();
+}
+
+void FrmOptions::cmdCancel_Click() {
+    close();
+}
+
+void FrmOptions::closeEvent(QCloseEvent* zdarzenie) {
+    // The close box closes like "Anuluj": nothing is written.
+    zdarzenie->accept();
+}
+
+bool FrmOptions::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+    // A key that its first receiver leaves unhandled travels on to the parents:
+    // it is previewed once, at the focused control.
+    QWidget* pierwszy = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (zdarzenie->type() == QEvent::KeyPress && obiekt == pierwszy) {
+        const auto* k = static_cast<QKeyEvent*>(zdarzenie);
+        const Qt::KeyboardModifiers m = k->modifiers();
+        const int zmiana = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                           (m & Qt::AltModifier ? 4 : 0);
+        if (k->key() == Qt::Key_Escape && zmiana == 0) {
+            cmdOK_Click(); // "Ok" is the dialog's cancel button
+            return true;
+        }
+        Form_KeyDown(k->key() == Qt::Key_Tab ? 9 : k->key(), zmiana);
+    }
+    return QWidget::eventFilter(obiekt, zdarzenie);
+}
+
+} // namespace czasomer::ui

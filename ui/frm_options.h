@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/opcje.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QPushButton;
+class QTabBar;
+
+namespace czasomer::ui {
+
+// Chooses the columns of the window list (first tab) and of the times file
+// (second tab). Only the selected tab's three flags are written when applied.
+class FrmOptions : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(FrmOptions)
+
+public:
+    explicit FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic = nullptr);
+
+    void tbsOptions_Click();
+    // kodKlawisza 9 is Tab; zmiana is the modifier mask: 1 Shift, 2 Ctrl, 4 Alt.
+    void Form_KeyDown(int kodKlawisza, int zmiana);
+    void cmdApply_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+    void closeEvent(QCloseEvent* zdarzenie) override;
+
+private:
+    void Form_Load();
+    int wybranaZakladka() const; // 1-based, like the tab strip's Index
+
+    OpcjeZapisu& opcje_;
+    QFrame* tbsOptions_ = nullptr;
+    QTabBar* zakladki_ = nullptr;
+    std::array<QWidget*, 2> picOptions_{};
+    QCheckBox* chkCzyPodawacNumer_ = nullptr;
+    QCheckBox* chkCzyPodawacCzas_ = nullptr;
+    QCheckBox* chkCzyPodawacMiedzyczas_ = nullptr;
+    QCheckBox* chkCzyZapisywacNumer_ = nullptr;
+    QCheckBox* chkCzyZapisywacCzas_ = nullptr;
+    QCheckBox* chkCzyZapisywacMiedzyczas_ = nullptr;
+    QPushButton* cmdOk_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* cmdApply_ = nullptr;
+};
+
+} // namespace czasomer::ui
