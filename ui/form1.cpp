@@ -4,9 +4,11 @@
 #include "core/lista.h"
 #include "export/plik_czasow.h"
 #include "export/zapis_pliku.h"
+#include "frm_about.h"
 #include "frm_options.h"
 #include "ikona.h"
 #include "platform/platforma.h"
+#include "platform/podglad_pomocy.h"
 #include "platform/twipsy.h"
 
 #include <QCloseEvent>
@@ -104,6 +106,8 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
 Form1::~Form1() {
     // The dialogs have no owner window, so they go with the main window here.
     delete frmOptions_;
+    delete frmAbout_;
+    delete podgladPomocy_;
 }
 
 void Form1::zbudujOkno() {
@@ -197,13 +201,17 @@ void Form1::zbudujMenu() {
 
     QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     pomoc->setObjectName(QStringLiteral("mnuHelp"));
+    pomoc->addAction(QStringLiteral("&Pomoc"), this, &Form1::mnu_pomoc_Click)
+        ->setObjectName(QStringLiteral("mnu_pomoc"));
+    pomoc->addAction(QStringLiteral("&O Czasomerze"), this, &Form1::mnu_about_Click)
+        ->setObjectName(QStringLiteral("mnu_about"));
 }
 
 void Form1::Form_Load() {
     timer1_->start();
     ustawTekst(lblczas_, strCzasZegara(ustawienia_));
     folderZapisu_ = folderProgramu();
-    plikPomocy_ = folderZapisu_ + (folderZapisu_.endsWith(u'/') ? u"" : u"/") + u"czasomer.html";
+    plikPomocy_ = sciezkaPomocy();
     opcje_ = OpcjeZapisu{};
     command1_->setFocus();
 }
@@ -321,6 +329,14 @@ void Form1::mnuzmnFolderu_Click() {
 
 void Form1::mnuOpcje_Click() {
     pokazJedno<FrmOptions>(frmOptions_, [this] { return new FrmOptions(opcje_); });
+}
+
+void Form1::mnu_pomoc_Click() {
+    pokazJedno<PodgladPomocy>(podgladPomocy_, [] { return new PodgladPomocy; })->pokaz(plikPomocy_);
+}
+
+void Form1::mnu_about_Click() {
+    pokazJedno<FrmAbout>(frmAbout_, [] { return new FrmAbout; });
 }
 
 void Form1::mnu_wyj_Click() {

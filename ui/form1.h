@@ -15,7 +15,9 @@ class QTimer;
 
 namespace czasomer::ui {
 
+class FrmAbout;
 class FrmOptions;
+class PodgladPomocy;
 
 // The main window: the clock, the elapsed time of the run, the latest split,
 // the record list, and the buttons and menus that drive the stopwatch.
@@ -42,6 +44,8 @@ public:
     void mnu_pli_zap_Click();
     void mnuzmnFolderu_Click();
     void mnuOpcje_Click();
+    void mnu_pomoc_Click();
+    void mnu_about_Click();
     void mnu_wyj_Click();
 
     // Writes the whole store to czasy.txt in FolderZapisu and tells the user how it went.
@@ -76,6 +80,8 @@ private:
     QPlainTextEdit* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
     QPointer<FrmOptions> frmOptions_;
+    QPointer<FrmAbout> frmAbout_;
+    QPointer<PodgladPomocy> podgladPomocy_;
 
     // What Text1 shows, so that a press appends one row instead of rebuilding
     // the list: the record count and the flags it was built from, and whether

@@ -43,6 +43,30 @@ QPixmap tarcza(int bok) {
 
 } // namespace
 
+QPixmap ikonaOProgramie() {
+    QPixmap obraz(32, 32);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Crown and button on top, then the case and a single hand.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRect(QRectF(13.5, 1, 5, 3));
+    p.drawRect(QRectF(15, 3.5, 2, 3));
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(QColor(255, 224, 192));
+    p.drawEllipse(QPointF(16, 19), 12, 12);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) {
+        const double kat = i * M_PI / 2;
+        p.drawLine(QPointF(16 + 9 * std::sin(kat), 19 - 9 * std::cos(kat)),
+                   QPointF(16 + 7 * std::sin(kat), 19 - 7 * std::cos(kat)));
+    }
+    p.setPen(QPen(QColor(200, 40, 30), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 19), QPointF(21, 13));
+    return obraz;
+}
+
 QIcon ikonaZegara() {
     QIcon ikona;
     for (const int bok : {16, 24, 32, 48, 64, 128, 256}) {

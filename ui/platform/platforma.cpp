@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -30,6 +31,15 @@ QString folderProgramu() {
         folder.chop(1);
     }
     return folder;
+}
+
+QString sciezkaPomocy() {
+    const QString nazwa = QStringLiteral("czasomer.html");
+    const QDir program(folderProgramu());
+    const QString obok = program.filePath(nazwa);
+    const QString zainstalowany =
+        QDir::cleanPath(program.filePath(QStringLiteral("../share/czasomer/")) + u'/' + nazwa);
+    return !QFileInfo::exists(obok) && QFileInfo::exists(zainstalowany) ? zainstalowany : obok;
 }
 
 UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale) {

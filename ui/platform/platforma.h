@@ -26,6 +26,10 @@ void komunikat(QWidget* rodzic, const QString& tekst, const QString& tytul = QSt
 // The folder of the program's executable, with no trailing separator except "/".
 QString folderProgramu();
 
+// The help document: beside the program (a build tree), else where an
+// installation puts it (share/czasomer beside bin); the first path when neither exists.
+QString sciezkaPomocy();
+
 // The regional settings of the user's locale as the texts need them: separators,
 // and the long time format without its time-zone part.
 UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale = QLocale::system());

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the built program into a staging prefix and builds the Debian
+# package, then checks what a Linux desktop needs of both.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+cmake --install "$build" --prefix "$tmp/stage/usr" >/dev/null
+for f in bin/czasomer share/czasomer/czasomer.html share/applications/czasomer.desktop \
+         share/icons/hicolor/scalable/apps/czasomer.svg; do
+    [ -e "$tmp/stage/usr/$f" ] || fail "not installed: $f"
+done
+[ -x "$tmp/stage/usr/bin/czasomer" ] || fail "the program is not executable"
+desktop-file-validate "$tmp/stage/usr/share/applications/czasomer.desktop" ||
+    fail "desktop-file-validate rejects the .desktop file"
+grep -qx 'Exec=czasomer' "$tmp/stage/usr/share/applications/czasomer.desktop" ||
+    fail "the .desktop file does not start the installed program"
+grep -qx 'Icon=czasomer' "$tmp/stage/usr/share/applications/czasomer.desktop" ||
+    fail "the .desktop file names another icon"
+
+(cd "$build" && cpack -G DEB -B "$tmp/pakiet" >/dev/null) || fail "cpack could not build the package"
+deb=$(ls "$tmp"/pakiet/*.deb)
+contents=$(dpkg-deb --contents "$deb")
+for f in ./usr/bin/czasomer ./usr/share/czasomer/czasomer.html ./usr/share/applications/czasomer.desktop; do
+    grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+done
+dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"
+[ "$(dpkg-deb --field "$deb" Version)" = "1.2.4" ] || fail "the package version is not 1.2.4"
+echo "installation and package: ok"

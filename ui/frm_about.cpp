@@ -1,0 +1,108 @@
+#include "frm_about.h"
+
+#include "ikona.h"
+#include "platform/platforma.h"
+#include "platform/twipsy.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace czasomer::ui {
+
+namespace {
+
+QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce) {
+    auto* l = new QLabel(tekst, rodzic);
+    l->setObjectName(QLatin1String(nazwa));
+    l->setGeometry(miejsce);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+} // namespace
+
+FrmAbout::FrmAbout(QWidget* rodzic) : QWidget(rodzic) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("O Czasomerze"));
+    // No control box: no window menu and no close button.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(czcionka(QStringLiteral("MS Sans Serif"), 8));
+    // Not centred: the client area stands at a fixed place on the screen.
+    setGeometry(QRect(punkt(2340, 1935), rozmiar(4545, 2580)));
+    setFixedSize(size());
+
+    auto* picIcon = etykieta(this, "picIcon", QString(), prostokat(240, 240, 540, 540));
+    picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picIcon->setLineWidth(2);
+    picIcon->setPixmap(ikonaOProgramie());
+    picIcon->setAlignment(Qt::AlignCenter);
+    picIcon->setFixedSize(32 + 2 * 2, 32 + 2 * 2);
+
+    lblTitle_ =
+        etykieta(this, "lblTitle", QStringLiteral("Czasomer"), prostokat(1050, 240, 765, 360));
+    lblTitle_->setFont(czcionka(QStringLiteral("MS Sans Serif"), 12));
+    lblVersion_ = etykieta(this, "lblVersion", QStringLiteral("Wersja 1.1.1"),
+                           prostokat(1050, 600, 1245, 225));
+    etykieta(this, "Label2", QStringLiteral("16 VII 2004"), prostokat(3480, 600, 975, 225));
+    auto* opis =
+        etykieta(this, "lblDescription", QStringLiteral("programowanie: Kwadrans, S. Minutowski"),
+                 prostokat(240, 1125, 3885, 330));
+    opis->setFont(czcionka(QStringLiteral("MS Sans Serif"), 9.75));
+    // Plain text: clicking it does nothing.
+    etykieta(this, "Label1", QStringLiteral("www.kwadrans.example"),
+             prostokat(240, 1680, 2295, 255));
+
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_->setGeometry(prostokat(1485, 2145, 1260, 345));
+    cmdOK_->setAutoDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
+
+    Form_Load();
+    cmdOK_->setFocus();
+}
+
+void FrmAbout::Form_Load() {
+    setWindowTitle(QStringLiteral("O Czasomerze"));
+    lblVersion_->setText(QStringLiteral("Wersja %1.%2.%3")
+                             .arg(CZASOMER_WERSJA_GLOWNA)
+                             .arg(CZASOMER_WERSJA_POBOCZNA)
+                             .arg(CZASOMER_WERSJA_POPRAWKA));
+    lblTitle_->setText(tytulProgramu());
+    // The title's font is wider here than the layout's width allows for: let it show whole.
+    lblTitle_->resize(std::max(lblTitle_->width(), lblTitle_->sizeHint().width()),
+                      lblTitle_->height());
+}
+
+void FrmAbout::cmdOK_Click() {
+    close();
+}
+
+void FrmAbout::keyPressEvent(QKeyEvent* zdarzenie) {
+    // "OK" is both the default and the cancel button.
+    switch (zdarzenie->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cmdOK_Click();
+        return;
+    default:
+        QWidget::keyPressEvent(zdarzenie);
+    }
+}
+
+void FrmAbout::paintEvent(QPaintEvent*) {
+    // The etched separator above the button: a white line two pixels wide with a
+    // grey one over its upper row.
+    QPainter p(this);
+    const QPoint od = punkt(120, 2040);
+    const QPoint doKonca = punkt(4080, 2040);
+    p.fillRect(QRect(od, QPoint(doKonca.x(), od.y() + 1)), Qt::white);
+    p.fillRect(QRect(od, QPoint(doKonca.x(), od.y())), QColor(128, 128, 128));
+}
+
+} // namespace czasomer::ui
