@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -29,6 +30,8 @@
 namespace czasomer::ui {
 
 namespace {
+
+constexpr const char* CzcionkaWzorcowa = "czcionkaWzorcowa";
 
 QString msSansSerif() {
     return QStringLiteral("MS Sans Serif");
@@ -148,6 +151,9 @@ void Form1::zbudujOkno() {
         etykieta(tlo, "Lblsum", QStringLiteral("Czas od startu"), prostokat(2640, 240, 495, 255));
     lblsum_->setFont(pogrubiona);
     lblczas_ = etykieta(tlo, "Lblczas", QStringLiteral("Zegar"), prostokat(3240, 240, 735, 255));
+    for (QLabel* l : {lblinterval_, lblsum_, lblczas_}) {
+        l->setProperty(CzcionkaWzorcowa, l->font());
+    }
 
     text1_ = new QPlainTextEdit(tlo);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -218,8 +224,20 @@ void Form1::Form_Load() {
 
 void Form1::ustawTekst(QLabel* etykieta, const std::string& tekst) {
     const QString nowy = zUtf8(tekst);
-    if (etykieta->text() != nowy) {
-        etykieta->setText(nowy);
+    if (etykieta->text() == nowy) {
+        return;
+    }
+    etykieta->setText(nowy);
+    // A text wider than its label (a long elapsed time, a 12-hour clock) is shown
+    // whole in a smaller size of the label's font rather than cut off.
+    QFont czcionka = etykieta->property(CzcionkaWzorcowa).value<QFont>();
+    const int miejsce = etykieta->contentsRect().width();
+    while (czcionka.pointSizeF() > 5.0 &&
+           QFontMetrics(czcionka).horizontalAdvance(nowy) > miejsce) {
+        czcionka.setPointSizeF(czcionka.pointSizeF() - 0.25);
+    }
+    if (czcionka != etykieta->font()) {
+        etykieta->setFont(czcionka);
     }
 }
 

@@ -190,6 +190,36 @@ private slots:
         QTRY_VERIFY(!tekst("Lblsum").isEmpty());
     }
 
+    void longTextsShrinkToFitTheirLabels() {
+        auto* suma = kontrolka<QLabel>("Lblsum");
+        const QFont zwykla = suma->font();
+        nacisnij(100.0f);
+        zegar.dodaj({101.5f});
+        okno->Timer1_Timer();
+        QCOMPARE(suma->font(), zwykla);
+        zegar.dodaj({12445.6f});
+        okno->Timer1_Timer();
+        QCOMPARE(suma->text(), QStringLiteral("12,345.6"));
+        QVERIFY(suma->font().pointSizeF() < zwykla.pointSizeF());
+        QVERIFY(suma->font().bold());
+        QVERIFY(QFontMetrics(suma->font()).horizontalAdvance(suma->text()) <=
+                suma->contentsRect().width());
+        okno->Command4_Click();
+        nacisnij(200.0f);
+        zegar.dodaj({201.0f});
+        okno->Timer1_Timer();
+        QCOMPARE(suma->font(), zwykla);
+
+        // A 12-hour clock with its marker.
+        UstawieniaRegionalne angielskie = testy::ustawieniaKropka();
+        angielskie.formatCzasu = "h:mm:ss AP";
+        okno = std::make_unique<Form1>(zegar.zrodlo(), angielskie);
+        auto* zegarOkna = kontrolka<QLabel>("Lblczas");
+        QVERIFY(zegarOkna->text().endsWith(QStringLiteral("M")));
+        QVERIFY(QFontMetrics(zegarOkna->font()).horizontalAdvance(zegarOkna->text()) <=
+                zegarOkna->contentsRect().width());
+    }
+
     void stopKeepsWhatTheScreenShows() {
         nacisnij(10.0f);
         nacisnij(12.5f);

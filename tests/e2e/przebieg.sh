@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Runs the real program under Xvfb and drives it from outside with xdotool, as
+# a person would: start a run, record splits, choose the save folder in the
+# folder browser, save, change the file's columns in the options dialog, save
+# again, and leave with Ctrl+X. Checks the window and every byte of czasy.txt,
+# under a Polish and an English locale. Screenshots go to $2.
+#   tests/e2e/przebieg.sh PROGRAM SCREENSHOT_DIR
+set -euo pipefail
+program=$(readlink -f "$1")
+zrzuty=$2
+mkdir -p "$zrzuty"
+tmp=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+check() { # description, then a command that must succeed
+    local opis=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL [${jezyk:-}]: $opis"
+    fi
+}
+
+# A display of our own; no window manager, so the focus is set by hand.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 numer <&3 || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
+export DISPLAY=":$numer"
+
+zrzut() { import -window root "$zrzuty/$1.png" 2>/dev/null || true; }
+
+# The first visible window whose name matches (xdotool ignores case, so the
+# main window "Czasomer" is left out by its id when asking for "czasomer").
+glowne=""
+widoczne() { xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${glowne:-none}" | head -n 1; }
+
+czekaj_na() { # window name pattern; prints the window id
+    local i
+    for i in $(seq 100); do
+        local w
+        w=$(widoczne "$1")
+        if [ -n "$w" ]; then
+            echo "$w"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+czekaj_az_zniknie() {
+    local i
+    for i in $(seq 100); do
+        [ -z "$(widoczne "$1")" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+klawisz() { # window, keys...
+    local w=$1
+    shift
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key --delay 60 "$@"
+}
+
+# The line of record k of czasy.txt with each of the three fields, or an empty one.
+wiersz_pliku() { # numer, czas? (1/0), sep
+    local numer=$1 czas=$2 sep=$3
+    local pole1 pole2
+    pole1=$(printf '%3d:  ' "$numer")
+    pole1=$(printf '%-14s' "$pole1")
+    if [ "$czas" = 1 ]; then
+        pole2="[0-9]{1,2}:[0-5][0-9]:[0-5][0-9]\\${sep}[0-9]{2,3} {1,3}"
+    else
+        pole2=" {14}"
+    fi
+    echo "^${pole1}${pole2}  - [0-9]+\\${sep}[0-9]"$'\r'"\$"
+}
+
+sprawdz_plik() { # file, expected record count, time column?, decimal separator
+    local plik=$1 ile=$2 czas=$3 sep=$4
+    check "the file exists" test -f "$plik"
+    [ -f "$plik" ] || return 0
+    check "the header is in Windows-1250 with CR LF" \
+        test "$(head -c 38 "$plik" | od -An -tx1 | tr -d ' \n')" = \
+        "$(printf 'num           czas          interwa\xb3\r\n' | od -An -tx1 | tr -d ' \n')"
+    check "the file has a line for each record and ends with CR LF" \
+        test "$(wc -l <"$plik")" -eq $((ile + 1))
+    check "the last byte ends a line" test "$(tail -c 2 "$plik" | od -An -tx1 | tr -d ' ')" = "0d0a"
+    local k
+    for k in $(seq "$ile"); do
+        local linia
+        linia=$(sed -n "$((k + 1))p" "$plik")
+        check "record $k: $(printf '%q' "$linia")" grep -Eq "$(wiersz_pliku "$k" "$czas" "$sep")" <<<"$linia"
+    done
+    check "the first record is the start, with a zero interval" \
+        grep -q "  - 0${sep}0"$'\r'"\$" <<<"$(sed -n 2p "$plik")"
+}
+
+jeden_przebieg() { # LANG, decimal separator, screenshot prefix
+    local jezyk=$1 sep=$2 nazwa=$3
+    glowne=""
+    local folder="$tmp/pomiary-$nazwa"
+    mkdir -p "$folder"
+    (cd "$tmp" && LANG=$jezyk exec "$program") >"$tmp/$nazwa.log" 2>&1 &
+    app_pid=$!
+
+    local okno
+    okno=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
+    check "the main window appears" true
+    glowne=$okno
+    check "the caption is Czasomer" test "$(xdotool getwindowname "$okno")" = "Czasomer"
+    local szerokosc
+    szerokosc=$(xwininfo -id "$okno" | awk '/Width:/ {print $2}')
+    local wysokosc
+    wysokosc=$(xwininfo -id "$okno" | awk '/Height:/ {print $2}')
+    check "the window is 265 pixels wide" test "$szerokosc" -eq 265
+    check "the client area below the menu is 200 pixels high" test "$wysokosc" -ge 200 -a "$wysokosc" -le 240
+    zrzut "$nazwa-1-start"
+
+    # One start press and three splits.
+    local i
+    for i in 1 2 3 4; do
+        klawisz "$okno" alt+s
+        sleep 0.3
+    done
+    zrzut "$nazwa-2-splits"
+
+    # The folder browser: type the folder's path, as a person would.
+    klawisz "$okno" ctrl+f
+    local przegladarka
+    przegladarka=$(czekaj_na '^C:\\$') || { check "the folder browser opens" false; return; }
+    check "the folder browser opens" true
+    xdotool windowfocus --sync "$przegladarka" 2>/dev/null || true
+    xdotool type --delay 15 "$folder"
+    zrzut "$nazwa-3-folder"
+    xdotool key Return
+    check "the folder browser closes" czekaj_az_zniknie '^C:\\$'
+
+    klawisz "$okno" ctrl+s
+    local komunikat
+    komunikat=$(czekaj_na '^czasomer$') || { check "the save is reported" false; return; }
+    check "the save is reported" true
+    zrzut "$nazwa-4-saved"
+    klawisz "$komunikat" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    sprawdz_plik "$folder/czasy.txt" 4 1 "$sep"
+    cp "$folder/czasy.txt" "$zrzuty/$nazwa-czasy.txt" 2>/dev/null || true
+
+    # Options: the file's tab, the time column off, Esc applies and closes.
+    klawisz "$okno" ctrl+j
+    local opcje
+    opcje=$(czekaj_na '^Opcje$') || { check "the options dialog opens" false; return; }
+    check "the options dialog opens" true
+    klawisz "$opcje" ctrl+Tab Tab Tab Tab Tab space
+    zrzut "$nazwa-5-options"
+    klawisz "$opcje" Escape
+    check "Esc closes the options dialog" czekaj_az_zniknie '^Opcje$'
+
+    klawisz "$okno" alt+s
+    sleep 0.2
+    klawisz "$okno" ctrl+s
+    komunikat=$(czekaj_na '^czasomer$') || { check "the second save is reported" false; return; }
+    klawisz "$komunikat" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    sprawdz_plik "$folder/czasy.txt" 5 0 "$sep"
+    zrzut "$nazwa-6-without-time"
+
+    klawisz "$okno" ctrl+x
+    local koniec=1
+    for i in $(seq 60); do
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            koniec=0
+            break
+        fi
+        sleep 0.05
+    done
+    check "Ctrl+X ends the program" test "$koniec" -eq 0
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+jeden_przebieg pl_PL.UTF-8 , pl
+jeden_przebieg en_US.UTF-8 . en
+
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
