@@ -69,7 +69,8 @@ QPixmap ikonaOProgramie() {
 
 QIcon ikonaZegara() {
     QIcon ikona;
-    for (const int bok : {16, 24, 32, 48, 64, 128, 256}) {
+    // Small sizes only: every size goes to the window system with each window.
+    for (const int bok : {16, 24, 32, 48}) {
         ikona.addPixmap(tarcza(bok));
     }
     return ikona;
