@@ -17,7 +17,8 @@
 namespace {
 
 std::string nazwaOkna(xcb_connection_t* polaczenie, xcb_window_t okno) {
-    const auto zapytanie = xcb_get_property(polaczenie, 0, okno, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+    const auto zapytanie =
+        xcb_get_property(polaczenie, 0, okno, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
     xcb_get_property_reply_t* odpowiedz = xcb_get_property_reply(polaczenie, zapytanie, nullptr);
     std::string nazwa;
     if (odpowiedz) {
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
         const xcb_window_t okno = reinterpret_cast<xcb_map_notify_event_t*>(zdarzenie)->window;
         std::free(zdarzenie);
         if (mapa && nazwaOkna(polaczenie, okno) == argv[1]) {
-            const auto ms = std::chrono::duration<double, std::milli>(
-                std::chrono::steady_clock::now() - start);
+            const auto ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
             std::printf("%.1f\n", ms.count());
             wynik = 0;
             break;

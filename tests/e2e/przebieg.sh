@@ -76,18 +76,21 @@ klawisz() { # window, keys...
     xdotool key --delay 60 "$@"
 }
 
-# The line of record k of czasy.txt with each of the three fields, or an empty one.
-wiersz_pliku() { # numer, czas? (1/0), sep
-    local numer=$1 czas=$2 sep=$3
-    local pole1 pole2
-    pole1=$(printf '%3d:  ' "$numer")
-    pole1=$(printf '%-14s' "$pole1")
+# Checks one record line of czasy.txt column by column: the number in columns
+# 1-14, the time of day (or nothing) in 15-28, the interval from column 29.
+sprawdz_wiersz() { # line, number, time column?, decimal separator
+    local linia=$1 numer=$2 czas=$3 sep=$4
+    local pole1 pole2 pole3
+    pole1=${linia:0:14}
+    pole2=${linia:14:14}
+    pole3=${linia:28}
+    [ "$pole1" = "$(printf '%-14s' "$(printf '%3d:  ' "$numer")")" ] || return 1
     if [ "$czas" = 1 ]; then
-        pole2="[0-9]{1,2}:[0-5][0-9]:[0-5][0-9]\\${sep}[0-9]{2,3} {1,3}"
+        grep -Eq "^[0-9]{1,2}:[0-5][0-9]:[0-5][0-9]\\${sep}[0-9]{2,3} +\$" <<<"$pole2" || return 1
     else
-        pole2=" {14}"
+        [ "$pole2" = "              " ] || return 1
     fi
-    echo "^${pole1}${pole2}  - [0-9]+\\${sep}[0-9]"$'\r'"\$"
+    grep -Eq "^  - [0-9]+\\${sep}[0-9]"$'\r'"\$" <<<"$pole3"
 }
 
 sprawdz_plik() { # file, expected record count, time column?, decimal separator
@@ -104,7 +107,7 @@ sprawdz_plik() { # file, expected record count, time column?, decimal separator
     for k in $(seq "$ile"); do
         local linia
         linia=$(sed -n "$((k + 1))p" "$plik")
-        check "record $k: $(printf '%q' "$linia")" grep -Eq "$(wiersz_pliku "$k" "$czas" "$sep")" <<<"$linia"
+        check "record $k: $(printf '%q' "$linia")" sprawdz_wiersz "$linia" "$k" "$czas" "$sep"
     done
     check "the first record is the start, with a zero interval" \
         grep -q "  - 0${sep}0"$'\r'"\$" <<<"$(sed -n 2p "$plik")"
