@@ -112,6 +112,23 @@ std::optional<std::uint32_t> skaluj(std::uint32_t m, int e, int p) {
     return siedmiocyfrowy<u128>(licznik, mianownik);
 }
 
+// m * 2^e (m with its top bit at 2^23 or below, 2^b <= m * 2^e < 2^(b+1), b in
+// -60..80) rounded to seven significant digits: the digits, and p such that
+// the value is cyfry * 10^-p.
+struct Siedem {
+    std::uint32_t cyfry;
+    int p;
+};
+
+Siedem siedemZnaczacych(std::uint32_t m, int e, int b) {
+    // The decimal exponent is floor(b log10 2) or one more.
+    const int k0 = (b * 78913) >> 18; // floor(b * log10(2)) for this range
+    if (const auto n = skaluj(m, e, 6 - k0)) {
+        return {*n, 6 - k0};
+    }
+    return {*skaluj(m, e, 5 - k0), 5 - k0};
+}
+
 // The magnitude of x rounded to seven significant digits, ties to even.
 Dziesietna siedemCyfr(float x) {
     Dziesietna d;
@@ -126,17 +143,10 @@ Dziesietna siedemCyfr(float x) {
         m |= 0x800000u;
         e = wykladnikBity - 150;
     }
-    // 2^b <= |x| < 2^(b+1), so the decimal exponent k is floor(b log10 2) or one more.
-    const int b = e + (31 - std::countl_zero(m));
+    const int b = e + (31 - std::countl_zero(m)); // 2^b <= |x| < 2^(b+1)
     if (b >= -60 && b <= 80) {
-        const int k0 = (b * 78913) >> 18; // floor(b * log10(2)) for this range
-        int p = 6 - k0;
-        auto n = skaluj(m, e, p);
-        if (!n) {
-            p = 5 - k0;
-            n = skaluj(m, e, p);
-        }
-        d.zCalkowitej(*n, -p);
+        const Siedem s = siedemZnaczacych(m, e, b);
+        d.zCalkowitej(s.cyfry, -s.p);
         return d;
     }
     // Values this far from any time or interval: let the C library round them.
@@ -167,23 +177,16 @@ std::optional<std::uint64_t> staloprzecinkowa(float x, int miejsca) {
     if (b < -60 || b > 49) {
         return std::nullopt;
     }
-    const int k0 = (b * 78913) >> 18; // floor(b * log10(2)) for this range
-    int p = 6 - k0;
-    auto n = skaluj(m, e, p);
-    if (!n) {
-        p = 5 - k0;
-        n = skaluj(m, e, p);
-    }
-    // The seven digits are *n * 10^-p.
-    const int nadmiar = p - miejsca;
+    const Siedem s = siedemZnaczacych(m, e, b);
+    const int nadmiar = s.p - miejsca;
     if (nadmiar > 7) {
         return 0; // less than half of the last kept place
     }
     if (nadmiar > 0) {
         const std::uint64_t dzielnik = potegi10[std::size_t(nadmiar)];
-        return (*n + dzielnik / 2) / dzielnik;
+        return (s.cyfry + dzielnik / 2) / dzielnik;
     }
-    return std::uint64_t(*n) * potegi10[std::size_t(-nadmiar)];
+    return std::uint64_t(s.cyfry) * potegi10[std::size_t(-nadmiar)];
 }
 
 constexpr std::size_t NajdluzszySeparator = 16;

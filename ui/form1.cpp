@@ -56,9 +56,7 @@ protected:
 };
 
 QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
-    auto* b = new QPushButton(napis, rodzic);
-    b->setObjectName(QLatin1String(nazwa));
-    b->setGeometry(miejsce);
+    auto* b = utworz<QPushButton>(rodzic, nazwa, napis, miejsce);
     b->setAccessibleName(QString(napis).remove(u'&'));
     return b;
 }
@@ -89,9 +87,7 @@ QString powodBledu(const WynikZapisu& w) {
 }
 
 QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& opis, QRect miejsce) {
-    auto* l = new QLabel(rodzic);
-    l->setObjectName(QLatin1String(nazwa));
-    l->setGeometry(miejsce);
+    auto* l = utworz<QLabel>(rodzic, nazwa, QString(), miejsce);
     l->setAccessibleName(opis);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;

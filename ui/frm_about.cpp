@@ -16,9 +16,7 @@ namespace czasomer::ui {
 namespace {
 
 QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce) {
-    auto* l = new QLabel(tekst, rodzic);
-    l->setObjectName(QLatin1String(nazwa));
-    l->setGeometry(miejsce);
+    auto* l = utworz<QLabel>(rodzic, nazwa, tekst, miejsce);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
@@ -56,9 +54,8 @@ FrmAbout::FrmAbout(QWidget* rodzic) : QWidget(rodzic) {
     etykieta(this, "Label1", QStringLiteral("www.kwadrans.example"),
              prostokat(240, 1680, 2295, 255));
 
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(prostokat(1485, 2145, 1260, 345));
+    cmdOK_ =
+        utworz<QPushButton>(this, "cmdOK", QStringLiteral("OK"), prostokat(1485, 2145, 1260, 345));
     cmdOK_->setAutoDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
 

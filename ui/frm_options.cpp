@@ -20,31 +20,8 @@ namespace {
 constexpr int LewoWidocznej = 210;
 constexpr int LewoUkrytej = -20000;
 
-QCheckBox* pole(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
-    auto* c = new QCheckBox(napis, rodzic);
-    c->setObjectName(QLatin1String(nazwa));
-    c->setGeometry(miejsce);
-    return c;
-}
-
-QGroupBox* ramka(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
-    auto* r = new QGroupBox(napis, rodzic);
-    r->setObjectName(QLatin1String(nazwa));
-    r->setGeometry(miejsce);
-    return r;
-}
-
-QLabel* opis(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
-    auto* l = new QLabel(napis, rodzic);
-    l->setObjectName(QLatin1String(nazwa));
-    l->setGeometry(miejsce);
-    return l;
-}
-
 QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
-    auto* b = new QPushButton(napis, rodzic);
-    b->setObjectName(QLatin1String(nazwa));
-    b->setGeometry(miejsce);
+    auto* b = utworz<QPushButton>(rodzic, nazwa, napis, miejsce);
     // Enter presses the focused button; there is no default button.
     b->setAutoDefault(true);
     b->setDefault(false);
@@ -95,28 +72,34 @@ FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), o
 
     // The pages lie in front of the tab strip; the page switch moves them in and out of view.
     picOptions_[0] = strona(this, "picOptions0", prostokat(LewoWidocznej, 480, 3640, 2820));
-    auto* fra1 = ramka(picOptions_[0], "fraSample1", QStringLiteral(u"Opcje wyświetlania czasów"),
-                       prostokat(90, 120, 3495, 2625));
-    opis(fra1, "Label2", QStringLiteral(u"Wyświetlaj na liście zapisów w oknie"),
-         prostokat(120, 360, 2775, 255));
-    chkCzyPodawacNumer_ = pole(fra1, "ChkCzyPodawacNumer", QStringLiteral("Numer kolejny"),
-                               prostokat(240, 720, 1695, 375));
-    chkCzyPodawacCzas_ = pole(fra1, "ChkCzyPodawacCzas", QStringLiteral("Czas zapisu"),
-                              prostokat(240, 1095, 1935, 375));
-    chkCzyPodawacMiedzyczas_ = pole(fra1, "ChkCzyPodawacMiedzyczas", QStringLiteral(u"Międzyczasy"),
-                                    prostokat(240, 1470, 1815, 375));
+    auto* fra1 = utworz<QGroupBox>(picOptions_[0], "fraSample1",
+                                   QStringLiteral(u"Opcje wyświetlania czasów"),
+                                   prostokat(90, 120, 3495, 2625));
+    utworz<QLabel>(fra1, "Label2", QStringLiteral(u"Wyświetlaj na liście zapisów w oknie"),
+                   prostokat(120, 360, 2775, 255));
+    chkCzyPodawacNumer_ =
+        utworz<QCheckBox>(fra1, "ChkCzyPodawacNumer", QStringLiteral("Numer kolejny"),
+                          prostokat(240, 720, 1695, 375));
+    chkCzyPodawacCzas_ = utworz<QCheckBox>(fra1, "ChkCzyPodawacCzas", QStringLiteral("Czas zapisu"),
+                                           prostokat(240, 1095, 1935, 375));
+    chkCzyPodawacMiedzyczas_ =
+        utworz<QCheckBox>(fra1, "ChkCzyPodawacMiedzyczas", QStringLiteral(u"Międzyczasy"),
+                          prostokat(240, 1470, 1815, 375));
 
     picOptions_[1] = strona(this, "picOptions1", prostokat(LewoUkrytej, 480, 3640, 2865));
-    auto* fra2 = ramka(picOptions_[1], "fraSample2", QStringLiteral("Opcje zapisu do pliku"),
-                       prostokat(100, 60, 3495, 2625));
-    opis(fra2, "Label1", QStringLiteral("Zapisuj do pliku"), prostokat(240, 360, 1335, 255));
-    chkCzyZapisywacNumer_ = pole(fra2, "ChkCzyZapisywacNumer", QStringLiteral("Numer kolejny"),
-                                 prostokat(360, 700, 1695, 375));
-    chkCzyZapisywacCzas_ =
-        pole(fra2, "ChkCzyZapisywacCzas", QStringLiteral("Czas"), prostokat(360, 1150, 975, 255));
+    auto* fra2 =
+        utworz<QGroupBox>(picOptions_[1], "fraSample2", QStringLiteral("Opcje zapisu do pliku"),
+                          prostokat(100, 60, 3495, 2625));
+    utworz<QLabel>(fra2, "Label1", QStringLiteral("Zapisuj do pliku"),
+                   prostokat(240, 360, 1335, 255));
+    chkCzyZapisywacNumer_ =
+        utworz<QCheckBox>(fra2, "ChkCzyZapisywacNumer", QStringLiteral("Numer kolejny"),
+                          prostokat(360, 700, 1695, 375));
+    chkCzyZapisywacCzas_ = utworz<QCheckBox>(fra2, "ChkCzyZapisywacCzas", QStringLiteral("Czas"),
+                                             prostokat(360, 1150, 975, 255));
     chkCzyZapisywacMiedzyczas_ =
-        pole(fra2, "ChkCzyZapisywacMiedzyczas", QStringLiteral(u"Międzyczas"),
-             prostokat(360, 1500, 1575, 255));
+        utworz<QCheckBox>(fra2, "ChkCzyZapisywacMiedzyczas", QStringLiteral(u"Międzyczas"),
+                          prostokat(360, 1500, 1575, 255));
     // Out of view from the start, and out of reach of the Tab key too.
     picOptions_[1]->setEnabled(false);
 

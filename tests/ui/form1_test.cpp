@@ -4,6 +4,7 @@
 #include "wspolne.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -179,6 +180,31 @@ private slots:
         QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::AltModifier);
         QTRY_COMPARE(okno->pomiar().IloscCzasow(), std::int16_t(0));
         QVERIFY(lista().isEmpty());
+    }
+
+    void altLAndAltCOpenTheMenus() {
+        const std::pair<Qt::Key, const char*> menu[] = {{Qt::Key_L, "mnu_plik"},
+                                                        {Qt::Key_C, "mnuHelp"}};
+        for (const auto& [klawisz, nazwa] : menu) {
+            auto* m = okno->findChild<QMenu*>(QLatin1String(nazwa));
+            QTest::keyClick(okno->windowHandle(), klawisz, Qt::AltModifier);
+            QTRY_VERIFY(m->isVisible());
+            m->hide();
+        }
+        QStringList pozycje;
+        for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnu_plik"))->actions()) {
+            pozycje << a->text() + u'\t' + a->shortcut().toString();
+        }
+        QCOMPARE(pozycje, (QStringList{QStringLiteral("&Zapis\tCtrl+S"),
+                                       QStringLiteral("Ustaw &folder do zapisu danych\tCtrl+F"),
+                                       QStringLiteral("&Opcje\tCtrl+J"),
+                                       QStringLiteral(u"&Wyjście\tCtrl+X")}));
+        pozycje.clear();
+        for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()) {
+            pozycje << a->text() + u'\t' + a->shortcut().toString();
+        }
+        QCOMPARE(pozycje,
+                 (QStringList{QStringLiteral("&Pomoc\t"), QStringLiteral("&O Czasomerze\t")}));
     }
 
     void theTimerTicksOnItsOwn() {

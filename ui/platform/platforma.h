@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -39,6 +40,15 @@ void natychmiastowyKoniec();
 
 // Keeps a window out of the taskbar where the window system honours it.
 void pozaPaskiemZadan(QWidget* okno);
+
+// A control with its object name, caption and place in its parent.
+template <class Kontrolka>
+Kontrolka* utworz(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
+    auto* k = new Kontrolka(napis, rodzic);
+    k->setObjectName(QLatin1String(nazwa));
+    k->setGeometry(miejsce);
+    return k;
+}
 
 // One window object for the whole run: created by `utworz` and shown modeless
 // without an owner when not open, only raised and activated when it is. The
