@@ -8,23 +8,9 @@
 namespace czasomer {
 namespace {
 
+using testy::poPolsku;
 using testy::ustawieniaKropka;
 using testy::ustawieniaPolskie;
-
-// The same text as Polish settings write it: decimal comma, no-break space between thousands.
-std::string poPolsku(const std::string& s) {
-    std::string wynik;
-    for (const char c : s) {
-        if (c == '.') {
-            wynik += ',';
-        } else if (c == ',') {
-            wynik += "\u00A0";
-        } else {
-            wynik += c;
-        }
-    }
-    return wynik;
-}
 
 struct Przypadek {
     const char* nazwa;
