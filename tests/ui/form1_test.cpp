@@ -115,6 +115,7 @@ private slots:
         QCOMPARE(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QVERIFY(!text1->isReadOnly());
+        QCOMPARE(text1->accessibleName(), QStringLiteral(u"Lista zapisów"));
 
         QStringList menu;
         for (QAction* a : okno->menuBar()->actions()) {
@@ -124,22 +125,30 @@ private slots:
     }
 
     void backgroundPictureIsDrawnToThePixel() {
+        // Under high-DPI scaling (QT_SCALE_FACTOR) every logical pixel must be
+        // covered whole by its colour: the picture is drawn, not a scaled bitmap.
         const QImage obraz = okno->centralWidget()->grab().toImage();
-        QCOMPARE(obraz.size(), QSize(265, 200));
+        const int skala = int(obraz.devicePixelRatio());
+        QCOMPARE(obraz.size(), QSize(265, 200) * skala);
+        const auto kolor = [&](int x, int y) {
+            const QColor c = obraz.pixelColor(x * skala, y * skala);
+            return obraz.pixelColor(x * skala + skala - 1, y * skala + skala - 1) == c ? c
+                                                                                       : QColor();
+        };
         // Clear of the controls: the band, the grey, the two lines and the bottom rows.
-        QCOMPARE(obraz.pixelColor(105, 0), QColor(222, 222, 180));
-        QCOMPARE(obraz.pixelColor(105, 9), QColor(222, 222, 180));
-        QCOMPARE(obraz.pixelColor(105, 10), QColor(240, 240, 240));
-        QCOMPARE(obraz.pixelColor(105, 13), QColor(192, 192, 192));
-        QCOMPARE(obraz.pixelColor(0, 13), QColor(192, 192, 192));
-        QCOMPARE(obraz.pixelColor(264, 13), QColor(192, 192, 192));
-        QCOMPARE(obraz.pixelColor(264, 100), QColor(192, 192, 192));
-        QCOMPARE(obraz.pixelColor(264, 197), QColor(192, 192, 192));
-        QCOMPARE(obraz.pixelColor(263, 100), QColor(240, 240, 240));
-        QCOMPARE(obraz.pixelColor(105, 197), QColor(240, 240, 240));
-        QCOMPARE(obraz.pixelColor(105, 198), okno->palette().color(QPalette::Window));
-        QCOMPARE(obraz.pixelColor(264, 199), okno->palette().color(QPalette::Window));
-        testy::zapiszObraz(okno.get(), QStringLiteral("form1"));
+        QCOMPARE(kolor(105, 0), QColor(222, 222, 180));
+        QCOMPARE(kolor(105, 9), QColor(222, 222, 180));
+        QCOMPARE(kolor(105, 10), QColor(240, 240, 240));
+        QCOMPARE(kolor(105, 13), QColor(192, 192, 192));
+        QCOMPARE(kolor(0, 13), QColor(192, 192, 192));
+        QCOMPARE(kolor(264, 13), QColor(192, 192, 192));
+        QCOMPARE(kolor(264, 100), QColor(192, 192, 192));
+        QCOMPARE(kolor(264, 197), QColor(192, 192, 192));
+        QCOMPARE(kolor(263, 100), QColor(240, 240, 240));
+        QCOMPARE(kolor(105, 197), QColor(240, 240, 240));
+        QCOMPARE(kolor(105, 198), okno->palette().color(QPalette::Window));
+        QCOMPARE(kolor(264, 199), okno->palette().color(QPalette::Window));
+        testy::zapiszObraz(okno.get(), QStringLiteral("form1-x") + QString::number(skala));
     }
 
     void tabOrderRunsThroughTheButtonsToTheList() {
