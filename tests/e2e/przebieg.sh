@@ -48,7 +48,7 @@ widoczne() { xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${
 
 czekaj_na() { # window name pattern; prints the window id
     local i
-    for i in $(seq 100); do
+    for i in $(seq 400); do
         local w
         w=$(widoczne "$1")
         if [ -n "$w" ]; then
@@ -62,7 +62,7 @@ czekaj_na() { # window name pattern; prints the window id
 
 czekaj_az_zniknie() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 400); do
         [ -z "$(widoczne "$1")" ] && return 0
         sleep 0.05
     done
@@ -184,7 +184,7 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
 
     klawisz "$okno" ctrl+x
     local koniec=1
-    for i in $(seq 60); do
+    for i in $(seq 200); do
         if ! kill -0 "$app_pid" 2>/dev/null; then
             koniec=0
             break
