@@ -27,13 +27,13 @@ GoleOkno::GoleOkno() {
     zegar->setGeometry(216, 16, 49, 17);
     (new QPlainTextEdit(tlo))->setGeometry(112, 40, 145, 155);
 
-    auto* start = new QElapsedTimer;
-    start->start();
+    QElapsedTimer start;
+    start.start();
     auto* timer = new QTimer(this);
     timer->setInterval(40);
     connect(timer, &QTimer::timeout, this, [zegar, suma, start] {
         zegar->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-        suma->setText(QString::number(double(start->elapsed()) / 1000.0, 'f', 1));
+        suma->setText(QString::number(double(start.elapsed()) / 1000.0, 'f', 1));
     });
     timer->start();
 }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 

@@ -45,10 +45,7 @@ struct Dziesietna {
             cyfry[std::size_t(i)] = bufor[d - 1 - i];
         }
         kropka = d + wykladnik;
-        if (ile == 1 && cyfry[0] == '0') {
-            ile = 0;
-        }
-        bezZerNaKoncu();
+        bezZerNaKoncu(); // zero, written "0", ends with no digits at all
     }
 };
 

@@ -26,7 +26,8 @@ QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect
 FrmAbout::FrmAbout(QWidget* rodzic) : QWidget(rodzic) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("O Czasomerze"));
-    // No control box: no window menu and no close button.
+    // No control box: no window menu and no close button. A tool window stays
+    // out of the taskbar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(czcionka(QStringLiteral("MS Sans Serif"), 8));
     // Not centred: the client area stands at a fixed place on the screen.

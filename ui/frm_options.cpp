@@ -40,6 +40,7 @@ QWidget* strona(QWidget* rodzic, const char* nazwa, QRect miejsce) {
 FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), opcje_(opcje) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Opcje"));
+    // A tool window stays out of the taskbar; no minimise or maximise button.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(czcionka(QStringLiteral("MS Sans Serif"), 8));

@@ -63,9 +63,4 @@ void natychmiastowyKoniec() {
     QCoreApplication::quit();
 }
 
-void pozaPaskiemZadan(QWidget* okno) {
-    // A tool window is what X11 window managers keep out of the taskbar.
-    okno->setWindowFlag(Qt::Tool, true);
-}
-
 } // namespace czasomer::ui

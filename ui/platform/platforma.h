@@ -38,9 +38,6 @@ UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale = QLocale::syste
 // Ends the program at once: every window closes, nothing is asked.
 void natychmiastowyKoniec();
 
-// Keeps a window out of the taskbar where the window system honours it.
-void pozaPaskiemZadan(QWidget* okno);
-
 // A control with its object name, caption and place in its parent.
 template <class Kontrolka>
 Kontrolka* utworz(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
