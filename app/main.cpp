@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
     // name to every window's caption.
     QApplication::setApplicationDisplayName(QStringLiteral(""));
 
-    czasomer::ui::Form1 okno(czasomer::lokalnyCzasDnia, czasomer::ui::ustawieniaRegionalne());
+    czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
     okno.show();
     return QApplication::exec();
 }

@@ -69,7 +69,11 @@ std::vector<float> probki() {
 
 Pomiar pelnyMagazyn() {
     float t = 30000.0f;
-    Pomiar p([&t] { return t += 0.37f; });
+    Pomiar p([&t] {
+        t += 0.37f;
+        return Odczyt{t, Chwila(std::chrono::duration_cast<Chwila::duration>(
+                             std::chrono::duration<double>(t)))};
+    });
     while (p.IloscCzasow() < Pomiar::NajwiekszaIloscCzasow) {
         p.StartZapis();
     }

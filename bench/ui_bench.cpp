@@ -18,7 +18,12 @@ constexpr int Mierzone = 100;
 void BM_Nacisniecie(benchmark::State& state) {
     const auto docelowo = static_cast<int>(state.range(0));
     float t = 30000.0f;
-    auto okno = std::make_unique<czasomer::ui::Form1>([&t] { return t += 0.37f; });
+    auto okno = std::make_unique<czasomer::ui::Form1>([&t] {
+        t += 0.37f;
+        return czasomer::Odczyt{
+            t, czasomer::Chwila(std::chrono::duration_cast<czasomer::Chwila::duration>(
+                   std::chrono::duration<double>(t)))};
+    });
     okno->show();
     for (int i = 0; i < docelowo - Mierzone; ++i) {
         okno->Command1_Click();

@@ -1,12 +1,11 @@
 #include "formatowanie.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 
 namespace czasomer {
@@ -523,12 +522,27 @@ std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaReg
     return s;
 }
 
-std::string strCzasZegara(const UstawieniaRegionalne& u) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm lokalny{};
-    localtime_r(&t, &lokalny);
-    return strGodzina(lokalny.tm_hour, lokalny.tm_min, lokalny.tm_sec > 59 ? 59 : lokalny.tm_sec,
-                      u);
+std::string strCzasZegara(double czasDnia, const UstawieniaRegionalne& u) {
+    const int s = std::clamp(static_cast<int>(std::floor(czasDnia)), 0, 86399);
+    return strGodzina(s / 3600, s / 60 % 60, s % 60, u);
+}
+
+double nastepnaZmianaTekstu(double liczba, const Wzor& wzor, const UstawieniaRegionalne& u) {
+    const auto tekst = [&](double v) { return FormatujLiczbe(static_cast<float>(v), wzor, u); };
+    const std::string teraz = tekst(liczba);
+    // The text at the next whole step of the pattern's last decimal differs
+    // for sure; the change lies between, where the two roundings put it.
+    const double krok = std::pow(10.0, -wzor.miejscaUlamka);
+    double przed = liczba;
+    double po = (std::floor(liczba / krok) + 1) * krok;
+    while (tekst(po) == teraz) {
+        po += krok; // only where a float cannot hold the step
+    }
+    while (po - przed > 1e-6) {
+        const double srodek = (przed + po) / 2;
+        (tekst(srodek) == teraz ? przed : po) = srodek;
+    }
+    return po;
 }
 
 } // namespace czasomer

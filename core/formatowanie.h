@@ -49,6 +49,10 @@ std::string FormatujLiczbe(std::int32_t liczba, const Wzor& wzor, const Ustawien
 // Plain decimal digits, "-" in front of a negative number.
 std::string FormatujLiczbe(std::int32_t liczba);
 
+// For a non-negative value that grows: the least greater value whose text
+// under the pattern differs from the text of `liczba`, to the microsecond.
+double nastepnaZmianaTekstu(double liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
+
 // H:MM:SS and the fraction under WzorUlamka; a fraction that rounds up to a
 // whole second is carried into the seconds.
 std::string strCzasDnia(float t, const UstawieniaRegionalne& u);
@@ -59,8 +63,9 @@ std::string strNumerKolejny(std::int32_t n);
 std::string strCzasZapisu(float t, const UstawieniaRegionalne& u);
 std::string strMiedzyczas(float v, const UstawieniaRegionalne& u);
 
-// The current local time to the second, in the regional time format.
-std::string strCzasZegara(const UstawieniaRegionalne& u);
+// A local time of day (seconds since midnight) to the whole second, in the
+// regional time format.
+std::string strCzasZegara(double czasDnia, const UstawieniaRegionalne& u);
 std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaRegionalne& u);
 
 // Appending forms of the above, for building long texts without temporaries.

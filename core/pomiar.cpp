@@ -1,64 +1,57 @@
 #include "pomiar.h"
 
-#include <chrono>
-#include <ctime>
+#include <algorithm>
 #include <utility>
 
 namespace czasomer {
 
 namespace {
 
-constexpr float SekundDoby = 86400.0f;
+constexpr double SekundDoby = 86400.0;
 
-// The difference of two times of day. The time of day restarts at midnight,
-// so a span across it comes out negative and gets one day added.
-float roznica(float pozniej, float wczesniej) {
-    const float r = pozniej - wczesniej;
-    if (r >= 0.0f) {
-        return r;
-    }
-    return static_cast<float>(double(pozniej) - double(wczesniej) + double(SekundDoby));
+double sekundy(Chwila::duration d) {
+    return std::chrono::duration<double>(d).count();
 }
 
 } // namespace
-
-float lokalnyCzasDnia() {
-    using namespace std::chrono;
-    const auto teraz = system_clock::now();
-    const auto sekundy = floor<seconds>(teraz);
-    const auto mikro = duration_cast<microseconds>(teraz - sekundy).count();
-    const std::time_t t = system_clock::to_time_t(sekundy);
-    std::tm lokalny{};
-    localtime_r(&t, &lokalny);
-    // A leap second (tm_sec 60) stays inside the day.
-    const int sek = lokalny.tm_sec > 59 ? 59 : lokalny.tm_sec;
-    const double dzien =
-        lokalny.tm_hour * 3600.0 + lokalny.tm_min * 60.0 + sek + double(mikro) / 1e6;
-    return static_cast<float>(dzien);
-}
 
 Pomiar::Pomiar(ZrodloCzasu zrodlo)
     : zrodlo_(std::move(zrodlo)), czasy_(PoczatkowaIloscMiejsc), interwaly_(PoczatkowaIloscMiejsc) {
 }
 
-Nacisniecie Pomiar::StartZapis() {
+Nacisniecie Pomiar::StartZapis(std::optional<ZnacznikZdarzenia> znacznik) {
     if (iloscCzasow_ == NajwiekszaIloscCzasow) {
         return Nacisniecie::Pominiete;
     }
-    czasKlikniecia_ = czytaj();
+    const Odczyt teraz = zrodlo_();
+    Chwila chwila = teraz.monotoniczny;
+    double czasDnia = teraz.czasDnia;
+    if (const auto zdarzenie = znacznik ? chwilaZdarzenia(*znacznik, chwila) : std::nullopt) {
+        // The wall clock at the event: what it shows now, less the event's age.
+        czasDnia -= sekundy(chwila - *zdarzenie);
+        if (czasDnia < 0) {
+            czasDnia += SekundDoby; // pressed before midnight, handled after it
+        }
+        chwila = *zdarzenie;
+    }
+    czasKlikniecia_ = static_cast<float>(czasDnia);
     const bool start = zatrzymany_;
     if (start) {
-        const float r = czytaj();
-        czasStartu_ = r;
-        czasOstatni_ = r;
+        czasStartu_ = czasKlikniecia_;
+        czasOstatni_ = czasKlikniecia_;
+        chwilaStartu_ = chwila;
         interwal_ = 0;
         pomiarTrwa_ = true;
         zatrzymany_ = false;
     } else {
+        // Presses handled out of the order of their events (a mouse held down
+        // while a key is pressed) never give a negative interval.
+        chwila = std::max(chwila, chwilaOstatnia_);
         czasPoprzedni_ = czasOstatni_;
-        czasOstatni_ = czytaj();
-        interwal_ = roznica(czasOstatni_, czasPoprzedni_);
+        czasOstatni_ = czasKlikniecia_;
+        interwal_ = static_cast<float>(sekundy(chwila - chwilaOstatnia_));
     }
+    chwilaOstatnia_ = chwila;
     // From the sixth record on, each append leaves exactly one free slot above it.
     if (iloscCzasow_ > 4) {
         const auto miejsca = static_cast<std::size_t>(iloscCzasow_) + 2;
@@ -86,8 +79,12 @@ void Pomiar::Wyczysc() {
     interwaly_ = std::vector<float>(PoczatkowaIloscMiejsc);
 }
 
-float Pomiar::CzasOdStartu() const {
-    return roznica(czytaj(), czasStartu_);
+double Pomiar::SekundyOdStartu(Chwila teraz) const {
+    return sekundy(teraz - chwilaStartu_);
+}
+
+float Pomiar::CzasOdStartu(Chwila teraz) const {
+    return static_cast<float>(SekundyOdStartu(teraz));
 }
 
 } // namespace czasomer

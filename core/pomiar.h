@@ -1,16 +1,12 @@
 #pragma once
 
+#include "zegar.h"
+
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <vector>
 
 namespace czasomer {
-
-// Returns the local time of day in seconds since midnight.
-using ZrodloCzasu = std::function<float()>;
-
-// Reads the system clock as the local time of day, to the microsecond.
-float lokalnyCzasDnia();
 
 // What one press of the start/record button did.
 enum class Nacisniecie {
@@ -20,19 +16,28 @@ enum class Nacisniecie {
 };
 
 // The stopwatch: the state of the current run and the record store that every
-// press appends to. Times are seconds since local midnight; intervals are seconds.
+// press appends to. Times are seconds since local midnight as the wall clock
+// shows them; intervals and the elapsed time are seconds of the monotonic
+// clock, so that no midnight, daylight-saving change or clock step bends them.
 class Pomiar {
 public:
     static constexpr std::int16_t NajwiekszaIloscCzasow = 32767;
     static constexpr std::size_t PoczatkowaIloscMiejsc = 6;
 
-    explicit Pomiar(ZrodloCzasu zrodlo = lokalnyCzasDnia);
+    explicit Pomiar(ZrodloCzasu zrodlo = odczytZegarow);
 
-    Nacisniecie StartZapis();
+    // One press. With the timestamp of the input event that caused it, the
+    // press counts at the event's moment; without one, or with one that does
+    // not fit the clock, at the moment of the call.
+    Nacisniecie StartZapis(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
     void Zatrzymaj();
     void Wyczysc();
     // Only meaningful while a run is timed.
-    float CzasOdStartu() const;
+    float CzasOdStartu() const { return CzasOdStartu(zrodlo_().monotoniczny); }
+    float CzasOdStartu(Chwila teraz) const;
+    // Elapsed seconds of the run with the monotonic clock's full precision.
+    double SekundyOdStartu(Chwila teraz) const;
+    Odczyt Teraz() const { return zrodlo_(); }
 
     float CzasStartu() const { return czasStartu_; }
     float CzasPoprzedni() const { return czasPoprzedni_; }
@@ -47,8 +52,6 @@ public:
     const std::vector<float>& Interwaly() const { return interwaly_; }
 
 private:
-    float czytaj() const { return zrodlo_(); }
-
     ZrodloCzasu zrodlo_;
     float czasStartu_ = 0;
     float czasPoprzedni_ = 0;
@@ -60,6 +63,9 @@ private:
     bool pomiarTrwa_ = false;
     std::int16_t iloscCzasow_ = 0;
     bool zatrzymany_ = true;
+    // The monotonic moments of the run's start press and of its latest press.
+    Chwila chwilaStartu_{};
+    Chwila chwilaOstatnia_{};
 };
 
 } // namespace czasomer

@@ -9,7 +9,9 @@
 #include "ikona.h"
 #include "platform/platforma.h"
 #include "platform/podglad_pomocy.h"
+#include "platform/przycisk.h"
 #include "platform/twipsy.h"
+#include "platform/zmiana_zegara.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -26,6 +28,10 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace czasomer::ui {
 
@@ -55,8 +61,9 @@ protected:
     }
 };
 
-QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
-    auto* b = utworz<QPushButton>(rodzic, nazwa, napis, miejsce);
+PrzyciskNatychmiastowy* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis,
+                                 QRect miejsce) {
+    auto* b = utworz<PrzyciskNatychmiastowy>(rodzic, nazwa, napis, miejsce);
     b->setAccessibleName(QString(napis).remove(u'&'));
     return b;
 }
@@ -176,10 +183,14 @@ void Form1::zbudujOkno() {
     connect(command4_, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(zapis_, &QPushButton::clicked, this, &Form1::Zapis_Click);
 
+    // The timer is aimed at the next change of a label's text, so the program
+    // sleeps in between: once a second while stopped, eleven times while timing.
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(40);
+    timer1_->setSingleShot(true);
+    timer1_->setTimerType(Qt::PreciseTimer);
     connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(new ZmianaZegara(this), &ZmianaZegara::zmieniony, this, &Form1::Timer1_Timer);
 }
 
 void Form1::zbudujMenu() {
@@ -210,8 +221,7 @@ void Form1::zbudujMenu() {
 }
 
 void Form1::Form_Load() {
-    timer1_->start();
-    ustawTekst(lblczas_, strCzasZegara(ustawienia_));
+    Timer1_Timer();
     folderZapisu_ = folderProgramu();
     plikPomocy_ = sciezkaPomocy();
     opcje_ = OpcjeZapisu{};
@@ -238,15 +248,25 @@ void Form1::ustawTekst(QLabel* etykieta, const std::string& tekst) {
 }
 
 void Form1::Timer1_Timer() {
-    ustawTekst(lblczas_, strCzasZegara(ustawienia_));
+    const Odczyt teraz = pomiar_.Teraz();
+    ustawTekst(lblczas_, strCzasZegara(teraz.czasDnia, ustawienia_));
+    // The clock's text changes at the next whole second of the wall clock.
+    double doZmiany = std::floor(teraz.czasDnia) + 1 - teraz.czasDnia;
     if (pomiar_.PomiarTrwa()) {
+        const double odStartu = pomiar_.SekundyOdStartu(teraz.monotoniczny);
         ustawTekst(lblsum_,
-                   FormatujLiczbe(pomiar_.CzasOdStartu(), WzorSekundGrupowany, ustawienia_));
+                   FormatujLiczbe(static_cast<float>(odStartu), WzorSekundGrupowany, ustawienia_));
+        doZmiany = std::min(
+            doZmiany, nastepnaZmianaTekstu(odStartu, WzorSekundGrupowany, ustawienia_) - odStartu);
     }
+    // Never early, for a timer that fires before the change would only fire
+    // again; the moment found is exact to within a microsecond.
+    const auto ms = static_cast<int>(std::ceil(doZmiany * 1000 - 0.01));
+    timer1_->start(std::clamp(ms, 1, 1000));
 }
 
 void Form1::Command1_Click() {
-    const Nacisniecie wynik = pomiar_.StartZapis();
+    const Nacisniecie wynik = pomiar_.StartZapis(command1_->znacznikNacisniecia());
     if (wynik == Nacisniecie::Pominiete) {
         komunikat(this, QStringLiteral(
                             u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
@@ -255,6 +275,8 @@ void Form1::Command1_Click() {
     if (wynik == Nacisniecie::Miedzyczas) {
         ustawTekst(lblinterval_,
                    FormatujLiczbe(pomiar_.Interwal(), WzorSekundGrupowany, ustawienia_));
+    } else {
+        timer1_->start(0); // the elapsed time counts from the next tick
     }
     odswiezListe();
 }

@@ -10,7 +10,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 class QTimer;
 
 namespace czasomer::ui {
@@ -18,6 +17,7 @@ namespace czasomer::ui {
 class FrmAbout;
 class FrmOptions;
 class PodgladPomocy;
+class PrzyciskNatychmiastowy;
 
 // The main window: the clock, the elapsed time of the run, the latest split,
 // the record list, and the buttons and menus that drive the stopwatch.
@@ -26,7 +26,7 @@ class Form1 : public QMainWindow {
     Q_DISABLE_COPY(Form1)
 
 public:
-    explicit Form1(ZrodloCzasu zrodlo = lokalnyCzasDnia,
+    explicit Form1(ZrodloCzasu zrodlo = odczytZegarow,
                    UstawieniaRegionalne ustawienia = UstawieniaRegionalne{},
                    QWidget* rodzic = nullptr);
     ~Form1() override;
@@ -40,6 +40,8 @@ public:
     void Command2_Click();
     void Command4_Click();
     void Zapis_Click();
+    // Sets the clock and, while a run is timed, the elapsed time, then aims
+    // the timer at the next moment one of their texts changes.
     void Timer1_Timer();
     void mnu_pli_zap_Click();
     void mnuzmnFolderu_Click();
@@ -70,10 +72,10 @@ private:
     QString folderZapisu_;
     QString plikPomocy_;
 
-    QPushButton* command1_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    QPushButton* command4_ = nullptr;
-    QPushButton* zapis_ = nullptr;
+    PrzyciskNatychmiastowy* command1_ = nullptr;
+    PrzyciskNatychmiastowy* command2_ = nullptr;
+    PrzyciskNatychmiastowy* command4_ = nullptr;
+    PrzyciskNatychmiastowy* zapis_ = nullptr;
     QLabel* lblinterval_ = nullptr;
     QLabel* lblsum_ = nullptr;
     QLabel* lblczas_ = nullptr;

@@ -154,16 +154,36 @@ TEST(StrGodzina, FollowsTheRegionalTimeFormat) {
     }
 }
 
-TEST(StrCzasZegara, WritesTheCurrentTimeToTheSecond) {
-    const std::string tekst = strCzasZegara(ustawieniaPolskie());
-    ASSERT_EQ(tekst.size(), 8u) << tekst;
-    for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
-        EXPECT_TRUE(tekst[i] >= '0' && tekst[i] <= '9') << tekst;
+TEST(StrCzasZegara, WritesTheTimeOfDayToTheWholeSecond) {
+    const std::pair<double, const char*> przypadki[] = {
+        {0.0, "00:00:00"},       {0.999999, "00:00:00"}, {45296.5, "12:34:56"},
+        {45296.999, "12:34:56"}, {45297.0, "12:34:57"},  {86399.9999, "23:59:59"},
+    };
+    for (const auto& [czas, tekst] : przypadki) {
+        EXPECT_EQ(strCzasZegara(czas, ustawieniaPolskie()), tekst) << czas;
     }
-    EXPECT_EQ(tekst[2], ':');
-    EXPECT_EQ(tekst[5], ':');
-    EXPECT_LE(tekst.substr(0, 2), "23");
-    EXPECT_LE(tekst.substr(3, 2), "59");
+}
+
+// The elapsed-time label is redrawn exactly when its text changes: the moment
+// found must be the first at which the text differs, for small values, where
+// the half-tenth decides, and large ones, where seven significant digits do.
+TEST(NastepnaZmianaTekstu, IsTheFirstValueWithAnotherText) {
+    const auto tekst = [](double v) {
+        return FormatujLiczbe(static_cast<float>(v), WzorSekundGrupowany, ustawieniaPolskie());
+    };
+    for (const double v : {0.0, 0.01, 0.049, 0.05, 0.2, 1.0, 59.96, 999.95, 1234.5678, 9999.96,
+                           12345.04, 86399.97, 99999.96, 123456.7}) {
+        const double zmiana = nastepnaZmianaTekstu(v, WzorSekundGrupowany, ustawieniaPolskie());
+        EXPECT_GT(zmiana, v) << v;
+        EXPECT_LE(zmiana - v, 0.1 + 1e-6) << v;
+        EXPECT_NE(tekst(zmiana), tekst(v)) << v;
+        EXPECT_EQ(tekst(zmiana - 2e-6), tekst(v)) << v;
+    }
+    EXPECT_NEAR(nastepnaZmianaTekstu(0.0, WzorSekundGrupowany, ustawieniaPolskie()), 0.05, 1e-6);
+    EXPECT_NEAR(nastepnaZmianaTekstu(1.07, WzorSekundGrupowany, ustawieniaPolskie()), 1.15, 1e-6);
+    // 12345.045 already counts as 12345.05 at seven digits, and so as 12345.1.
+    EXPECT_NEAR(nastepnaZmianaTekstu(12345.0, WzorSekundGrupowany, ustawieniaPolskie()), 12345.045,
+                1e-3);
 }
 
 } // namespace

@@ -36,25 +36,25 @@ TEST_F(PomiarTest, StartsStoppedWithSixEmptySlots) {
     EXPECT_EQ(zegar.przeczytane(), 0u);
 }
 
-TEST_F(PomiarTest, FirstPressStartsARunAndRecordsTheFirstReading) {
-    EXPECT_EQ(nacisnij(100.0f, 100.25f), Nacisniecie::Start);
+TEST_F(PomiarTest, FirstPressStartsARunAndRecordsTheWallClock) {
+    EXPECT_EQ(nacisnij(100.0f, 7.25f), Nacisniecie::Start);
     EXPECT_TRUE(pomiar.PomiarTrwa());
     EXPECT_FALSE(pomiar.Zatrzymany());
     EXPECT_EQ(pomiar.IloscCzasow(), 1);
     expectRekord(0, 100.0f, 0.0f);
     EXPECT_EQ(pomiar.Interwal(), 0.0f);
-    EXPECT_EQ(pomiar.CzasStartu(), 100.25f);
-    EXPECT_EQ(pomiar.CzasOstatni(), 100.25f);
+    EXPECT_EQ(pomiar.CzasStartu(), 100.0f);
+    EXPECT_EQ(pomiar.CzasOstatni(), 100.0f);
     EXPECT_EQ(pomiar.CzasKlikniecia(), 100.0f);
-    EXPECT_EQ(zegar.przeczytane(), 2u);
+    EXPECT_EQ(zegar.przeczytane(), 1u) << "both clocks are read once, together";
 }
 
-TEST_F(PomiarTest, SplitIntervalRunsBetweenSecondReadings) {
+TEST_F(PomiarTest, SplitIntervalRunsOnTheMonotonicClock) {
     nacisnij(100.0f, 100.25f);
     EXPECT_EQ(nacisnij(102.0f, 102.75f), Nacisniecie::Miedzyczas);
     expectRekord(1, 102.0f, 2.5f);
-    EXPECT_EQ(pomiar.CzasPoprzedni(), 100.25f);
-    EXPECT_EQ(pomiar.CzasOstatni(), 102.75f);
+    EXPECT_EQ(pomiar.CzasPoprzedni(), 100.0f);
+    EXPECT_EQ(pomiar.CzasOstatni(), 102.0f);
     EXPECT_EQ(nacisnij(110.5f, 110.5f), Nacisniecie::Miedzyczas);
     expectRekord(2, 110.5f, 7.75f);
     EXPECT_EQ(pomiar.Interwal(), 7.75f);
@@ -99,7 +99,7 @@ TEST_F(PomiarTest, StopKeepsRecordsAndTheLastIntervalAndANewPressStartsAnotherRu
     expectRekord(0, 10.0f, 0.0f);
     expectRekord(1, 13.0f, 3.5f);
     expectRekord(2, 50.0f, 0.0f);
-    EXPECT_EQ(pomiar.CzasStartu(), 50.5f);
+    EXPECT_EQ(pomiar.CzasStartu(), 50.0f);
     EXPECT_EQ(pomiar.Interwal(), 0.0f);
 }
 
@@ -132,28 +132,112 @@ TEST_F(PomiarTest, ClearDuringARunEmptiesTheStoreButKeepsTheLastInterval) {
     expectRekord(0, 40.0f, 0.0f);
 }
 
-TEST_F(PomiarTest, ElapsedTimeCountsFromTheSecondReadingOfTheStartPress) {
+TEST_F(PomiarTest, ElapsedTimeCountsFromTheStartPressOnTheMonotonicClock) {
     nacisnij(100.0f, 100.5f);
-    zegar.dodaj({100.5f, 161.75f});
+    zegar.odczyt(3.0, 100.5);   // the wall clock stepped meanwhile
+    zegar.odczyt(50.0, 161.75); // and again
     EXPECT_EQ(pomiar.CzasOdStartu(), 0.0f);
     EXPECT_EQ(pomiar.CzasOdStartu(), 61.25f);
 }
 
-TEST_F(PomiarTest, SpansAcrossMidnightGetOneDayAdded) {
-    nacisnij(86390.0f, 86390.0f);
-    zegar.dodaj({5.5f});
-    EXPECT_FLOAT_EQ(pomiar.CzasOdStartu(), 15.5f);
-    nacisnij(86395.0f, 86395.0f);
-    EXPECT_EQ(pomiar.Interwal(), 5.0f);
-    nacisnij(2.5f, 2.5f); // the split that spans midnight
-    EXPECT_EQ(pomiar.Interwal(), 7.5f);
-    nacisnij(4.0f, 4.0f);
-    EXPECT_EQ(pomiar.Interwal(), 1.5f);
+// Each case: the wall clock and the monotonic clock at the start press, and
+// at the split press; what the wall clock did in between is in the name.
+struct ZmianaZegara {
+    const char* nazwa;
+    double scianaStart, monoStart, scianaSplit, monoSplit;
+    float czasSplitu, interwal, odStartu;
+};
+
+class ZmianyZegara : public ::testing::TestWithParam<ZmianaZegara> {};
+
+TEST_P(ZmianyZegara, IntervalIsTheRealTimeAndTheTimeOfDayTheWallClock) {
+    const ZmianaZegara& p = GetParam();
+    testy::ZegarSkryptowy zegar;
+    Pomiar pomiar(zegar.zrodlo());
+    zegar.odczyt(p.scianaStart, p.monoStart);
+    pomiar.StartZapis();
+    zegar.odczyt(p.scianaSplit, p.monoSplit);
+    ASSERT_EQ(pomiar.StartZapis(), Nacisniecie::Miedzyczas);
+    EXPECT_EQ(pomiar.Czasy()[1], p.czasSplitu);
+    EXPECT_EQ(pomiar.Interwaly()[1], p.interwal);
+    EXPECT_EQ(pomiar.Interwal(), p.interwal);
+    EXPECT_EQ(pomiar.CzasOdStartu(), p.odStartu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pomiar, ZmianyZegara,
+    ::testing::Values(
+        // 02:59:55 summer time, 12 s later 02:00:07 winter time.
+        ZmianaZegara{"AutumnChangeBack", 10795.0, 500.0, 7207.0, 512.0, 7207.0f, 12.0f, 12.0f},
+        // 01:59:58 winter time, 4 s later 03:00:02 summer time.
+        ZmianaZegara{"SpringChangeForward", 7198.0, 500.0, 10802.0, 504.0, 10802.0f, 4.0f, 4.0f},
+        // NTP steps the clock 5 s back during a 1.625 s split.
+        ZmianaZegara{"StepBack", 43200.0, 900.0, 43196.625, 901.625, 43196.625f, 1.625f, 1.625f},
+        // A step of an hour forward during a 2 s split.
+        ZmianaZegara{"StepForward", 43200.0, 900.0, 46802.0, 902.0, 46802.0f, 2.0f, 2.0f},
+        ZmianaZegara{"Midnight", 86390.0, 100.0, 2.5, 112.5, 2.5f, 12.5f, 12.5f},
+        // 25 hours: the time of day is an hour on, the interval the whole span.
+        ZmianaZegara{"LongerThanADay", 3600.0, 0.0, 7200.0, 90000.0, 7200.0f, 90000.0f, 90000.0f}),
+    [](const auto& przypadek) { return std::string(przypadek.param.nazwa); });
+
+// A press handled after its event: the event's timestamp gives the moment of
+// the press, and the wall clock is taken back by the event's age.
+struct MomentNacisniecia {
+    const char* nazwa;
+    double monoZdarzenia; // moment of the event on the scripted monotonic clock
+    double monoObslugi;   // when the press is handled
+    double scianaObslugi;
+    float czasRekordu, interwal;
+};
+
+class MomentyNacisniec : public ::testing::TestWithParam<MomentNacisniecia> {};
+
+TEST_P(MomentyNacisniec, PressCountsAtItsEventWhenTheTimestampFits) {
+    const MomentNacisniecia& p = GetParam();
+    testy::ZegarSkryptowy zegar;
+    Pomiar pomiar(zegar.zrodlo());
+    zegar.odczyt(36000.0, 100.0); // start press at 10:00:00, handled at once
+    pomiar.StartZapis(testy::znacznik(100.0));
+    zegar.odczyt(p.scianaObslugi, p.monoObslugi);
+    pomiar.StartZapis(testy::znacznik(p.monoZdarzenia));
+    EXPECT_EQ(pomiar.Czasy()[1], p.czasRekordu);
+    EXPECT_EQ(pomiar.Interwaly()[1], p.interwal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pomiar, MomentyNacisniec,
+    ::testing::Values(
+        MomentNacisniecia{"HandledAtOnce", 102.5, 102.5, 36002.5, 36002.5f, 2.5f},
+        MomentNacisniecia{"Handled107msLate", 102.5, 102.607, 36002.607, 36002.5f, 2.5f},
+        MomentNacisniecia{"MouseHeldForASecond", 102.5, 103.5, 36003.5, 36002.5f, 2.5f},
+        // A timestamp ahead of the clock, or far behind it, comes from another
+        // clock: the moment of handling counts.
+        MomentNacisniecia{"FromTheFuture", 104.0, 103.0, 36003.0, 36003.0f, 3.0f},
+        MomentNacisniecia{"FarInThePast", 30.0, 103.0, 36003.0, 36003.0f, 3.0f},
+        // Pressed before the previous press counted: no negative interval.
+        MomentNacisniecia{"BeforeThePreviousPress", 99.5, 100.5, 36000.5, 35999.5f, 0.0f}),
+    [](const auto& przypadek) { return std::string(przypadek.param.nazwa); });
+
+TEST(ChwilaZdarzenia, MapsTheServerMillisecondsOntoTheMonotonicClock) {
+    const Chwila teraz = testy::chwila(50.0);
+    EXPECT_EQ(chwilaZdarzenia(testy::znacznik(49.9), teraz), testy::chwila(49.9));
+    EXPECT_EQ(chwilaZdarzenia(testy::znacznik(50.0), teraz), teraz);
+    EXPECT_EQ(chwilaZdarzenia(testy::znacznik(50.001), teraz), std::nullopt);
+    EXPECT_EQ(chwilaZdarzenia(testy::znacznik(50.0 - 60.0), teraz), testy::chwila(-10.0));
+    EXPECT_EQ(chwilaZdarzenia(testy::znacznik(50.0 - 60.001), teraz), std::nullopt);
+    EXPECT_EQ(chwilaZdarzenia(ZnacznikZdarzenia{0}, teraz), std::nullopt);
+    // The server's milliseconds wrap at 2^32 (49.7 days); the age does not.
+    const Chwila poZawinieciu(std::chrono::milliseconds((1ll << 32) + 20));
+    EXPECT_EQ(chwilaZdarzenia(ZnacznikZdarzenia{0xFFFFFFF6u}, poZawinieciu),
+              Chwila(std::chrono::milliseconds((1ll << 32) - 10)));
 }
 
 TEST(PomiarPelny, PressOnAFullStoreChangesNothing) {
     float teraz = 0.0f;
-    Pomiar pomiar([&teraz] { return teraz += 0.125f; });
+    Pomiar pomiar([&teraz] {
+        teraz += 0.125f;
+        return Odczyt{teraz, testy::chwila(teraz)};
+    });
     for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
         ASSERT_NE(pomiar.StartZapis(), Nacisniecie::Pominiete);
     }
@@ -177,10 +261,12 @@ TEST(PomiarPelny, PressOnAFullStoreChangesNothing) {
     EXPECT_EQ(pomiar.StartZapis(), Nacisniecie::Start);
 }
 
-TEST(LokalnyCzasDnia, IsATimeOfDay) {
-    const float t = lokalnyCzasDnia();
-    EXPECT_GE(t, 0.0f);
-    EXPECT_LT(t, 86400.0f);
+TEST(OdczytZegarow, GivesATimeOfDayAndAMonotonicMoment) {
+    const Odczyt a = odczytZegarow();
+    const Odczyt b = odczytZegarow();
+    EXPECT_GE(a.czasDnia, 0.0);
+    EXPECT_LT(a.czasDnia, 86400.0);
+    EXPECT_LE(a.monotoniczny, b.monotoniczny);
 }
 
 } // namespace

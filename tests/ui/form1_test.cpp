@@ -1,6 +1,7 @@
 #include "core/formatowanie.h"
 #include "core/lista.h"
 #include "form1.h"
+#include "platform/zmiana_zegara.h"
 #include "wspolne.h"
 
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace czasomer;
 using czasomer::testy::ZegarSkryptowy;
@@ -43,10 +45,30 @@ class Form1Test : public QObject {
         zegar.nacisniecie(t, t);
         kliknij("Command1");
     }
+    // A key as the window system delivers it, with the moment `sekundy` of
+    // the scripted monotonic clock as its timestamp.
+    void klawisz(QEvent::Type typ, Qt::Key k, Qt::KeyboardModifiers m, double sekundy,
+                 bool powtorzenie = false) {
+        const QString tekst = k == Qt::Key_S ? QStringLiteral("s") : QString();
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            okno->windowHandle(), testy::znacznik(sekundy).ms, typ, k, m, tekst, powtorzenie);
+    }
+    void mysz(QEvent::Type typ, const char* przycisk, double sekundy) {
+        auto* b = kontrolka<QPushButton>(przycisk);
+        const QPointF w = b->mapTo(okno.get(), b->rect().center());
+        const auto wcisniete = typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            okno->windowHandle(), testy::znacznik(sekundy).ms, w, okno->mapToGlobal(w), wcisniete,
+            Qt::LeftButton, typ);
+    }
+    float czas(int i) { return okno->pomiar().Czasy()[std::size_t(i)]; }
+    float interwal(int i) { return okno->pomiar().Interwaly()[std::size_t(i)]; }
+    int ilosc() { return okno->pomiar().IloscCzasow(); }
 
 private slots:
     void init() {
         zegar = ZegarSkryptowy();
+        zegar.odczyt(45296.5, 0.0); // the clock when the window opens
         okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
         okno->show();
         QVERIFY(QTest::qWaitForWindowActive(okno.get()));
@@ -54,14 +76,12 @@ private slots:
     void cleanup() { okno.reset(); }
 
     void startsWithTheClockShownAndEverythingElseEmpty() {
-        QCOMPARE(tekst("Lblczas"),
-                 QString::fromStdString(strCzasZegara(testy::ustawieniaKropka())));
+        QCOMPARE(tekst("Lblczas"), QStringLiteral("12:34:56"));
         QVERIFY(tekst("Lblinterval").isEmpty());
         QVERIFY(tekst("Lblsum").isEmpty());
         QVERIFY(lista().isEmpty());
         QCOMPARE(QApplication::focusWidget(), kontrolka<QPushButton>("Command1"));
         QVERIFY(kontrolka<QTimer>("Timer1")->isActive());
-        QCOMPARE(kontrolka<QTimer>("Timer1")->interval(), 40);
         QCOMPARE(okno->FolderZapisu(), QCoreApplication::applicationDirPath());
         QVERIFY(okno->opcje() == OpcjeZapisu{});
     }
@@ -176,7 +196,7 @@ private slots:
     }
 
     void accessKeysDriveTheButtons() {
-        // An access key presses its button the way a click does, after a short animation.
+        // An access key clicks its button at once.
         zegar.nacisniecie(100.0f, 100.0f);
         QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(okno->pomiar().PomiarTrwa());
@@ -189,6 +209,133 @@ private slots:
         QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::AltModifier);
         QTRY_COMPARE(okno->pomiar().IloscCzasow(), std::int16_t(0));
         QVERIFY(lista().isEmpty());
+    }
+
+    void everyAccessKeyPressIsOneSplitAtTheMomentOfItsEvent() {
+        // Twenty presses of Alt+S 1 ms apart, all handled at 100.5 s.
+        zegar.odczyt(36000.5, 100.5);
+        for (int i = 0; i < 20; ++i) {
+            const double t = 100.0 + 0.001 * i;
+            klawisz(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, t);
+            klawisz(QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, t);
+        }
+        QCOMPARE(ilosc(), 20);
+        QCOMPARE(czas(0), float(36000.5 - 0.5));
+        for (int i = 1; i < 20; ++i) {
+            QCOMPARE(interwal(i), 0.001f);
+            QCOMPARE(czas(i), float(36000.5 - 0.5 + 0.001 * i));
+        }
+        // Alt+A stops at once, Alt+W clears at once.
+        klawisz(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, 100.4);
+        QVERIFY(okno->pomiar().Zatrzymany());
+        klawisz(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier, 100.45);
+        QCOMPARE(ilosc(), 0);
+    }
+
+    void enterAndKeypadEnterPressTheFocusedButton() {
+        zegar.odczyt(500.0, 10.0);
+        kontrolka<QPushButton>("Command1")->setFocus();
+        klawisz(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 9.0);
+        klawisz(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 9.0);
+        klawisz(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, 9.5);
+        klawisz(QEvent::KeyRelease, Qt::Key_Enter, Qt::KeypadModifier, 9.5);
+        QCOMPARE(ilosc(), 2);
+        QCOMPARE(czas(0), 499.0f);
+        QCOMPARE(interwal(1), 0.5f);
+        kontrolka<QPushButton>("Command2")->setFocus();
+        klawisz(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 9.7);
+        QVERIFY(okno->pomiar().Zatrzymany());
+        QCOMPARE(ilosc(), 2);
+    }
+
+    void aKeyHeldDownIsOnePress() {
+        zegar.odczyt(500.0, 10.0);
+        klawisz(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, 9.0);
+        for (int i = 1; i <= 12; ++i) {
+            klawisz(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, 9.0 + 0.03 * i, true);
+        }
+        klawisz(QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, 9.5);
+        QCOMPARE(ilosc(), 1);
+
+        kontrolka<QPushButton>("Command1")->setFocus();
+        klawisz(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 9.6);
+        klawisz(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 9.63, true);
+        klawisz(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 9.66, true);
+        klawisz(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 9.7);
+        QCOMPARE(ilosc(), 2);
+
+        // Space clicks on release, once, with the moment it went down.
+        klawisz(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 9.75);
+        klawisz(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 9.8, true);
+        klawisz(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 9.85, true);
+        QCOMPARE(ilosc(), 2);
+        klawisz(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 9.9);
+        QCOMPARE(ilosc(), 3);
+        QCOMPARE(interwal(2), 0.15f);
+    }
+
+    void aMouseClickCountsAtThePressOfTheButton() {
+        zegar.odczyt(36010.0, 10.0);
+        mysz(QEvent::MouseButtonPress, "Command1", 10.0);
+        mysz(QEvent::MouseButtonRelease, "Command1", 10.0);
+        // Pressed at 12 s, released 150 ms later, handled then.
+        zegar.odczyt(36012.15, 12.15);
+        mysz(QEvent::MouseButtonPress, "Command1", 12.0);
+        QCOMPARE(ilosc(), 1);
+        mysz(QEvent::MouseButtonRelease, "Command1", 12.15);
+        QCOMPARE(ilosc(), 2);
+        QCOMPARE(czas(1), 36012.0f);
+        QCOMPARE(interwal(1), 2.0f);
+        QCOMPARE(tekst("Lblinterval"), QStringLiteral("2.0"));
+    }
+
+    void aPressWithoutATimestampCountsWhenItIsHandled() {
+        zegar.odczyt(36010.0, 10.0);
+        kontrolka<QPushButton>("Command1")->click(); // as an accessibility tool does
+        zegar.odczyt(36013.25, 13.25);
+        // Qt Test's own events carry timestamps of no clock of ours.
+        kliknij("Command1");
+        QCOMPARE(ilosc(), 2);
+        QCOMPARE(czas(1), 36013.25f);
+        QCOMPARE(interwal(1), 3.25f);
+    }
+
+    void theTimerWakesWhenALabelsTextChanges_data() {
+        QTest::addColumn<bool>("timing");
+        QTest::addColumn<double>("sciana");
+        QTest::addColumn<double>("odStartu");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("stopped: the next second") << false << 45296.25 << 0.0 << 750;
+        QTest::newRow("stopped: just before a second") << false << 45296.9996 << 0.0 << 1;
+        QTest::newRow("timing: the next half tenth") << true << 45296.5 << 1.02 << 30;
+        QTest::newRow("timing: the clock first") << true << 45296.99 << 0.0 << 10;
+        // 12345.045 counts as 12345.05 at seven digits, and so as 12345.1, from
+        // the first float at or above it: 12345.0459 (the floats are 1/1024 apart).
+        QTest::newRow("timing: seven digits decide") << true << 45296.5 << 12345.0 << 46;
+    }
+    void theTimerWakesWhenALabelsTextChanges() {
+        QFETCH(bool, timing);
+        QFETCH(double, sciana);
+        QFETCH(double, odStartu);
+        QFETCH(int, ms);
+        if (timing) {
+            zegar.odczyt(1000.0, 100.0);
+            okno->Command1_Click();
+        }
+        zegar.odczyt(sciana, 100.0 + odStartu);
+        okno->Timer1_Timer();
+        auto* timer = kontrolka<QTimer>("Timer1");
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QCOMPARE(timer->interval(), ms);
+    }
+
+    void aClockChangeShowsAtOnce() {
+        zegar.odczyt(7200.0, 50.0); // the clock was set to 02:00:00
+        emit okno->findChild<ui::ZmianaZegara*>()->zmieniony();
+        QCOMPARE(tekst("Lblczas"), QStringLiteral("02:00:00"));
+        QCOMPARE(kontrolka<QTimer>("Timer1")->interval(), 1000);
     }
 
     void altLAndAltCOpenTheMenus() {
@@ -219,7 +366,7 @@ private slots:
     void theTimerTicksOnItsOwn() {
         float t = 500.0f;
         okno.reset();
-        okno = std::make_unique<Form1>([&t] { return t += 0.25f; }, testy::ustawieniaKropka());
+        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
         okno->show();
         kliknij("Command1");
         QTRY_VERIFY(!tekst("Lblsum").isEmpty());
@@ -323,7 +470,7 @@ private slots:
     void aPressOnAFullStoreIsRefused() {
         float t = 0.0f;
         okno.reset();
-        okno = std::make_unique<Form1>([&t] { return t += 0.5f; }, testy::ustawieniaKropka());
+        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaKropka());
         for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
             okno->Command1_Click();
         }

@@ -162,7 +162,7 @@ private slots:
 
     void theClockGoesOnWhileAMessageBoxIsOpen() {
         float t = 100.0f;
-        okno = std::make_unique<Form1>([&t] { return t += 0.5f; }, testy::ustawieniaPolskie());
+        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
         okno->show();
         okno->Command1_Click(); // a run is timed; its interval is 0, so a save is refused
         auto* zegarOkna = okno->findChild<QLabel*>(QStringLiteral("Lblczas"));
@@ -189,7 +189,7 @@ private slots:
 
     void theClockGoesOnWhileTheFolderBrowserIsOpen() {
         float t = 100.0f;
-        okno = std::make_unique<Form1>([&t] { return t += 0.5f; }, testy::ustawieniaPolskie());
+        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
         okno->show();
         okno->Command1_Click();
         auto* suma = okno->findChild<QLabel*>(QStringLiteral("Lblsum"));

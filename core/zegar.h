@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace czasomer {
+
+// A moment on the monotonic clock, which no clock change moves.
+using Chwila = std::chrono::steady_clock::time_point;
+
+// Both clocks read at the same moment.
+struct Odczyt {
+    double czasDnia = 0; // local time of day, seconds since midnight
+    Chwila monotoniczny{};
+};
+
+// The stopwatch's time source: the wall clock gives each record's time of
+// day, the monotonic clock every interval and the elapsed time.
+using ZrodloCzasu = std::function<Odczyt()>;
+
+// The system clocks: the local time of day to the microsecond, and steady_clock.
+Odczyt odczytZegarow();
+
+// The local time of day of a wall-clock moment; a leap second stays inside the day.
+double czasDniaLokalny(std::chrono::system_clock::time_point t);
+
+// The timestamp of an input event: the display server's monotonic clock in
+// milliseconds, wrapping at 2^32, as X11 and Wayland give it.
+struct ZnacznikZdarzenia {
+    std::uint32_t ms = 0;
+};
+
+// How old an event may be when its press is handled; an older timestamp is
+// taken as coming from another clock.
+inline constexpr std::chrono::seconds NajstarszeZdarzenie{60};
+
+// The moment on our monotonic clock at which an event with this timestamp
+// happened, seen at `teraz`; nothing when it would lie in the future or more
+// than NajstarszeZdarzenie in the past.
+std::optional<Chwila> chwilaZdarzenia(ZnacznikZdarzenia znacznik, Chwila teraz);
+
+} // namespace czasomer

@@ -1,0 +1,118 @@
+#include "przycisk.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace czasomer::ui {
+
+namespace {
+
+std::optional<ZnacznikZdarzenia> znacznikZdarzenia(const QInputEvent& zdarzenie) {
+    // Events made up by a program carry no time.
+    if (zdarzenie.timestamp() == 0) {
+        return std::nullopt;
+    }
+    return ZnacznikZdarzenia{static_cast<std::uint32_t>(zdarzenie.timestamp())};
+}
+
+// A shortcut reaches its button as a QShortcutEvent, which tells neither when
+// its key was pressed nor whether it is a key repeat. Both come with the
+// ShortcutOverride event that the key press sends just before it.
+class OstatniKlawisz : public QObject {
+public:
+    using QObject::QObject;
+
+    std::optional<ZnacznikZdarzenia> znacznik;
+    bool powtorzenie = false;
+
+    static OstatniKlawisz& biezacy() {
+        static QPointer<OstatniKlawisz> jedyny;
+        if (!jedyny) {
+            jedyny = new OstatniKlawisz(qApp);
+            qApp->installEventFilter(jedyny);
+        }
+        return *jedyny;
+    }
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+        if (zdarzenie->type() == QEvent::ShortcutOverride) {
+            const auto* klawisz = static_cast<const QKeyEvent*>(zdarzenie);
+            znacznik = znacznikZdarzenia(*klawisz);
+            powtorzenie = klawisz->isAutoRepeat();
+        }
+        return QObject::eventFilter(obiekt, zdarzenie);
+    }
+};
+
+bool toEnter(const QKeyEvent& klawisz) {
+    const auto modyfikatory = klawisz.modifiers() & ~Qt::KeypadModifier;
+    return (klawisz.key() == Qt::Key_Return || klawisz.key() == Qt::Key_Enter) &&
+           modyfikatory == Qt::NoModifier;
+}
+
+} // namespace
+
+PrzyciskNatychmiastowy::PrzyciskNatychmiastowy(const QString& napis, QWidget* rodzic)
+    : QPushButton(napis, rodzic) {
+    OstatniKlawisz::biezacy();
+}
+
+void PrzyciskNatychmiastowy::kliknijTeraz(std::optional<ZnacznikZdarzenia> znacznik) {
+    znacznik_ = znacznik;
+    click();
+    znacznik_.reset();
+}
+
+bool PrzyciskNatychmiastowy::event(QEvent* zdarzenie) {
+    if (zdarzenie->type() == QEvent::Shortcut &&
+        !static_cast<QShortcutEvent*>(zdarzenie)->isAmbiguous()) {
+        OstatniKlawisz& klawisz = OstatniKlawisz::biezacy();
+        if (!klawisz.powtorzenie) {
+            kliknijTeraz(klawisz.znacznik);
+        }
+        klawisz.znacznik.reset();
+        return true;
+    }
+    return QPushButton::event(zdarzenie);
+}
+
+void PrzyciskNatychmiastowy::mousePressEvent(QMouseEvent* zdarzenie) {
+    if (zdarzenie->button() == Qt::LeftButton) {
+        znacznik_ = znacznikZdarzenia(*zdarzenie);
+    }
+    QPushButton::mousePressEvent(zdarzenie);
+}
+
+void PrzyciskNatychmiastowy::mouseReleaseEvent(QMouseEvent* zdarzenie) {
+    // The click, if the button is released over the button, carries the press.
+    QPushButton::mouseReleaseEvent(zdarzenie);
+    if (zdarzenie->button() == Qt::LeftButton) {
+        znacznik_.reset();
+    }
+}
+
+void PrzyciskNatychmiastowy::keyPressEvent(QKeyEvent* zdarzenie) {
+    if (toEnter(*zdarzenie)) {
+        if (!zdarzenie->isAutoRepeat()) {
+            kliknijTeraz(znacznikZdarzenia(*zdarzenie));
+        }
+        return;
+    }
+    if (zdarzenie->key() == Qt::Key_Space && !zdarzenie->isAutoRepeat()) {
+        znacznik_ = znacznikZdarzenia(*zdarzenie);
+    }
+    QPushButton::keyPressEvent(zdarzenie);
+}
+
+void PrzyciskNatychmiastowy::keyReleaseEvent(QKeyEvent* zdarzenie) {
+    // Space clicks when it is released; the click carries its press.
+    QPushButton::keyReleaseEvent(zdarzenie);
+    if (zdarzenie->key() == Qt::Key_Space && !zdarzenie->isAutoRepeat()) {
+        znacznik_.reset();
+    }
+}
+
+} // namespace czasomer::ui
