@@ -3,7 +3,8 @@
 # a person would: start a run, record splits, choose the save folder in the
 # folder browser, save, change the file's columns in the options dialog, save
 # again, and leave with Ctrl+X. Checks the window and every byte of czasy.txt,
-# under a Polish and an English locale. Screenshots go to $2.
+# under a Polish and an English locale. Then, under libfaketime, quick presses
+# and a wall clock stepped back an hour in the middle of a run. Screenshots go to $2.
 #   tests/e2e/przebieg.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -196,8 +197,74 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     app_pid=""
 }
 
+# Seconds since midnight of a time column "H:MM:SS.ff".
+sekundy() { awk -F: '{ printf "%.3f", $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
+
+# Ten presses of Alt+S 30 ms apart (xdotool waits its delay after each key
+# event, press and release) are ten records. Then the wall clock steps
+# back an hour (what libfaketime makes the program see; the monotonic clock
+# stays real), and the split across the step is the real time between the presses.
+przebieg_zegara() {
+    local jezyk=przestawiony
+    glowne=""
+    local folder="$tmp/pomiary-zegar"
+    mkdir -p "$folder"
+    local sztuczny="$tmp/faketime.rc"
+    echo "+0" >"$sztuczny"
+    (cd "$tmp" && TZ=UTC LANG=en_US.UTF-8 LD_PRELOAD=$libfaketime FAKETIME_TIMESTAMP_FILE=$sztuczny \
+        FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 exec "$program") >"$tmp/zegar.log" 2>&1 &
+    app_pid=$!
+    local okno
+    okno=$(czekaj_na '^Czasomer$') || { check "the main window appears under libfaketime" false; return; }
+    glowne=$okno
+    xdotool windowfocus --sync "$okno" 2>/dev/null || true
+    xdotool key --delay 15 alt+s alt+s alt+s alt+s alt+s alt+s alt+s alt+s alt+s alt+s
+    local przed=$EPOCHREALTIME
+    sleep 1
+    echo "-3600" >"$sztuczny"
+    sleep 1.5
+    xdotool key alt+s
+    local po=$EPOCHREALTIME
+    zrzut "zegar-1-stepped"
+
+    klawisz "$okno" ctrl+f
+    local przegladarka
+    przegladarka=$(czekaj_na '^C:\\$') || { check "the folder browser opens" false; return; }
+    xdotool windowfocus --sync "$przegladarka" 2>/dev/null || true
+    xdotool type --delay 15 "$folder"
+    xdotool key Return
+    czekaj_az_zniknie '^C:\\$' || true
+    klawisz "$okno" ctrl+s
+    local komunikat
+    komunikat=$(czekaj_na '^czasomer$') || { check "the save is reported" false; return; }
+    klawisz "$komunikat" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    local plik="$folder/czasy.txt"
+    cp "$plik" "$zrzuty/zegar-czasy.txt" 2>/dev/null || true
+    check "ten quick presses and one after the step are eleven records" \
+        test "$(wc -l <"$plik")" -eq 12
+    local dziesiaty ostatni
+    dziesiaty=$(sed -n 11p "$plik" | tr -d '\r')
+    ostatni=$(sed -n 12p "$plik" | tr -d '\r')
+    local interwal czas10 czas11
+    interwal=$(awk '{ print $NF }' <<<"$ostatni")
+    czas10=$(sekundy "$(awk '{ print $2 }' <<<"$dziesiaty")")
+    czas11=$(sekundy "$(awk '{ print $2 }' <<<"$ostatni")")
+    check "the split across the step is the real time ($interwal s)" \
+        awk -v i="$interwal" -v r="$(awk -v a="$przed" -v b="$po" 'BEGIN { print b - a }')" \
+        'BEGIN { exit !(i - r < 0.1 && r - i < 0.1) }'
+    check "the time column shows the stepped clock ($czas10 -> $czas11)" \
+        awk -v a="$czas10" -v b="$czas11" -v i="$interwal" \
+        'BEGIN { d = b - a - i + 3600; d = d > 43200 ? d - 86400 : d; exit !(d < 0.1 && d > -0.1) }'
+    klawisz "$okno" ctrl+x
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
 jeden_przebieg pl_PL.UTF-8 , pl
 jeden_przebieg en_US.UTF-8 . en
+libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+przebieg_zegara
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
