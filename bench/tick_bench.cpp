@@ -1,16 +1,24 @@
-// CPU time of the 40 ms tick while a run is timed, beside the bare window's
-// in the same run: each window runs its timer for a while on the offscreen
-// platform and the process CPU time is divided by the ticks.
-//   build/release/bench/czasomer_tick_bench [seconds per window]
+// The main window's tick on the offscreen platform, beside the bare window's
+// 40 ms timer in the same run: the main thread's wake-ups a second (its
+// voluntary context switches, and the ticks themselves), the CPU share, idle
+// and while a run is timed, and how late each label's text is set after the
+// moment it changes (from the real clocks, checked at every tick).
+//   build/release/bench/czasomer_tick_bench [seconds per measurement]
+#include "core/formatowanie.h"
 #include "form1.h"
 #include "gole_okno.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -20,23 +28,115 @@ double czasProcesora() {
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-struct Pomiar {
-    double udzial;      // share of one core
-    double naTykniecie; // CPU seconds per 40 ms tick
+// The main thread's voluntary context switches: each is one sleep ended.
+long przebudzenia() {
+    QFile status(QStringLiteral("/proc/thread-self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& linia : status.readAll().split('\n')) {
+        if (linia.startsWith("voluntary_ctxt_switches:")) {
+            return linia.mid(24).trimmed().toLong();
+        }
+    }
+    return -1;
+}
+
+struct Wynik {
+    double udzial = 0;              // share of one core
+    double przebudzenia = 0;        // a second
+    double tykniecia = 0;           // timer ticks a second
+    std::vector<double> opoznienia; // ms from a text's change to its label being set
 };
 
-Pomiar zmierz(QWidget& okno, double sekundy) {
+// Follows the two labels of the main window at every tick: when a text has
+// changed, how long after the moment it changed.
+class Obserwator : public QObject {
+public:
+    Obserwator(czasomer::ui::Form1& okno, Wynik& wynik) : okno_(okno), wynik_(wynik) {
+        zegar_ = okno.findChild<QLabel*>(QStringLiteral("Lblczas"));
+        suma_ = okno.findChild<QLabel*>(QStringLiteral("Lblsum"));
+        QObject::connect(okno.findChild<QTimer*>(QStringLiteral("Timer1")), &QTimer::timeout, this,
+                         [this] { poTyknieciu(); });
+        przewiduj();
+    }
+
+private:
+    void przewiduj() {
+        const auto teraz = czasomer::odczytZegarow();
+        zmianaZegara_ =
+            teraz.monotoniczny +
+            std::chrono::duration_cast<czasomer::Chwila::duration>(
+                std::chrono::duration<double>(std::floor(teraz.czasDnia) + 1 - teraz.czasDnia));
+        if (okno_.pomiar().PomiarTrwa()) {
+            const double v = okno_.pomiar().SekundyOdStartu(teraz.monotoniczny);
+            const double n = czasomer::nastepnaZmianaTekstu(v, czasomer::WzorSekundGrupowany,
+                                                            czasomer::UstawieniaRegionalne{});
+            zmianaSumy_ =
+                teraz.monotoniczny + std::chrono::duration_cast<czasomer::Chwila::duration>(
+                                         std::chrono::duration<double>(n - v));
+        }
+        tekstZegara_ = zegar_->text();
+        tekstSumy_ = suma_->text();
+    }
+    void poTyknieciu() {
+        ++wynik_.tykniecia;
+        const auto teraz = std::chrono::steady_clock::now();
+        const auto ms = [&](czasomer::Chwila c) {
+            return std::chrono::duration<double, std::milli>(teraz - c).count();
+        };
+        if (zegar_->text() != tekstZegara_) {
+            wynik_.opoznienia.push_back(ms(zmianaZegara_));
+        }
+        if (okno_.pomiar().PomiarTrwa() && suma_->text() != tekstSumy_) {
+            wynik_.opoznienia.push_back(ms(zmianaSumy_));
+        }
+        przewiduj();
+    }
+
+    czasomer::ui::Form1& okno_;
+    Wynik& wynik_;
+    QLabel* zegar_;
+    QLabel* suma_;
+    QString tekstZegara_, tekstSumy_;
+    czasomer::Chwila zmianaZegara_{}, zmianaSumy_{};
+};
+
+Wynik zmierz(QWidget& okno, double sekundy, czasomer::ui::Form1* czasomer) {
+    Wynik w;
     okno.show();
     QApplication::processEvents();
+    std::unique_ptr<Obserwator> obserwator;
+    if (czasomer) {
+        obserwator = std::make_unique<Obserwator>(*czasomer, w);
+    }
     const double cpu0 = czasProcesora();
+    const long budzenia0 = przebudzenia();
     QElapsedTimer zegar;
     zegar.start();
     QTimer::singleShot(int(sekundy * 1000), qApp, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     const double sciana = double(zegar.nsecsElapsed()) / 1e9;
-    const double cpu = czasProcesora() - cpu0;
+    w.udzial = (czasProcesora() - cpu0) / sciana;
+    w.przebudzenia = double(przebudzenia() - budzenia0) / sciana;
+    w.tykniecia /= sciana;
     okno.hide();
-    return {cpu / sciana, cpu / (sciana / 0.040)};
+    return w;
+}
+
+void wypisz(const char* nazwa, Wynik w) {
+    std::printf("%-26s CPU %6.3f %%   wake-ups %5.1f /s", nazwa, 100 * w.udzial, w.przebudzenia);
+    if (!w.opoznienia.empty()) {
+        std::sort(w.opoznienia.begin(), w.opoznienia.end());
+        const auto p = [&](double q) {
+            return w.opoznienia[std::min(w.opoznienia.size() - 1,
+                                         std::size_t(q * double(w.opoznienia.size())))];
+        };
+        std::printf(
+            "   ticks %5.1f /s   label lag: median %.2f ms, p99 %.2f ms, worst %.2f ms (%zu)",
+            w.tykniecia, p(0.5), p(0.99), w.opoznienia.back(), w.opoznienia.size());
+    }
+    std::printf("\n");
 }
 
 } // namespace
@@ -46,15 +146,14 @@ int main(int argc, char** argv) {
     QApplication aplikacja(argc, argv);
     const double sekundy = argc > 1 ? std::atof(argv[1]) : 10.0;
 
-    czasomer::ui::Form1 czasomer;
-    czasomer.Command1_Click(); // a run is being timed
-    GoleOkno gole;
-
-    const Pomiar g = zmierz(gole, sekundy);
-    const Pomiar c = zmierz(czasomer, sekundy);
-    std::printf("tick CPU, share of one core: czasomer %.3f %%, bare window %.3f %%, ratio %.2f\n",
-                100 * c.udzial, 100 * g.udzial, c.udzial / g.udzial);
-    std::printf("tick CPU, per tick: czasomer %.1f us, bare window %.1f us\n", 1e6 * c.naTykniecie,
-                1e6 * g.naTykniecie);
+    {
+        // Gone before the main window is measured: its timer runs while hidden too.
+        GoleOkno gole;
+        wypisz("bare window, 40 ms timer", zmierz(gole, sekundy, nullptr));
+    }
+    czasomer::ui::Form1 stoper;
+    wypisz("czasomer, stopped", zmierz(stoper, sekundy, &stoper));
+    stoper.Command1_Click(); // a run is being timed
+    wypisz("czasomer, timing", zmierz(stoper, sekundy, &stoper));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/przycisk.h"
 #include "platform/twipsy.h"
 #include "platform/zmiana_zegara.h"
+#include "zapis_w_tle.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -191,6 +192,9 @@ void Form1::zbudujOkno() {
     timer1_->setTimerType(Qt::PreciseTimer);
     connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(new ZmianaZegara(this), &ZmianaZegara::zmieniony, this, &Form1::Timer1_Timer);
+
+    zapisWTle_ = new ZapisWTle(this);
+    connect(zapisWTle_, &ZapisWTle::zakonczony, this, &Form1::pokazWynikZapisu);
 }
 
 void Form1::zbudujMenu() {
@@ -327,13 +331,17 @@ void Form1::mnu_pli_zap_Click() {
 
 void Form1::Zapis_do_pliku() {
     const std::string sciezka = sciezkaPlikuCzasow(QFile::encodeName(folderZapisu_).toStdString());
-    const QString pokazana = QFile::decodeName(QByteArray::fromStdString(sciezka));
     if (pomiar_.Interwal() == 0.0f) {
         komunikat(this, QStringLiteral(u"Wartość czasu wynosi zero - zapisywanie anulowano"));
         return;
     }
-    const WynikZapisu wynik =
-        zapiszAtomowo(sciezka, bajtyPlikuCzasow(pomiar_, opcje_, ustawienia_));
+    // The store as it is now; the disk's part runs off this thread, and the
+    // message comes when the file is in place.
+    zapisWTle_->zapisz(sciezka, bajtyPlikuCzasow(pomiar_, opcje_, ustawienia_));
+}
+
+void Form1::pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik) {
+    const QString pokazana = QFile::decodeName(QByteArray::fromStdString(sciezka));
     if (wynik.udany()) {
         komunikat(this, QStringLiteral("Czasy zapisano w pliku: ") % pokazana % u'.');
     } else {

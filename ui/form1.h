@@ -3,6 +3,7 @@
 #include "core/opcje.h"
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
+#include "export/zapis_pliku.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,6 +19,7 @@ class FrmAbout;
 class FrmOptions;
 class PodgladPomocy;
 class PrzyciskNatychmiastowy;
+class ZapisWTle;
 
 // The main window: the clock, the elapsed time of the run, the latest split,
 // the record list, and the buttons and menus that drive the stopwatch.
@@ -50,7 +52,8 @@ public:
     void mnu_about_Click();
     void mnu_wyj_Click();
 
-    // Writes the whole store to czasy.txt in FolderZapisu and tells the user how it went.
+    // Writes the whole store to czasy.txt in FolderZapisu and tells the user
+    // how it went once the file is in place; the window works on meanwhile.
     void Zapis_do_pliku();
     // Asks for a folder; empty when the user cancels.
     QString PobierzNazweFolderu();
@@ -64,6 +67,7 @@ private:
     void zbudujMenu();
     void Form_Load();
     void odswiezListe();
+    void pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik);
     static void ustawTekst(QLabel* etykieta, const std::string& tekst);
 
     Pomiar pomiar_;
@@ -81,6 +85,7 @@ private:
     QLabel* lblczas_ = nullptr;
     QPlainTextEdit* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
+    ZapisWTle* zapisWTle_ = nullptr;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<PodgladPomocy> podgladPomocy_;

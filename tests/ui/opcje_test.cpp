@@ -285,6 +285,7 @@ private slots:
         kliknijPrzycisk(d, "CmdOk");
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
         okno->Zapis_do_pliku();
+        QVERIFY(testy::czekajNaKomunikat(odpowiedz));
         QVERIFY(odpowiedz->tekst.startsWith(QStringLiteral("Czasy zapisano")));
         QFile plik(folder.path() + QStringLiteral("/czasy.txt"));
         QVERIFY(plik.open(QIODevice::ReadOnly));

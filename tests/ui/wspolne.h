@@ -63,6 +63,12 @@ inline std::shared_ptr<Komunikat> odpowiedzNaKomunikat() {
     return wynik;
 }
 
+// Waits until the box that `odpowiedzNaKomunikat` answers has shown: a save's
+// message comes when the file is in place, after the call that asked for it.
+inline bool czekajNaKomunikat(const std::shared_ptr<Komunikat>& k) {
+    return QTest::qWaitFor([&k] { return k->ile > 0; }, 5000);
+}
+
 // Chooses a folder in the real folder browser that `otworz` opens, by typing
 // its path as a person would.
 inline void wybierzFolder(const QString& sciezka, const std::function<void()>& otworz) {

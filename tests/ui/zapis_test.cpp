@@ -53,6 +53,7 @@ class ZapisTest : public QObject {
         (void)QTest::qWaitForWindowActive(okno.get());
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
         QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        (void)testy::czekajNaKomunikat(odpowiedz);
         return *odpowiedz;
     }
     QString sukces() const { return QStringLiteral("Czasy zapisano w pliku: ") + plik() + u'.'; }
@@ -88,10 +89,39 @@ private slots:
         nacisnij(45302.0f);
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
         QTest::mouseClick(okno->findChild<QPushButton*>(QStringLiteral("Zapis")), Qt::LeftButton);
+        QVERIFY(testy::czekajNaKomunikat(odpowiedz));
         QCOMPARE(odpowiedz->tekst, sukces());
         QCOMPARE(wczytaj(plik()), oczekiwane + "  3:          12:35:02,00     - 0,3\r\n");
         QCOMPARE(QDir(folder->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{QStringLiteral("czasy.txt")});
+    }
+
+    void pressesGoOnDuringASaveWhichWritesTheStoreAsAtItsStart() {
+        nacisnij(45296.25f);
+        nacisnij(45301.75f);
+        const auto odpowiedz = testy::odpowiedzNaKomunikat();
+        okno->Zapis_do_pliku();
+        // Back at once, with the message still to come: the window takes a press.
+        QCOMPARE(odpowiedz->ile, 0);
+        nacisnij(45302.0f);
+        QCOMPARE(okno->pomiar().IloscCzasow(), std::int16_t(3));
+        QVERIFY(testy::czekajNaKomunikat(odpowiedz));
+        QCOMPARE(odpowiedz->tekst, sukces());
+        QCOMPARE(wczytaj(plik()), Naglowek + "  1:          12:34:56,25     - 0,0\r\n"
+                                             "  2:          12:35:01,75     - 5,5\r\n");
+
+        // A save asked for while one is under way follows it, with its own bytes.
+        const auto dwie = std::make_shared<Komunikat>();
+        testy::gdyOtwarte<QMessageBox>([dwie](QMessageBox* m) {
+            testy::zapamietaj(*dwie, m);
+            m->button(QMessageBox::Ok)->click();
+            return dwie->ile == 2;
+        });
+        okno->Zapis_do_pliku();
+        nacisnij(45303.0f);
+        okno->Zapis_do_pliku();
+        QVERIFY(QTest::qWaitFor([&] { return dwie->ile == 2; }, 5000));
+        QVERIFY(wczytaj(plik()).endsWith("  4:          12:35:03,00     - 1,0\r\n"));
     }
 
     void aZeroIntervalRefusesTheSave() {
