@@ -1,12 +1,12 @@
 #include "form1.h"
 
 #include "core/formatowanie.h"
-#include "core/lista.h"
 #include "export/plik_czasow.h"
 #include "export/zapis_pliku.h"
 #include "frm_about.h"
 #include "frm_options.h"
 #include "ikona.h"
+#include "lista_zapisow.h"
 #include "platform/platforma.h"
 #include "platform/podglad_pomocy.h"
 #include "platform/przycisk.h"
@@ -159,7 +159,7 @@ void Form1::zbudujOkno() {
         l->setProperty(CzcionkaWzorcowa, l->font());
     }
 
-    text1_ = new QPlainTextEdit(tlo);
+    text1_ = new ListaZapisow(tlo);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setAccessibleName(QStringLiteral(u"Lista zapisów"));
     text1_->setGeometry(prostokat(1680, 600, 2175, 2325));
@@ -167,12 +167,7 @@ void Form1::zbudujOkno() {
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text1_->setTabChangesFocus(true);
-    // The list is rebuilt by the program; an undo history of it would only grow.
-    text1_->setUndoRedoEnabled(false);
     text1_->installEventFilter(this);
-    connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
-        listaZmienionaRecznie_ = listaZmienionaRecznie_ || !zmianaListyPrzezProgram_;
-    });
 
     setTabOrder(command1_, command2_);
     setTabOrder(command2_, command4_);
@@ -282,28 +277,7 @@ void Form1::Command1_Click() {
     } else {
         timer1_->start(0); // the elapsed time counts from the next tick
     }
-    odswiezListe();
-}
-
-void Form1::odswiezListe() {
-    const std::int32_t ilosc = pomiar_.IloscCzasow();
-    zmianaListyPrzezProgram_ = true;
-    if (!listaZmienionaRecznie_ && opcjeListy_ == opcje_ && pokazaneRekordy_ == ilosc - 1) {
-        // Only the newest record is missing from what the list shows.
-        const std::string wiersz = strCzasyZebrane(pomiar_, opcje_, ustawienia_, ilosc - 1, "\n");
-        if (!wiersz.empty()) {
-            QTextCursor kursor(text1_->document());
-            kursor.movePosition(QTextCursor::End);
-            kursor.insertText(zUtf8(wiersz));
-        }
-    } else {
-        text1_->setPlainText(zUtf8(strCzasyZebrane(pomiar_, opcje_, ustawienia_, 0, "\n")));
-    }
-    zmianaListyPrzezProgram_ = false;
-    pokazaneRekordy_ = ilosc;
-    opcjeListy_ = opcje_;
-    listaZmienionaRecznie_ = false;
-    text1_->verticalScrollBar()->setValue(text1_->verticalScrollBar()->maximum());
+    text1_->pokaz(pomiar_, opcje_, ustawienia_);
 }
 
 void Form1::Command2_Click() {
@@ -314,11 +288,7 @@ void Form1::Command4_Click() {
     pomiar_.Wyczysc();
     lblinterval_->clear();
     lblsum_->clear();
-    zmianaListyPrzezProgram_ = true;
-    text1_->clear();
-    zmianaListyPrzezProgram_ = false;
-    pokazaneRekordy_ = 0;
-    listaZmienionaRecznie_ = false;
+    text1_->wyczysc();
 }
 
 void Form1::Zapis_Click() {
@@ -372,7 +342,11 @@ void Form1::mnuzmnFolderu_Click() {
 }
 
 void Form1::mnuOpcje_Click() {
-    pokazJedno<FrmOptions>(frmOptions_, [this] { return new FrmOptions(opcje_); });
+    pokazJedno<FrmOptions>(frmOptions_, [this] {
+        auto* okno = new FrmOptions(opcje_);
+        connect(okno, &FrmOptions::zastosowano, this, &Form1::ustawOpcje);
+        return okno;
+    });
 }
 
 void Form1::mnu_pomoc_Click() {

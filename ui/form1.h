@@ -10,13 +10,13 @@
 #include <QString>
 
 class QLabel;
-class QPlainTextEdit;
 class QTimer;
 
 namespace czasomer::ui {
 
 class FrmAbout;
 class FrmOptions;
+class ListaZapisow;
 class PodgladPomocy;
 class PrzyciskNatychmiastowy;
 class ZapisWTle;
@@ -34,7 +34,9 @@ public:
     ~Form1() override;
 
     const Pomiar& pomiar() const { return pomiar_; }
-    OpcjeZapisu& opcje() { return opcje_; }
+    const OpcjeZapisu& opcje() const { return opcje_; }
+    // The columns take effect at the next press (the list) and the next save (the file).
+    void ustawOpcje(const OpcjeZapisu& opcje) { opcje_ = opcje; }
     const QString& FolderZapisu() const { return folderZapisu_; }
     const QString& PlikPomocy() const { return plikPomocy_; }
 
@@ -66,7 +68,6 @@ private:
     void zbudujOkno();
     void zbudujMenu();
     void Form_Load();
-    void odswiezListe();
     void pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik);
     static void ustawTekst(QLabel* etykieta, const std::string& tekst);
 
@@ -83,20 +84,13 @@ private:
     QLabel* lblinterval_ = nullptr;
     QLabel* lblsum_ = nullptr;
     QLabel* lblczas_ = nullptr;
-    QPlainTextEdit* text1_ = nullptr;
+    ListaZapisow* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
     ZapisWTle* zapisWTle_ = nullptr;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<PodgladPomocy> podgladPomocy_;
 
-    // What Text1 shows, so that a press appends one row instead of rebuilding
-    // the list: the record count and the flags it was built from, and whether
-    // the user has typed into it since.
-    std::int32_t pokazaneRekordy_ = 0;
-    OpcjeZapisu opcjeListy_;
-    bool listaZmienionaRecznie_ = false;
-    bool zmianaListyPrzezProgram_ = false;
 };
 
 } // namespace czasomer::ui

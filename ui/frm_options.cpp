@@ -37,7 +37,8 @@ QWidget* strona(QWidget* rodzic, const char* nazwa, QRect miejsce) {
 
 } // namespace
 
-FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), opcje_(opcje) {
+FrmOptions::FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic)
+    : QWidget(rodzic), opcje_(opcje) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Opcje"));
     // A tool window stays out of the taskbar; no minimise or maximise button.
@@ -46,10 +47,40 @@ FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), o
     setFont(czcionka(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(rozmiar(4050, 4050));
 
+    zbudujZakladki();
+    zbudujStroneOkna();
+    zbudujStronePliku();
+    zbudujPrzyciski();
+
+    QWidget* kolejnosc[] = {cmdCancel_,
+                            cmdApply_,
+                            zakladki_,
+                            chkCzyZapisywacNumer_,
+                            chkCzyZapisywacCzas_,
+                            chkCzyZapisywacMiedzyczas_,
+                            chkCzyPodawacNumer_,
+                            chkCzyPodawacCzas_,
+                            chkCzyPodawacMiedzyczas_,
+                            cmdOk_};
+    for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i) {
+        setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
+    }
+
+    // Key preview: the dialog sees every key before the focused control does.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        w->installEventFilter(this);
+    }
+    installEventFilter(this);
+
+    Form_Load();
+}
+
+void FrmOptions::zbudujZakladki() {
     tbsOptions_ = new QFrame(this);
     tbsOptions_->setObjectName(QStringLiteral("tbsOptions"));
     tbsOptions_->setGeometry(prostokat(105, 120, 3855, 3285));
     tbsOptions_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    tbsOptions_->setFocusPolicy(Qt::NoFocus);
     zakladki_ = new QTabBar(tbsOptions_);
     zakladki_->setObjectName(QStringLiteral("tbsOptionsTabs"));
     zakladki_->setFont(czcionka(QStringLiteral("MS Sans Serif"), 8.25));
@@ -70,8 +101,11 @@ FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), o
     }
     zakladki_->move(2, 0);
     zakladki_->resize(zakladki_->sizeHint());
+    connect(zakladki_, &QTabBar::currentChanged, this, &FrmOptions::tbsOptions_Click);
+}
 
-    // The pages lie in front of the tab strip; the page switch moves them in and out of view.
+// The pages lie in front of the tab strip; the page switch moves them in and out of view.
+void FrmOptions::zbudujStroneOkna() {
     picOptions_[0] = strona(this, "picOptions0", prostokat(LewoWidocznej, 480, 3640, 2820));
     auto* fra1 = utworz<QGroupBox>(picOptions_[0], "fraSample1",
                                    QStringLiteral(u"Opcje wyświetlania czasów"),
@@ -86,7 +120,9 @@ FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), o
     chkCzyPodawacMiedzyczas_ =
         utworz<QCheckBox>(fra1, "ChkCzyPodawacMiedzyczas", QStringLiteral(u"Międzyczasy"),
                           prostokat(240, 1470, 1815, 375));
+}
 
+void FrmOptions::zbudujStronePliku() {
     picOptions_[1] = strona(this, "picOptions1", prostokat(LewoUkrytej, 480, 3640, 2865));
     auto* fra2 =
         utworz<QGroupBox>(picOptions_[1], "fraSample2", QStringLiteral("Opcje zapisu do pliku"),
@@ -103,40 +139,17 @@ FrmOptions::FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), o
                           prostokat(360, 1500, 1575, 255));
     // Out of view from the start, and out of reach of the Tab key too.
     picOptions_[1]->setEnabled(false);
+}
 
+void FrmOptions::zbudujPrzyciski() {
     cmdOk_ = przycisk(this, "CmdOk", QStringLiteral("Ok"), prostokat(120, 3600, 1095, 375));
     cmdCancel_ =
         przycisk(this, "cmdCancel", QStringLiteral("Anuluj"), prostokat(1320, 3600, 1095, 375));
     cmdApply_ =
         przycisk(this, "cmdApply", QStringLiteral("Zastosuj"), prostokat(2520, 3600, 1095, 375));
-
-    QWidget* kolejnosc[] = {cmdCancel_,
-                            cmdApply_,
-                            zakladki_,
-                            chkCzyZapisywacNumer_,
-                            chkCzyZapisywacCzas_,
-                            chkCzyZapisywacMiedzyczas_,
-                            chkCzyPodawacNumer_,
-                            chkCzyPodawacCzas_,
-                            chkCzyPodawacMiedzyczas_,
-                            cmdOk_};
-    for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i) {
-        setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
-    }
-    tbsOptions_->setFocusPolicy(Qt::NoFocus);
-
-    connect(zakladki_, &QTabBar::currentChanged, this, &FrmOptions::tbsOptions_Click);
     connect(cmdApply_, &QPushButton::clicked, this, &FrmOptions::cmdApply_Click);
     connect(cmdOk_, &QPushButton::clicked, this, &FrmOptions::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmOptions::cmdCancel_Click);
-
-    // Key preview: the dialog sees every key before the focused control does.
-    for (QWidget* w : findChildren<QWidget*>()) {
-        w->installEventFilter(this);
-    }
-    installEventFilter(this);
-
-    Form_Load();
 }
 
 void FrmOptions::Form_Load() {
@@ -185,6 +198,7 @@ void FrmOptions::cmdApply_Click() {
         opcje_.CzyZapisywacCzas = chkCzyZapisywacCzas_->isChecked();
         opcje_.CzyZapisywacMiedzyczas = chkCzyZapisywacMiedzyczas_->isChecked();
     }
+    emit zastosowano(opcje_);
 }
 
 void FrmOptions::cmdOK_Click() {

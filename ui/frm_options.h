@@ -14,13 +14,14 @@ class QTabBar;
 namespace czasomer::ui {
 
 // Chooses the columns of the window list (first tab) and of the times file
-// (second tab). Only the selected tab's three flags are written when applied.
+// (second tab). Applying gives the options with the selected tab's three flags
+// taken from the dialog and the others as they came.
 class FrmOptions : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(FrmOptions)
 
 public:
-    explicit FrmOptions(OpcjeZapisu& opcje, QWidget* rodzic = nullptr);
+    explicit FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic = nullptr);
 
     void tbsOptions_Click();
     // kodKlawisza 9 is Tab; zmiana is the modifier mask: 1 Shift, 2 Ctrl, 4 Alt.
@@ -28,6 +29,9 @@ public:
     void cmdApply_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
+
+signals:
+    void zastosowano(const czasomer::OpcjeZapisu& opcje);
 
 protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
@@ -37,7 +41,12 @@ private:
     void Form_Load();
     int wybranaZakladka() const; // 1-based, like the tab strip's Index
 
-    OpcjeZapisu& opcje_;
+    void zbudujZakladki();
+    void zbudujStroneOkna();
+    void zbudujStronePliku();
+    void zbudujPrzyciski();
+
+    OpcjeZapisu opcje_;
     QFrame* tbsOptions_ = nullptr;
     QTabBar* zakladki_ = nullptr;
     std::array<QWidget*, 2> picOptions_{};

@@ -458,7 +458,9 @@ private slots:
             nacisnij(float(1000 + 3 * i));
             QCOMPARE(lista(), oczekiwanaLista());
             if (i == 20) {
-                okno->opcje().CzyPodawacCzas = false; // shows from the next press on
+                OpcjeZapisu bezCzasu;
+                bezCzasu.CzyPodawacCzas = false;
+                okno->ustawOpcje(bezCzasu); // shows from the next press on
                 QVERIFY(lista().contains(QStringLiteral(".00   - ")));
             }
         }

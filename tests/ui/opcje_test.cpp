@@ -72,7 +72,9 @@ private slots:
     void cleanup() { okno.reset(); }
 
     void opensWithTheLayoutAndTheFlags() {
-        okno->opcje().CzyZapisywacCzas = false;
+        OpcjeZapisu bezCzasu;
+        bezCzasu.CzyZapisywacCzas = false;
+        okno->ustawOpcje(bezCzasu);
         FrmOptions* d = otworz();
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Opcje"));
