@@ -4,9 +4,15 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // On X11 every repaint through shared memory brings a completion event that
+    // wakes the program a second time; the window is small enough to send its
+    // pixels over the connection instead, and so it sleeps between its ticks.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     QApplication aplikacja(argc, argv);
     QApplication::setApplicationName(czasomer::ui::tytulProgramu());
-    QApplication::setApplicationVersion(QStringLiteral(CZASOMER_WERSJA));
+    QApplication::setApplicationVersion(czasomer::ui::wersjaProgramu());
     // An empty display name keeps window systems from appending the program
     // name to every window's caption.
     QApplication::setApplicationDisplayName(QStringLiteral(""));
