@@ -63,12 +63,10 @@ std::string strNumerKolejny(std::int32_t n);
 std::string strCzasZapisu(float t, const UstawieniaRegionalne& u);
 std::string strMiedzyczas(float v, const UstawieniaRegionalne& u);
 
-// A local time of day (seconds since midnight) to the whole second, in the
-// regional time format.
-std::string strCzasZegara(double czasDnia, const UstawieniaRegionalne& u);
-std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaRegionalne& u);
-
 // Appending forms of the above, for building long texts without temporaries.
+void dopiszCalkowita(std::string& out, std::int32_t n);
+void dopiszDwieCyfry(std::string& out, int n); // n from 0 to 99
+void dopiszZeSpacjami(std::string& out, std::int32_t n, std::int32_t najmniej);
 void dopiszLiczbe(std::string& out, float liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
 void dopiszCzasDnia(std::string& out, float t, const UstawieniaRegionalne& u);
 void dopiszNumerKolejny(std::string& out, std::int32_t n);

@@ -1,8 +1,102 @@
 #include "zegar.h"
 
+#include "formatowanie.h"
+
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <string_view>
 
 namespace czasomer {
+
+namespace {
+
+// The AM/PM marker for the token "AP", "ap", "A" or "a" at f[i]; returns the
+// token's length. Lower-case tokens write the marker in lower case.
+std::size_t dopiszZnacznik(std::string& s, std::string_view f, std::size_t i, int godzina,
+                           const UstawieniaRegionalne& u) {
+    const std::string& znacznik = godzina < 12 ? u.znacznikAm : u.znacznikPm;
+    for (const char z : znacznik) {
+        s += (f[i] == 'a' && z >= 'A' && z <= 'Z') ? char(z - 'A' + 'a') : z;
+    }
+    return (i + 1 < f.size() && (f[i + 1] == 'p' || f[i + 1] == 'P')) ? 2 : 1;
+}
+
+// Quoted text starting at f[i]; inside it, and on its own, '' stands for one
+// quote. Returns the length it takes in the format.
+std::size_t dopiszCytat(std::string& s, std::string_view f, std::size_t i) {
+    std::size_t j = i + 1;
+    if (j < f.size() && f[j] == '\'') {
+        s += '\'';
+        return 2;
+    }
+    for (; j < f.size(); ++j) {
+        if (f[j] != '\'') {
+            s += f[j];
+        } else if (j + 1 < f.size() && f[j + 1] == '\'') {
+            s += '\'';
+            ++j;
+        } else {
+            break;
+        }
+    }
+    return j + 1 - i;
+}
+
+// "h" or "hh" (and so on): one digit where it does, or always two.
+std::size_t dopiszPole(std::string& s, std::size_t powtorzen, int wartosc) {
+    if (powtorzen >= 2) {
+        dopiszDwieCyfry(s, wartosc);
+        return 2;
+    }
+    dopiszCalkowita(s, wartosc);
+    return 1;
+}
+
+} // namespace
+
+std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaRegionalne& u) {
+    const std::string_view f = u.formatCzasu;
+    const bool dwanascie = f.find_first_of("aA") != std::string_view::npos;
+    const int godzina12 = godzina % 12 == 0 ? 12 : godzina % 12;
+    std::string s;
+    for (std::size_t i = 0; i < f.size();) {
+        std::size_t n = 1;
+        while (i + n < f.size() && f[i + n] == f[i]) {
+            ++n;
+        }
+        switch (f[i]) {
+        case 'h':
+            i += dopiszPole(s, n, dwanascie ? godzina12 : godzina);
+            break;
+        case 'H':
+            i += dopiszPole(s, n, godzina);
+            break;
+        case 'm':
+            i += dopiszPole(s, n, minuta);
+            break;
+        case 's':
+            i += dopiszPole(s, n, sekunda);
+            break;
+        case 'a':
+        case 'A':
+            i += dopiszZnacznik(s, f, i, godzina, u);
+            break;
+        case '\'':
+            i += dopiszCytat(s, f, i);
+            break;
+        default:
+            s += f[i++];
+            break;
+        }
+    }
+    return s;
+}
+
+std::string strCzasZegara(double czasDnia, const UstawieniaRegionalne& u) {
+    const int s = std::clamp(static_cast<int>(std::floor(czasDnia)), 0, 86399);
+    return strGodzina(s / 3600, s / 60 % 60, s % 60, u);
+}
 
 double czasDniaLokalny(std::chrono::system_clock::time_point t) {
     using namespace std::chrono;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ustawienia.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace czasomer {
 
@@ -25,6 +28,11 @@ Odczyt odczytZegarow();
 
 // The local time of day of a wall-clock moment; a leap second stays inside the day.
 double czasDniaLokalny(std::chrono::system_clock::time_point t);
+
+// A local time of day (seconds since midnight, as Odczyt gives it) to the
+// whole second, in the regional time format: the clock's text.
+std::string strCzasZegara(double czasDnia, const UstawieniaRegionalne& u);
+std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaRegionalne& u);
 
 // The timestamp of an input event: the display server's monotonic clock in
 // milliseconds, wrapping at 2^32, as X11 and Wayland give it.

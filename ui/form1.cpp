@@ -39,40 +39,55 @@ namespace czasomer::ui {
 namespace {
 
 constexpr const char* CzcionkaWzorcowa = "czcionkaWzorcowa";
+// A text too wide for its label is drawn in a smaller size, step by step, down to this.
+constexpr qreal NajmniejszaCzcionka = 5.0;
+constexpr qreal KrokCzcionki = 0.25;
 
-QString msSansSerif() {
-    return QStringLiteral("MS Sans Serif");
-}
+// The fixed picture under the controls, in pixels: a light grey field with a
+// band at the top and a line along the client area's top and right edge.
+namespace obraz {
+constexpr int Szerokosc = 271;
+constexpr int Wysokosc = 198;
+constexpr int WysokoscPasa = 10;
+constexpr int WierszLinii = 13;
+constexpr int KolumnaLinii = 264; // the client area's last column
+const QColor Tlo(240, 240, 240);
+const QColor Pas(222, 222, 180);
+const QColor Linia(192, 192, 192);
+} // namespace obraz
 
-// The client area: the system's window colour under a fixed picture of
-// 271 x 198 pixels drawn unscaled at the top left, of which 265 x 198 show.
+const QColor KolorPrzyciskow(255, 224, 192);
+
+// The client area: the system's window colour under the fixed picture, drawn
+// unscaled at the top left, of which 265 x 198 pixels show.
 class TloOkna : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        using namespace obraz;
         QPainter p(this);
         p.fillRect(rect(), palette().window());
-        p.fillRect(0, 0, 271, 198, QColor(240, 240, 240));
-        p.fillRect(0, 0, 271, 10, QColor(222, 222, 180));
-        const QColor linia(192, 192, 192);
-        p.fillRect(0, 13, 265, 1, linia);
-        p.fillRect(264, 13, 1, 198 - 13, linia);
+        p.fillRect(0, 0, Szerokosc, Wysokosc, Tlo);
+        p.fillRect(0, 0, Szerokosc, WysokoscPasa, Pas);
+        p.fillRect(0, WierszLinii, KolumnaLinii + 1, 1, Linia);
+        p.fillRect(KolumnaLinii, WierszLinii, 1, Wysokosc - WierszLinii, Linia);
     }
 };
 
-PrzyciskNatychmiastowy* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis,
-                                 QRect miejsce) {
+// A button that a screen reader names by its caption without the access-key mark.
+PrzyciskNatychmiastowy* przyciskNatychmiastowy(QWidget* rodzic, const char* nazwa,
+                                               const QString& napis, QRect miejsce) {
     auto* b = utworz<PrzyciskNatychmiastowy>(rodzic, nazwa, napis, miejsce);
     b->setAccessibleName(QString(napis).remove(u'&'));
     return b;
 }
 
 void pomaranczowy(QPushButton* b) {
-    b->setFont(czcionka(QStringLiteral("Arial"), 9.75, true));
+    b->setFont(czcionkaArial(9.75, true));
     QPalette paleta = b->palette();
-    paleta.setColor(QPalette::Button, QColor(255, 224, 192));
+    paleta.setColor(QPalette::Button, KolorPrzyciskow);
     b->setPalette(paleta);
 }
 
@@ -94,10 +109,10 @@ QString powodBledu(const WynikZapisu& w) {
     return zUtf8(w.opisSystemu);
 }
 
-QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& opis, QRect miejsce) {
-    auto* l = utworz<QLabel>(rodzic, nazwa, QString(), miejsce);
+// An empty label that a screen reader names by what it shows.
+QLabel* etykietaZOpisem(QWidget* rodzic, const char* nazwa, const QString& opis, QRect miejsce) {
+    auto* l = etykietaOdLewej(rodzic, nazwa, QString(), miejsce);
     l->setAccessibleName(opis);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
 
@@ -122,7 +137,7 @@ void Form1::zbudujOkno() {
     setWindowTitle(QStringLiteral("Czasomer"));
     setWindowIcon(ikonaZegara());
     // The window's own font, used by "Zapis do pliku", the clock and the list.
-    setFont(czcionka(msSansSerif(), 8));
+    setFont(czcionkaOkna(8));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -131,53 +146,9 @@ void Form1::zbudujOkno() {
     tlo->setFixedSize(rozmiar(3975, 3000));
     setCentralWidget(tlo);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    command1_ =
-        przycisk(tlo, "Command1", QStringLiteral("&Start / Zapis"), prostokat(120, 240, 1380, 375));
-    command2_ =
-        przycisk(tlo, "Command2", QStringLiteral("Z&atrzymaj"), prostokat(120, 720, 1380, 375));
-    command4_ =
-        przycisk(tlo, "Command4", QStringLiteral(u"&Wyczyść"), prostokat(120, 1200, 1380, 375));
-    zapis_ =
-        przycisk(tlo, "Zapis", QStringLiteral("&Zapis do pliku"), prostokat(120, 2520, 1380, 375));
-    for (QPushButton* b : {command1_, command2_, command4_}) {
-        pomaranczowy(b);
-    }
-
-    const QFont pogrubiona = czcionka(msSansSerif(), 9.75, true);
-    lblinterval_ = etykieta(tlo, "Lblinterval", QStringLiteral(u"Ostatni międzyczas"),
-                            prostokat(1680, 240, 780, 300));
-    lblinterval_->setFont(pogrubiona);
-    lblinterval_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblinterval_->setLineWidth(1);
-    lblinterval_->setAlignment(Qt::AlignCenter);
-    lblsum_ =
-        etykieta(tlo, "Lblsum", QStringLiteral("Czas od startu"), prostokat(2640, 240, 495, 255));
-    lblsum_->setFont(pogrubiona);
-    lblczas_ = etykieta(tlo, "Lblczas", QStringLiteral("Zegar"), prostokat(3240, 240, 735, 255));
-    for (QLabel* l : {lblinterval_, lblsum_, lblczas_}) {
-        l->setProperty(CzcionkaWzorcowa, l->font());
-    }
-
-    text1_ = new ListaZapisow(tlo);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setAccessibleName(QStringLiteral(u"Lista zapisów"));
-    text1_->setGeometry(prostokat(1680, 600, 2175, 2325));
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text1_->setTabChangesFocus(true);
-    text1_->installEventFilter(this);
-
-    setTabOrder(command1_, command2_);
-    setTabOrder(command2_, command4_);
-    setTabOrder(command4_, zapis_);
-    setTabOrder(zapis_, text1_);
-
-    connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(command4_, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(zapis_, &QPushButton::clicked, this, &Form1::Zapis_Click);
+    zbudujPrzyciski(tlo);
+    zbudujEtykiety(tlo);
+    zbudujListe(tlo);
 
     // The timer is aimed at the next change of a label's text, so the program
     // sleeps in between: once a second while stopped, eleven times while timing.
@@ -190,6 +161,60 @@ void Form1::zbudujOkno() {
 
     zapisWTle_ = new ZapisWTle(this);
     connect(zapisWTle_, &ZapisWTle::zakonczony, this, &Form1::pokazWynikZapisu);
+}
+
+void Form1::zbudujPrzyciski(QWidget* tlo) {
+    command1_ = przyciskNatychmiastowy(tlo, "Command1", QStringLiteral("&Start / Zapis"),
+                                       prostokat(120, 240, 1380, 375));
+    command2_ = przyciskNatychmiastowy(tlo, "Command2", QStringLiteral("Z&atrzymaj"),
+                                       prostokat(120, 720, 1380, 375));
+    command4_ = przyciskNatychmiastowy(tlo, "Command4", QStringLiteral(u"&Wyczyść"),
+                                       prostokat(120, 1200, 1380, 375));
+    zapis_ = przyciskNatychmiastowy(tlo, "Zapis", QStringLiteral("&Zapis do pliku"),
+                                    prostokat(120, 2520, 1380, 375));
+    for (QPushButton* b : {command1_, command2_, command4_}) {
+        pomaranczowy(b);
+    }
+    connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(command4_, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(zapis_, &QPushButton::clicked, this, &Form1::Zapis_Click);
+}
+
+void Form1::zbudujEtykiety(QWidget* tlo) {
+    const QFont pogrubiona = czcionkaOkna(9.75, true);
+    lblinterval_ = etykietaZOpisem(tlo, "Lblinterval", QStringLiteral(u"Ostatni międzyczas"),
+                                   prostokat(1680, 240, 780, 300));
+    lblinterval_->setFont(pogrubiona);
+    lblinterval_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblinterval_->setLineWidth(1);
+    lblinterval_->setAlignment(Qt::AlignCenter);
+    lblsum_ = etykietaZOpisem(tlo, "Lblsum", QStringLiteral("Czas od startu"),
+                              prostokat(2640, 240, 495, 255));
+    lblsum_->setFont(pogrubiona);
+    lblczas_ =
+        etykietaZOpisem(tlo, "Lblczas", QStringLiteral("Zegar"), prostokat(3240, 240, 735, 255));
+    for (QLabel* l : {lblinterval_, lblsum_, lblczas_}) {
+        l->setProperty(CzcionkaWzorcowa, l->font());
+    }
+}
+
+void Form1::zbudujListe(QWidget* tlo) {
+    text1_ = new ListaZapisow(tlo);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setAccessibleName(QStringLiteral(u"Lista zapisów"));
+    text1_->setGeometry(prostokat(1680, 600, 2175, 2325));
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text1_->setTabChangesFocus(true);
+    text1_->installEventFilter(this);
+
+    // The Tab order: the timing buttons, the save button, the list.
+    setTabOrder(command1_, command2_);
+    setTabOrder(command2_, command4_);
+    setTabOrder(command4_, zapis_);
+    setTabOrder(zapis_, text1_);
 }
 
 void Form1::zbudujMenu() {
@@ -237,9 +262,9 @@ void Form1::ustawTekst(QLabel* etykieta, const std::string& tekst) {
     // whole in a smaller size of the label's font rather than cut off.
     QFont czcionka = etykieta->property(CzcionkaWzorcowa).value<QFont>();
     const int miejsce = etykieta->contentsRect().width();
-    while (czcionka.pointSizeF() > 5.0 &&
+    while (czcionka.pointSizeF() > NajmniejszaCzcionka &&
            QFontMetrics(czcionka).horizontalAdvance(nowy) > miejsce) {
-        czcionka.setPointSizeF(czcionka.pointSizeF() - 0.25);
+        czcionka.setPointSizeF(czcionka.pointSizeF() - KrokCzcionki);
     }
     if (czcionka != etykieta->font()) {
         etykieta->setFont(czcionka);

@@ -66,6 +66,9 @@ protected:
 
 private:
     void zbudujOkno();
+    void zbudujPrzyciski(QWidget* tlo);
+    void zbudujEtykiety(QWidget* tlo);
+    void zbudujListe(QWidget* tlo);
     void zbudujMenu();
     void Form_Load();
     void pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik);
@@ -90,7 +93,6 @@ private:
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<PodgladPomocy> podgladPomocy_;
-
 };
 
 } // namespace czasomer::ui

@@ -13,47 +13,37 @@
 
 namespace czasomer::ui {
 
-namespace {
-
-QLabel* etykieta(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce) {
-    auto* l = utworz<QLabel>(rodzic, nazwa, tekst, miejsce);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
-} // namespace
-
 FrmAbout::FrmAbout(QWidget* rodzic) : QWidget(rodzic) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("O Czasomerze"));
     // No control box: no window menu and no close button. A tool window stays
     // out of the taskbar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(czcionka(QStringLiteral("MS Sans Serif"), 8));
+    setFont(czcionkaOkna(8));
     // Not centred: the client area stands at a fixed place on the screen.
     setGeometry(QRect(punkt(2340, 1935), rozmiar(4545, 2580)));
     setFixedSize(size());
 
-    auto* picIcon = etykieta(this, "picIcon", QString(), prostokat(240, 240, 540, 540));
+    auto* picIcon = etykietaOdLewej(this, "picIcon", QString(), prostokat(240, 240, 540, 540));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
     picIcon->setPixmap(ikonaOProgramie());
     picIcon->setAlignment(Qt::AlignCenter);
     picIcon->setFixedSize(32 + 2 * 2, 32 + 2 * 2);
 
-    lblTitle_ =
-        etykieta(this, "lblTitle", QStringLiteral("Czasomer"), prostokat(1050, 240, 765, 360));
-    lblTitle_->setFont(czcionka(QStringLiteral("MS Sans Serif"), 12));
-    lblVersion_ = etykieta(this, "lblVersion", QStringLiteral("Wersja 1.1.1"),
-                           prostokat(1050, 600, 1245, 225));
-    etykieta(this, "Label2", QStringLiteral("16 VII 2004"), prostokat(3480, 600, 975, 225));
-    auto* opis =
-        etykieta(this, "lblDescription", QStringLiteral("programowanie: Kwadrans, S. Minutowski"),
-                 prostokat(240, 1125, 3885, 330));
-    opis->setFont(czcionka(QStringLiteral("MS Sans Serif"), 9.75));
+    lblTitle_ = etykietaOdLewej(this, "lblTitle", QStringLiteral("Czasomer"),
+                                prostokat(1050, 240, 765, 360));
+    lblTitle_->setFont(czcionkaOkna(12));
+    lblVersion_ = etykietaOdLewej(this, "lblVersion", QStringLiteral("Wersja 1.1.1"),
+                                  prostokat(1050, 600, 1245, 225));
+    etykietaOdLewej(this, "Label2", QStringLiteral("16 VII 2004"), prostokat(3480, 600, 975, 225));
+    auto* opis = etykietaOdLewej(this, "lblDescription",
+                                 QStringLiteral("programowanie: Kwadrans, S. Minutowski"),
+                                 prostokat(240, 1125, 3885, 330));
+    opis->setFont(czcionkaOkna(9.75));
     // Plain text: clicking it does nothing.
-    etykieta(this, "Label1", QStringLiteral("www.kwadrans.example"),
-             prostokat(240, 1680, 2295, 255));
+    etykietaOdLewej(this, "Label1", QStringLiteral("www.kwadrans.example"),
+                    prostokat(240, 1680, 2295, 255));
 
     cmdOK_ =
         utworz<QPushButton>(this, "cmdOK", QStringLiteral("OK"), prostokat(1485, 2145, 1260, 345));
@@ -65,11 +55,7 @@ FrmAbout::FrmAbout(QWidget* rodzic) : QWidget(rodzic) {
 }
 
 void FrmAbout::Form_Load() {
-    setWindowTitle(QStringLiteral("O Czasomerze"));
-    lblVersion_->setText(QStringLiteral("Wersja %1.%2.%3")
-                             .arg(CZASOMER_WERSJA_GLOWNA)
-                             .arg(CZASOMER_WERSJA_POBOCZNA)
-                             .arg(CZASOMER_WERSJA_POPRAWKA));
+    lblVersion_->setText(QStringLiteral("Wersja ") + wersjaProgramu());
     lblTitle_->setText(tytulProgramu());
     // The title's font is wider here than the layout's width allows for: let it show whole.
     lblTitle_->resize(std::max(lblTitle_->width(), lblTitle_->sizeHint().width()),

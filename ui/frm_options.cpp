@@ -20,7 +20,8 @@ namespace {
 constexpr int LewoWidocznej = 210;
 constexpr int LewoUkrytej = -20000;
 
-QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& napis, QRect miejsce) {
+QPushButton* przyciskBezDomyslnego(QWidget* rodzic, const char* nazwa, const QString& napis,
+                                   QRect miejsce) {
     auto* b = utworz<QPushButton>(rodzic, nazwa, napis, miejsce);
     // Enter presses the focused button; there is no default button.
     b->setAutoDefault(true);
@@ -37,14 +38,13 @@ QWidget* strona(QWidget* rodzic, const char* nazwa, QRect miejsce) {
 
 } // namespace
 
-FrmOptions::FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic)
-    : QWidget(rodzic), opcje_(opcje) {
+FrmOptions::FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), opcje_(opcje) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Opcje"));
     // A tool window stays out of the taskbar; no minimise or maximise button.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFont(czcionka(QStringLiteral("MS Sans Serif"), 8));
+    setFont(czcionkaOkna(8));
     setFixedSize(rozmiar(4050, 4050));
 
     zbudujZakladki();
@@ -83,7 +83,7 @@ void FrmOptions::zbudujZakladki() {
     tbsOptions_->setFocusPolicy(Qt::NoFocus);
     zakladki_ = new QTabBar(tbsOptions_);
     zakladki_->setObjectName(QStringLiteral("tbsOptionsTabs"));
-    zakladki_->setFont(czcionka(QStringLiteral("MS Sans Serif"), 8.25));
+    zakladki_->setFont(czcionkaOkna(8.25));
     zakladki_->setDrawBase(false);
     zakladki_->setExpanding(false);
     const struct {
@@ -142,11 +142,12 @@ void FrmOptions::zbudujStronePliku() {
 }
 
 void FrmOptions::zbudujPrzyciski() {
-    cmdOk_ = przycisk(this, "CmdOk", QStringLiteral("Ok"), prostokat(120, 3600, 1095, 375));
-    cmdCancel_ =
-        przycisk(this, "cmdCancel", QStringLiteral("Anuluj"), prostokat(1320, 3600, 1095, 375));
-    cmdApply_ =
-        przycisk(this, "cmdApply", QStringLiteral("Zastosuj"), prostokat(2520, 3600, 1095, 375));
+    cmdOk_ =
+        przyciskBezDomyslnego(this, "CmdOk", QStringLiteral("Ok"), prostokat(120, 3600, 1095, 375));
+    cmdCancel_ = przyciskBezDomyslnego(this, "cmdCancel", QStringLiteral("Anuluj"),
+                                       prostokat(1320, 3600, 1095, 375));
+    cmdApply_ = przyciskBezDomyslnego(this, "cmdApply", QStringLiteral("Zastosuj"),
+                                      prostokat(2520, 3600, 1095, 375));
     connect(cmdApply_, &QPushButton::clicked, this, &FrmOptions::cmdApply_Click);
     connect(cmdOk_, &QPushButton::clicked, this, &FrmOptions::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmOptions::cmdCancel_Click);
@@ -180,7 +181,7 @@ void FrmOptions::tbsOptions_Click() {
 }
 
 void FrmOptions::Form_KeyDown(int kodKlawisza, int zmiana) {
-    if (kodKlawisza != 9 || zmiana != 2) {
+    if (kodKlawisza != KlawiszTab || zmiana != ZmianaCtrl) {
         return;
     }
     const int i = wybranaZakladka();
@@ -222,13 +223,14 @@ bool FrmOptions::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     if (zdarzenie->type() == QEvent::KeyPress && obiekt == pierwszy) {
         const auto* k = static_cast<QKeyEvent*>(zdarzenie);
         const Qt::KeyboardModifiers m = k->modifiers();
-        const int zmiana = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                           (m & Qt::AltModifier ? 4 : 0);
+        const int zmiana = (m & Qt::ShiftModifier ? ZmianaShift : 0) |
+                           (m & Qt::ControlModifier ? ZmianaCtrl : 0) |
+                           (m & Qt::AltModifier ? ZmianaAlt : 0);
         if (k->key() == Qt::Key_Escape && zmiana == 0) {
             cmdOK_Click(); // "Ok" is the dialog's cancel button
             return true;
         }
-        Form_KeyDown(k->key() == Qt::Key_Tab ? 9 : k->key(), zmiana);
+        Form_KeyDown(k->key() == Qt::Key_Tab ? KlawiszTab : k->key(), zmiana);
     }
     return QWidget::eventFilter(obiekt, zdarzenie);
 }

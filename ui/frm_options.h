@@ -23,8 +23,13 @@ class FrmOptions : public QWidget {
 public:
     explicit FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic = nullptr);
 
+    // The key-down handler's codes: the key, and the mask of the modifiers held.
+    static constexpr int KlawiszTab = 9;
+    static constexpr int ZmianaShift = 1;
+    static constexpr int ZmianaCtrl = 2;
+    static constexpr int ZmianaAlt = 4;
+
     void tbsOptions_Click();
-    // kodKlawisza 9 is Tab; zmiana is the modifier mask: 1 Shift, 2 Ctrl, 4 Alt.
     void Form_KeyDown(int kodKlawisza, int zmiana);
     void cmdApply_Click();
     void cmdOK_Click();

@@ -1,4 +1,5 @@
 #include "core/formatowanie.h"
+#include "core/zegar.h"
 #include "support/ustawienia_testowe.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,21 @@ TEST(FormatujLiczbe, WithoutAPatternWritesPlainDigits) {
     EXPECT_EQ(FormatujLiczbe(1234567), "1234567");
     EXPECT_EQ(FormatujLiczbe(-42), "-42");
     EXPECT_EQ(FormatujLiczbe(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+// Separators are written whole, however long: a locale may use several
+// characters, and UTF-8 makes even one of them up to four bytes.
+TEST(FormatujLiczbe, WritesSeparatorsOfAnyLength) {
+    UstawieniaRegionalne u;
+    u.separatorTysiecy = "\u00a0tys.\u00a0";
+    u.separatorDziesietny = "[separator dziesiętny]";
+    EXPECT_EQ(FormatujLiczbe(1234567.0f, WzorSekundGrupowany, u),
+              "1\u00a0tys.\u00a0234\u00a0tys.\u00a0567[separator dziesiętny]0");
+    EXPECT_EQ(FormatujLiczbe(std::int32_t(-1234567), WzorSekundGrupowany, u),
+              "-1\u00a0tys.\u00a0234\u00a0tys.\u00a0567[separator dziesiętny]0");
+    EXPECT_EQ(FormatujLiczbe(-0.04f, WzorSekund, u), "-0[separator dziesiętny]0");
+    EXPECT_EQ(strCzasDnia(45296.25f, u), "12:34:56[separator dziesiętny]25");
+    EXPECT_EQ(strMiedzyczas(1008.5f, u), "  - 1008[separator dziesiętny]5");
 }
 
 TEST(Wzor, PatternsAreReadFromTheirText) {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -190,7 +191,8 @@ TEST(Roznicowy, FormatujLiczbeOverIntervalsAndRoundingBoundaries) {
         }
     };
     // Bit patterns spread from about 5e-7 s to about 1e12 s, both signs, and more
-    // thinly on to 1e30, where no time or interval goes.
+    // thinly on to the largest float and down to the smallest, where no time or
+    // interval goes.
     const auto bityPotegi = [](int n) { return std::bit_cast<std::uint32_t>(std::ldexp(1.0f, n)); };
     const auto rozsiane = [&](std::uint32_t od, std::uint32_t dO, std::uint32_t krok) {
         for (std::uint32_t b = od; b < dO; b += krok) {
@@ -201,6 +203,9 @@ TEST(Roznicowy, FormatujLiczbeOverIntervalsAndRoundingBoundaries) {
     };
     rozsiane(bityPotegi(-21), bityPotegi(40), 997);
     rozsiane(bityPotegi(40), bityPotegi(100), 9973);
+    rozsiane(bityPotegi(100), std::bit_cast<std::uint32_t>(std::numeric_limits<float>::max()),
+             9973);
+    rozsiane(1, bityPotegi(-21), 99991);
     // Halfway points of the tenths up to a day and of the thousandths below a second, with
     // their neighbouring floats.
     const auto sasiedzi = [&](double srodek) {

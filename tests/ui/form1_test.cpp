@@ -96,28 +96,6 @@ private slots:
         QCOMPARE(okno->minimumSize(), okno->maximumSize());
         QVERIFY(!okno->windowIcon().isNull());
 
-        struct Miejsce {
-            const char* nazwa;
-            QRect prostokat;
-            QString napis;
-        };
-        const Miejsce przyciski[] = {
-            {"Command1", {8, 16, 92, 25}, QStringLiteral("&Start / Zapis")},
-            {"Command2", {8, 48, 92, 25}, QStringLiteral("Z&atrzymaj")},
-            {"Command4", {8, 80, 92, 25}, QStringLiteral(u"&Wyczyść")},
-            {"Zapis", {8, 168, 92, 25}, QStringLiteral("&Zapis do pliku")},
-        };
-        for (const auto& p : przyciski) {
-            auto* b = kontrolka<QPushButton>(p.nazwa);
-            QCOMPARE(b->geometry(), p.prostokat);
-            QCOMPARE(b->text(), p.napis);
-            QCOMPARE(b->accessibleName(), QString(p.napis).remove(u'&'));
-            const bool pomaranczowy = QByteArray(p.nazwa) != "Zapis";
-            QCOMPARE(b->font().bold(), pomaranczowy);
-            QCOMPARE(b->palette().color(QPalette::Button) == QColor(255, 224, 192), pomaranczowy);
-        }
-        QCOMPARE(kontrolka<QPushButton>("Command1")->font().pointSizeF(), 9.75);
-
         QCOMPARE(kontrolka<QLabel>("Lblinterval")->geometry(), QRect(112, 16, 52, 20));
         QCOMPARE(kontrolka<QLabel>("Lblsum")->geometry(), QRect(176, 16, 33, 17));
         QCOMPARE(kontrolka<QLabel>("Lblczas")->geometry(), QRect(216, 16, 49, 17));
@@ -126,7 +104,7 @@ private slots:
         QVERIFY(kontrolka<QLabel>("Lblsum")->font().bold());
         QCOMPARE(kontrolka<QLabel>("Lblsum")->frameShape(), QFrame::NoFrame);
         for (const char* l : {"Lblinterval", "Lblsum", "Lblczas"}) {
-            QVERIFY(!kontrolka<QLabel>(l)->accessibleName().isEmpty());
+            QVERIFY2(!kontrolka<QLabel>(l)->accessibleName().isEmpty(), l);
         }
 
         auto* text1 = kontrolka<QPlainTextEdit>("Text1");
@@ -142,6 +120,37 @@ private slots:
             menu << a->text();
         }
         QCOMPARE(menu, (QStringList{QStringLiteral("P&lik"), QStringLiteral("Pomo&c")}));
+    }
+
+    void buttonsHaveTheirPlaceCaptionAndLook_data() {
+        QTest::addColumn<QString>("nazwa");
+        QTest::addColumn<QRect>("prostokat");
+        QTest::addColumn<QString>("napis");
+        QTest::addColumn<bool>("pomaranczowy");
+        QTest::newRow("Command1") << QStringLiteral("Command1") << QRect(8, 16, 92, 25)
+                                  << QStringLiteral("&Start / Zapis") << true;
+        QTest::newRow("Command2") << QStringLiteral("Command2") << QRect(8, 48, 92, 25)
+                                  << QStringLiteral("Z&atrzymaj") << true;
+        QTest::newRow("Command4") << QStringLiteral("Command4") << QRect(8, 80, 92, 25)
+                                  << QStringLiteral(u"&Wyczyść") << true;
+        QTest::newRow("Zapis") << QStringLiteral("Zapis") << QRect(8, 168, 92, 25)
+                               << QStringLiteral("&Zapis do pliku") << false;
+    }
+    void buttonsHaveTheirPlaceCaptionAndLook() {
+        QFETCH(QString, nazwa);
+        QFETCH(QRect, prostokat);
+        QFETCH(QString, napis);
+        QFETCH(bool, pomaranczowy);
+        auto* b = okno->findChild<QPushButton*>(nazwa);
+        QVERIFY(b);
+        QCOMPARE(b->geometry(), prostokat);
+        QCOMPARE(b->text(), napis);
+        QCOMPARE(b->accessibleName(), QString(napis).remove(u'&'));
+        QCOMPARE(b->font().bold(), pomaranczowy);
+        QCOMPARE(b->palette().color(QPalette::Button) == QColor(255, 224, 192), pomaranczowy);
+        if (pomaranczowy) {
+            QCOMPARE(b->font().pointSizeF(), 9.75);
+        }
     }
 
     void backgroundPictureIsDrawnToThePixel() {

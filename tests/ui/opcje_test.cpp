@@ -89,41 +89,6 @@ private slots:
         QCOMPARE(d->pos(), srodekEkranu(d));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdCancel"));
 
-        struct Miejsce {
-            const char* nazwa;
-            QRect prostokat;
-            QString napis;
-        };
-        const Miejsce kontrolki[] = {
-            {"tbsOptions", {7, 8, 257, 219}, {}},
-            {"picOptions0", {14, 32, 243, 188}, {}},
-            {"picOptions1", {-1333, 32, 243, 191}, {}},
-            {"fraSample1", {6, 8, 233, 175}, QStringLiteral(u"Opcje wyświetlania czasów")},
-            {"fraSample2", {7, 4, 233, 175}, QStringLiteral("Opcje zapisu do pliku")},
-            {"Label2", {8, 24, 185, 17}, QStringLiteral(u"Wyświetlaj na liście zapisów w oknie")},
-            {"Label1", {16, 24, 89, 17}, QStringLiteral("Zapisuj do pliku")},
-            {"ChkCzyPodawacNumer", {16, 48, 113, 25}, QStringLiteral("Numer kolejny")},
-            {"ChkCzyPodawacCzas", {16, 73, 129, 25}, QStringLiteral("Czas zapisu")},
-            {"ChkCzyPodawacMiedzyczas", {16, 98, 121, 25}, QStringLiteral(u"Międzyczasy")},
-            {"ChkCzyZapisywacNumer", {24, 47, 113, 25}, QStringLiteral("Numer kolejny")},
-            {"ChkCzyZapisywacCzas", {24, 77, 65, 17}, QStringLiteral("Czas")},
-            {"ChkCzyZapisywacMiedzyczas", {24, 100, 105, 17}, QStringLiteral(u"Międzyczas")},
-            {"CmdOk", {8, 240, 73, 25}, QStringLiteral("Ok")},
-            {"cmdCancel", {88, 240, 73, 25}, QStringLiteral("Anuluj")},
-            {"cmdApply", {168, 240, 73, 25}, QStringLiteral("Zastosuj")},
-        };
-        for (const auto& k : kontrolki) {
-            auto* w = d->findChild<QWidget*>(QLatin1String(k.nazwa));
-            QVERIFY2(w, k.nazwa);
-            QCOMPARE(w->geometry(), k.prostokat);
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                QCOMPARE(b->text(), k.napis);
-            } else if (auto* l = qobject_cast<QLabel*>(w)) {
-                QCOMPARE(l->text(), k.napis);
-            } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-                QCOMPARE(g->title(), k.napis);
-            }
-        }
         QTabBar* t = zakladki(d);
         QCOMPARE(t->count(), 2);
         QCOMPARE(t->currentIndex(), 0);
@@ -144,6 +109,45 @@ private slots:
         testy::zapiszObraz(d, QStringLiteral("frmOptions"));
         wybierzZakladke(d, 2);
         testy::zapiszObraz(d, QStringLiteral("frmOptions-2"));
+    }
+
+    void controlsHaveTheirPlaceAndCaption_data() {
+        QTest::addColumn<QRect>("prostokat");
+        QTest::addColumn<QString>("napis");
+        const auto wiersz = [](const char* nazwa, QRect prostokat, const QString& napis = {}) {
+            QTest::newRow(nazwa) << prostokat << napis;
+        };
+        wiersz("tbsOptions", {7, 8, 257, 219});
+        wiersz("picOptions0", {14, 32, 243, 188});
+        wiersz("picOptions1", {-1333, 32, 243, 191});
+        wiersz("fraSample1", {6, 8, 233, 175}, QStringLiteral(u"Opcje wyświetlania czasów"));
+        wiersz("fraSample2", {7, 4, 233, 175}, QStringLiteral("Opcje zapisu do pliku"));
+        wiersz("Label2", {8, 24, 185, 17}, QStringLiteral(u"Wyświetlaj na liście zapisów w oknie"));
+        wiersz("Label1", {16, 24, 89, 17}, QStringLiteral("Zapisuj do pliku"));
+        wiersz("ChkCzyPodawacNumer", {16, 48, 113, 25}, QStringLiteral("Numer kolejny"));
+        wiersz("ChkCzyPodawacCzas", {16, 73, 129, 25}, QStringLiteral("Czas zapisu"));
+        wiersz("ChkCzyPodawacMiedzyczas", {16, 98, 121, 25}, QStringLiteral(u"Międzyczasy"));
+        wiersz("ChkCzyZapisywacNumer", {24, 47, 113, 25}, QStringLiteral("Numer kolejny"));
+        wiersz("ChkCzyZapisywacCzas", {24, 77, 65, 17}, QStringLiteral("Czas"));
+        wiersz("ChkCzyZapisywacMiedzyczas", {24, 100, 105, 17}, QStringLiteral(u"Międzyczas"));
+        wiersz("CmdOk", {8, 240, 73, 25}, QStringLiteral("Ok"));
+        wiersz("cmdCancel", {88, 240, 73, 25}, QStringLiteral("Anuluj"));
+        wiersz("cmdApply", {168, 240, 73, 25}, QStringLiteral("Zastosuj"));
+    }
+    void controlsHaveTheirPlaceAndCaption() {
+        QFETCH(QRect, prostokat);
+        QFETCH(QString, napis);
+        FrmOptions* d = otworz();
+        auto* w = d->findChild<QWidget*>(QLatin1String(QTest::currentDataTag()));
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), prostokat);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            QCOMPARE(b->text(), napis);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            QCOMPARE(l->text(), napis);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            QCOMPARE(g->title(), napis);
+        }
     }
 
     void applyWritesOnlyTheSelectedTabsFlags() {

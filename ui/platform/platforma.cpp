@@ -9,6 +9,8 @@
 
 namespace czasomer::ui {
 
+namespace {
+
 QFont czcionka(const QString& rodzina, qreal punkty, bool pogrubiona) {
     QFont f;
     f.setFamilies({rodzina, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
@@ -17,6 +19,22 @@ QFont czcionka(const QString& rodzina, qreal punkty, bool pogrubiona) {
     f.setPointSizeF(punkty);
     f.setBold(pogrubiona);
     return f;
+}
+
+} // namespace
+
+QFont czcionkaOkna(qreal punkty, bool pogrubiona) {
+    return czcionka(QStringLiteral("MS Sans Serif"), punkty, pogrubiona);
+}
+
+QFont czcionkaArial(qreal punkty, bool pogrubiona) {
+    return czcionka(QStringLiteral("Arial"), punkty, pogrubiona);
+}
+
+QLabel* etykietaOdLewej(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce) {
+    auto* l = utworz<QLabel>(rodzic, nazwa, tekst, miejsce);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
 }
 
 void komunikat(QWidget* rodzic, const QString& tekst, const QString& tytul) {

@@ -3,6 +3,7 @@
 #include "core/ustawienia.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QRect>
@@ -17,8 +18,16 @@ inline QString tytulProgramu() {
     return QStringLiteral("czasomer");
 }
 
-// A font asked for by name, falling back to the sans-serif fonts a Linux desktop has.
-QFont czcionka(const QString& rodzina, qreal punkty, bool pogrubiona = false);
+// The version, as the build gives it ("1.2.4").
+inline QString wersjaProgramu() {
+    return QStringLiteral(CZASOMER_WERSJA);
+}
+
+// The windows' fonts, asked for by name and falling back to the sans-serif
+// fonts a Linux desktop has: MS Sans Serif for the windows and their labels,
+// Arial for the timing buttons.
+QFont czcionkaOkna(qreal punkty, bool pogrubiona = false);
+QFont czcionkaArial(qreal punkty, bool pogrubiona = false);
 
 // A modal message with an OK button only and no icon; the caption is the
 // program title unless one is given. Returns when the user closes it.
@@ -37,6 +46,9 @@ UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale = QLocale::syste
 
 // Ends the program at once: every window closes, nothing is asked.
 void natychmiastowyKoniec();
+
+// A label whose text stands at its top left, as the windows' labels do.
+QLabel* etykietaOdLewej(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce);
 
 // A control with its object name, caption and place in its parent.
 template <class Kontrolka>
