@@ -29,13 +29,6 @@ QPushButton* przyciskBezDomyslnego(QWidget* rodzic, const char* nazwa, const QSt
     return b;
 }
 
-QWidget* strona(QWidget* rodzic, const char* nazwa, QRect miejsce) {
-    auto* s = new QWidget(rodzic);
-    s->setObjectName(QLatin1String(nazwa));
-    s->setGeometry(miejsce);
-    return s;
-}
-
 } // namespace
 
 FrmOptions::FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodzic), opcje_(opcje) {
@@ -48,8 +41,7 @@ FrmOptions::FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodz
     setFixedSize(rozmiar(4050, 4050));
 
     zbudujZakladki();
-    zbudujStroneOkna();
-    zbudujStronePliku();
+    zbudujStrony();
     zbudujPrzyciski();
 
     QWidget* kolejnosc[] = {cmdCancel_,
@@ -104,39 +96,65 @@ void FrmOptions::zbudujZakladki() {
     connect(zakladki_, &QTabBar::currentChanged, this, &FrmOptions::tbsOptions_Click);
 }
 
-// The pages lie in front of the tab strip; the page switch moves them in and out of view.
-void FrmOptions::zbudujStroneOkna() {
-    picOptions_[0] = strona(this, "picOptions0", prostokat(LewoWidocznej, 480, 3640, 2820));
-    auto* fra1 = utworz<QGroupBox>(picOptions_[0], "fraSample1",
-                                   QStringLiteral(u"Opcje wyświetlania czasów"),
-                                   prostokat(90, 120, 3495, 2625));
-    utworz<QLabel>(fra1, "Label2", QStringLiteral(u"Wyświetlaj na liście zapisów w oknie"),
-                   prostokat(120, 360, 2775, 255));
-    chkCzyPodawacNumer_ =
-        utworz<QCheckBox>(fra1, "ChkCzyPodawacNumer", QStringLiteral("Numer kolejny"),
-                          prostokat(240, 720, 1695, 375));
-    chkCzyPodawacCzas_ = utworz<QCheckBox>(fra1, "ChkCzyPodawacCzas", QStringLiteral("Czas zapisu"),
-                                           prostokat(240, 1095, 1935, 375));
-    chkCzyPodawacMiedzyczas_ =
-        utworz<QCheckBox>(fra1, "ChkCzyPodawacMiedzyczas", QStringLiteral(u"Międzyczasy"),
-                          prostokat(240, 1470, 1815, 375));
+// A page of the dialog: a frame with a caption, a line of text and three
+// check boxes, positions in twips.
+struct Kontrolka {
+    const char* nazwa;
+    const char16_t* napis;
+    QRect miejsce;
+};
+struct OpisStrony {
+    const char* nazwa;
+    QRect miejsce;
+    Kontrolka ramka;
+    Kontrolka etykieta;
+    std::array<Kontrolka, 3> pola;
+};
+
+std::array<QCheckBox*, 3> FrmOptions::zbudujStrone(std::size_t i, const OpisStrony& opis) {
+    const auto tekst = [](const Kontrolka& k) { return QString::fromUtf16(k.napis); };
+    auto* s = new QWidget(this);
+    s->setObjectName(QLatin1String(opis.nazwa));
+    s->setGeometry(opis.miejsce);
+    picOptions_[i] = s;
+    auto* ramka = utworz<QGroupBox>(s, opis.ramka.nazwa, tekst(opis.ramka), opis.ramka.miejsce);
+    utworz<QLabel>(ramka, opis.etykieta.nazwa, tekst(opis.etykieta), opis.etykieta.miejsce);
+    std::array<QCheckBox*, 3> pola{};
+    for (std::size_t j = 0; j < pola.size(); ++j) {
+        const Kontrolka& k = opis.pola[j];
+        pola[j] = utworz<QCheckBox>(ramka, k.nazwa, tekst(k), k.miejsce);
+    }
+    return pola;
 }
 
-void FrmOptions::zbudujStronePliku() {
-    picOptions_[1] = strona(this, "picOptions1", prostokat(LewoUkrytej, 480, 3640, 2865));
-    auto* fra2 =
-        utworz<QGroupBox>(picOptions_[1], "fraSample2", QStringLiteral("Opcje zapisu do pliku"),
-                          prostokat(100, 60, 3495, 2625));
-    utworz<QLabel>(fra2, "Label1", QStringLiteral("Zapisuj do pliku"),
-                   prostokat(240, 360, 1335, 255));
-    chkCzyZapisywacNumer_ =
-        utworz<QCheckBox>(fra2, "ChkCzyZapisywacNumer", QStringLiteral("Numer kolejny"),
-                          prostokat(360, 700, 1695, 375));
-    chkCzyZapisywacCzas_ = utworz<QCheckBox>(fra2, "ChkCzyZapisywacCzas", QStringLiteral("Czas"),
-                                             prostokat(360, 1150, 975, 255));
-    chkCzyZapisywacMiedzyczas_ =
-        utworz<QCheckBox>(fra2, "ChkCzyZapisywacMiedzyczas", QStringLiteral(u"Międzyczas"),
-                          prostokat(360, 1500, 1575, 255));
+// The pages lie in front of the tab strip; the page switch moves them in and out of view.
+void FrmOptions::zbudujStrony() {
+    const OpisStrony okno{
+        "picOptions0",
+        prostokat(LewoWidocznej, 480, 3640, 2820),
+        {"fraSample1", u"Opcje wyświetlania czasów", prostokat(90, 120, 3495, 2625)},
+        {"Label2", u"Wyświetlaj na liście zapisów w oknie", prostokat(120, 360, 2775, 255)},
+        {{{"ChkCzyPodawacNumer", u"Numer kolejny", prostokat(240, 720, 1695, 375)},
+          {"ChkCzyPodawacCzas", u"Czas zapisu", prostokat(240, 1095, 1935, 375)},
+          {"ChkCzyPodawacMiedzyczas", u"Międzyczasy", prostokat(240, 1470, 1815, 375)}}},
+    };
+    const OpisStrony plik{
+        "picOptions1",
+        prostokat(LewoUkrytej, 480, 3640, 2865),
+        {"fraSample2", u"Opcje zapisu do pliku", prostokat(100, 60, 3495, 2625)},
+        {"Label1", u"Zapisuj do pliku", prostokat(240, 360, 1335, 255)},
+        {{{"ChkCzyZapisywacNumer", u"Numer kolejny", prostokat(360, 700, 1695, 375)},
+          {"ChkCzyZapisywacCzas", u"Czas", prostokat(360, 1150, 975, 255)},
+          {"ChkCzyZapisywacMiedzyczas", u"Międzyczas", prostokat(360, 1500, 1575, 255)}}},
+    };
+    const auto wOknie = zbudujStrone(0, okno);
+    chkCzyPodawacNumer_ = wOknie[0];
+    chkCzyPodawacCzas_ = wOknie[1];
+    chkCzyPodawacMiedzyczas_ = wOknie[2];
+    const auto wPliku = zbudujStrone(1, plik);
+    chkCzyZapisywacNumer_ = wPliku[0];
+    chkCzyZapisywacCzas_ = wPliku[1];
+    chkCzyZapisywacMiedzyczas_ = wPliku[2];
     // Out of view from the start, and out of reach of the Tab key too.
     picOptions_[1]->setEnabled(false);
 }

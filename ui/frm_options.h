@@ -13,6 +13,8 @@ class QTabBar;
 
 namespace czasomer::ui {
 
+struct OpisStrony;
+
 // Chooses the columns of the window list (first tab) and of the times file
 // (second tab). Applying gives the options with the selected tab's three flags
 // taken from the dialog and the others as they came.
@@ -47,8 +49,8 @@ private:
     int wybranaZakladka() const; // 1-based, like the tab strip's Index
 
     void zbudujZakladki();
-    void zbudujStroneOkna();
-    void zbudujStronePliku();
+    void zbudujStrony();
+    std::array<QCheckBox*, 3> zbudujStrone(std::size_t i, const OpisStrony& opis);
     void zbudujPrzyciski();
 
     OpcjeZapisu opcje_;

@@ -9,9 +9,24 @@ namespace czasomer::ui {
 
 namespace {
 
-QPixmap tarcza(int bok) {
+QPixmap przezroczysty(int bok) {
     QPixmap obraz(bok, bok);
     obraz.fill(Qt::transparent);
+    return obraz;
+}
+
+// `ile` marks round a dial, from the radius r inwards by dlugosc(i).
+template <class Dlugosc>
+void kreski(QPainter& p, QPointF srodek, double r, int ile, Dlugosc dlugosc) {
+    for (int i = 0; i < ile; ++i) {
+        const double kat = i * 2 * M_PI / ile;
+        const QPointF kierunek(std::sin(kat), -std::cos(kat));
+        p.drawLine(srodek + r * kierunek, srodek + (r - dlugosc(i)) * kierunek);
+    }
+}
+
+QPixmap tarcza(int bok) {
+    QPixmap obraz = przezroczysty(bok);
     QPainter p(&obraz);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(bok / 64.0, bok / 64.0);
@@ -21,13 +36,7 @@ QPixmap tarcza(int bok) {
     p.drawEllipse(QPointF(32, 32), 28, 28);
     // Twelve hour marks.
     p.setPen(QPen(QColor(70, 70, 70), 2.5, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 12; ++i) {
-        const double kat = i * M_PI / 6;
-        const double dlugosc = i % 3 == 0 ? 6 : 3;
-        p.drawLine(
-            QPointF(32 + 22 * std::sin(kat), 32 - 22 * std::cos(kat)),
-            QPointF(32 + (22 - dlugosc) * std::sin(kat), 32 - (22 - dlugosc) * std::cos(kat)));
-    }
+    kreski(p, QPointF(32, 32), 22, 12, [](int i) { return i % 3 == 0 ? 6.0 : 3.0; });
     // Hands at ten past ten, and a red second hand.
     p.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(32, 32), QPointF(21, 25));
@@ -44,8 +53,7 @@ QPixmap tarcza(int bok) {
 } // namespace
 
 QPixmap ikonaOProgramie() {
-    QPixmap obraz(32, 32);
-    obraz.fill(Qt::transparent);
+    QPixmap obraz = przezroczysty(32);
     QPainter p(&obraz);
     p.setRenderHint(QPainter::Antialiasing);
     // Crown and button on top, then the case and a single hand.
@@ -57,11 +65,7 @@ QPixmap ikonaOProgramie() {
     p.setBrush(QColor(255, 224, 192));
     p.drawEllipse(QPointF(16, 19), 12, 12);
     p.setPen(QPen(QColor(60, 60, 60), 1.5, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 4; ++i) {
-        const double kat = i * M_PI / 2;
-        p.drawLine(QPointF(16 + 9 * std::sin(kat), 19 - 9 * std::cos(kat)),
-                   QPointF(16 + 7 * std::sin(kat), 19 - 7 * std::cos(kat)));
-    }
+    kreski(p, QPointF(16, 19), 9, 4, [](int) { return 2.0; });
     p.setPen(QPen(QColor(200, 40, 30), 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(16, 19), QPointF(21, 13));
     return obraz;
