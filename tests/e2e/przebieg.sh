@@ -211,7 +211,10 @@ przebieg_zegara() {
     mkdir -p "$folder"
     local sztuczny="$tmp/faketime.rc"
     echo "+0" >"$sztuczny"
-    (cd "$tmp" && TZ=UTC LANG=en_US.UTF-8 LD_PRELOAD=$libfaketime FAKETIME_TIMESTAMP_FILE=$sztuczny \
+    # A sanitizer build wants its runtime first among the libraries; libfaketime
+    # is preloaded ahead of it here, which does no harm to either.
+    (cd "$tmp" && TZ=UTC LANG=en_US.UTF-8 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+        LD_PRELOAD=$libfaketime FAKETIME_TIMESTAMP_FILE=$sztuczny \
         FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 exec "$program") >"$tmp/zegar.log" 2>&1 &
     app_pid=$!
     local okno
