@@ -79,6 +79,24 @@ void Pomiar::Wyczysc() {
     interwaly_ = std::vector<float>(PoczatkowaIloscMiejsc);
 }
 
+void Pomiar::Przywroc(const std::vector<float>& czasy, const std::vector<float>& interwaly,
+                      float interwal) {
+    Wyczysc();
+    const std::size_t ile =
+        std::min({czasy.size(), interwaly.size(), std::size_t(NajwiekszaIloscCzasow)});
+    // The slots a store of this size has: six, or one free above the last record.
+    const std::size_t miejsca = std::max(PoczatkowaIloscMiejsc, ile + 1);
+    czasy_.assign(czasy.begin(), czasy.begin() + std::ptrdiff_t(ile));
+    interwaly_.assign(interwaly.begin(), interwaly.begin() + std::ptrdiff_t(ile));
+    czasy_.resize(miejsca);
+    interwaly_.resize(miejsca);
+    iloscCzasow_ = static_cast<std::int16_t>(ile);
+    interwal_ = interwal;
+    if (ile > 0) {
+        czasKlikniecia_ = czasy_[ile - 1];
+    }
+}
+
 double Pomiar::SekundyOdStartu(Chwila teraz) const {
     return sekundy(teraz - chwilaStartu_);
 }

@@ -32,6 +32,10 @@ public:
     Nacisniecie StartZapis(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
     void Zatrzymaj();
     void Wyczysc();
+    // Puts back a store kept elsewhere (a journal), stopped, with `interwal` as
+    // the latest interval. At most NajwiekszaIloscCzasow records are taken.
+    void Przywroc(const std::vector<float>& czasy, const std::vector<float>& interwaly,
+                  float interwal);
     // Only meaningful while a run is timed.
     float CzasOdStartu() const { return CzasOdStartu(zrodlo_().monotoniczny); }
     float CzasOdStartu(Chwila teraz) const;

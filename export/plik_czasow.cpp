@@ -18,6 +18,21 @@ void uzupelnijDoKolumny(std::string& out, std::size_t poczatekWiersza, std::size
     }
 }
 
+// The settings the file is written with: a decimal separator that Windows-1250
+// cannot hold would come out as "?" and the numbers would not read back, so
+// it is written as "." (the window keeps the locale's own).
+UstawieniaRegionalne ustawieniaPliku(const UstawieniaRegionalne& u) {
+    std::string bajty;
+    dopiszWindows1250(bajty, u.separatorDziesietny);
+    if (bajty.find('?') == std::string::npos ||
+        u.separatorDziesietny.find('?') != std::string::npos) {
+        return u;
+    }
+    UstawieniaRegionalne wPliku = u;
+    wPliku.separatorDziesietny.assign(1, '.');
+    return wPliku;
+}
+
 } // namespace
 
 std::string sciezkaPlikuCzasow(std::string_view folder) {
@@ -30,7 +45,8 @@ std::string sciezkaPlikuCzasow(std::string_view folder) {
 }
 
 std::string bajtyPlikuCzasow(const Pomiar& pomiar, const OpcjeZapisu& opcje,
-                             const UstawieniaRegionalne& u) {
+                             const UstawieniaRegionalne& regionalne) {
+    const UstawieniaRegionalne u = ustawieniaPliku(regionalne);
     std::string out;
     dopiszWindows1250(out, "num           czas          interwał");
     out += KoniecWiersza;

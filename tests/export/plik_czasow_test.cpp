@@ -67,6 +67,16 @@ TEST_F(PlikCzasowTest, PolishSettingsWriteDecimalCommas) {
     EXPECT_EQ(bajty(testy::ustawieniaPolskie()), wczytaj("wszystkie_pl.txt"));
 }
 
+// Arabic and Persian settings use U+066B, which Windows-1250 has no byte for:
+// written as "?", no number would read back.
+TEST_F(PlikCzasowTest, ADecimalSeparatorWithoutAByteIsWrittenAsAPoint) {
+    trzyRekordy();
+    UstawieniaRegionalne arabskie = testy::ustawieniaKropka();
+    arabskie.separatorDziesietny = "\u066b";
+    arabskie.separatorTysiecy = "\u066c";
+    EXPECT_EQ(bajty(arabskie), wczytaj("wszystkie.txt"));
+}
+
 TEST_F(PlikCzasowTest, DisplayFlagsDoNotTouchTheFile) {
     trzyRekordy();
     opcje.CzyPodawacNumerKolejny = opcje.CzyPodawacCzas = opcje.CzyPodawacMiedzyczas = false;
