@@ -1,5 +1,8 @@
+#include "export/dziennik.h"
 #include "form1.h"
+#include "odzyskiwanie.h"
 #include "platform/platforma.h"
+#include "platform/sygnaly.h"
 
 #include <QApplication>
 
@@ -19,5 +22,7 @@ int main(int argc, char* argv[]) {
 
     czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
     okno.show();
+    czasomer::ui::uruchomDziennik(okno, czasomer::folderDziennikow());
+    czasomer::ui::koniecNaSygnal(&okno);
     return QApplication::exec();
 }

@@ -126,6 +126,14 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
 }
 
 Form1::~Form1() {
+    // A save under way ends first, so that the journal knows what it holds;
+    // a journal whose every record is in a file is not needed any more.
+    zamykanie_ = true;
+    zapisWTle_->dokoncz();
+    if (dziennik_ && dziennik_->niezapisane() == 0) {
+        dziennik_->usun();
+    }
+    dziennik_.reset();
     // The dialogs have no owner window, so they go with the main window here.
     delete frmOptions_;
     delete frmAbout_;
@@ -246,7 +254,7 @@ void Form1::zbudujMenu() {
 
 void Form1::Form_Load() {
     Timer1_Timer();
-    folderZapisu_ = folderProgramu();
+    folderZapisu_ = folderZapisuNaStart();
     plikPomocy_ = sciezkaPomocy();
     opcje_ = OpcjeZapisu{};
     command1_->setFocus();
@@ -302,15 +310,25 @@ void Form1::Command1_Click() {
     } else {
         timer1_->start(0); // the elapsed time counts from the next tick
     }
+    if (dziennik_) {
+        const auto n = std::size_t(pomiar_.IloscCzasow() - 1);
+        dziennik_->nacisniecie(pomiar_.Czasy()[n], pomiar_.Interwaly()[n]);
+    }
     text1_->pokaz(pomiar_, opcje_, ustawienia_);
 }
 
 void Form1::Command2_Click() {
     pomiar_.Zatrzymaj();
+    if (dziennik_) {
+        dziennik_->zatrzymanie();
+    }
 }
 
 void Form1::Command4_Click() {
     pomiar_.Wyczysc();
+    if (dziennik_) {
+        dziennik_->wyczyszczenie();
+    }
     lblinterval_->clear();
     lblsum_->clear();
     text1_->wyczysc();
@@ -332,10 +350,19 @@ void Form1::Zapis_do_pliku() {
     }
     // The store as it is now; the disk's part runs off this thread, and the
     // message comes when the file is in place.
+    zapisywane_.push_back(dziennik_ ? dziennik_->numer() : 0);
     zapisWTle_->zapisz(sciezka, bajtyPlikuCzasow(pomiar_, opcje_, ustawienia_));
 }
 
 void Form1::pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik) {
+    const std::uint64_t zapisane = zapisywane_.front();
+    zapisywane_.pop_front();
+    if (dziennik_ && wynik.udany()) {
+        dziennik_->zapis(zapisane);
+    }
+    if (zamykanie_) {
+        return;
+    }
     const QString pokazana = QFile::decodeName(QByteArray::fromStdString(sciezka));
     if (wynik.udany()) {
         komunikat(this, QStringLiteral("Czasy zapisano w pliku: ") % pokazana % u'.');
@@ -363,7 +390,43 @@ void Form1::mnuzmnFolderu_Click() {
     const QString folder = PobierzNazweFolderu();
     if (!folder.isEmpty()) {
         folderZapisu_ = folder;
+        if (dziennik_) {
+            dziennik_->folder(QFile::encodeName(folderZapisu_).toStdString());
+        }
     }
+}
+
+void Form1::ustawOpcje(const OpcjeZapisu& opcje) {
+    opcje_ = opcje;
+    if (dziennik_) {
+        dziennik_->opcje(opcje_);
+    }
+}
+
+bool Form1::ustawDziennik(std::unique_ptr<Dziennik> dziennik) {
+    dziennik_ = std::move(dziennik);
+    dziennik_->opcje(opcje_);
+    dziennik_->folder(QFile::encodeName(folderZapisu_).toStdString());
+    for (std::int32_t i = 0; i < pomiar_.IloscCzasow(); ++i) {
+        dziennik_->nacisniecie(pomiar_.Czasy()[std::size_t(i)],
+                               pomiar_.Interwaly()[std::size_t(i)]);
+    }
+    return dziennik_->oproznij();
+}
+
+void Form1::przywroc(const OdczytDziennika& odczyt) {
+    pomiar_.Przywroc(odczyt.czasy, odczyt.interwaly, odczyt.interwal);
+    opcje_ = odczyt.opcje;
+    if (odczyt.jestFolder) {
+        folderZapisu_ = QFile::decodeName(QByteArray::fromStdString(odczyt.folder));
+    }
+    lblsum_->clear();
+    lblinterval_->clear();
+    if (pomiar_.Interwal() != 0.0f) {
+        ustawTekst(lblinterval_,
+                   FormatujLiczbe(pomiar_.Interwal(), WzorSekundGrupowany, ustawienia_));
+    }
+    text1_->pokaz(pomiar_, opcje_, ustawienia_);
 }
 
 void Form1::mnuOpcje_Click() {

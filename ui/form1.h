@@ -3,11 +3,16 @@
 #include "core/opcje.h"
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
+#include "export/dziennik.h"
 #include "export/zapis_pliku.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
 
 class QLabel;
 class QTimer;
@@ -36,7 +41,13 @@ public:
     const Pomiar& pomiar() const { return pomiar_; }
     const OpcjeZapisu& opcje() const { return opcje_; }
     // The columns take effect at the next press (the list) and the next save (the file).
-    void ustawOpcje(const OpcjeZapisu& opcje) { opcje_ = opcje; }
+    void ustawOpcje(const OpcjeZapisu& opcje);
+    // The journal of this run; it is given at once what the window now holds.
+    // True once that is on the disk.
+    bool ustawDziennik(std::unique_ptr<Dziennik> dziennik);
+    // Puts back what a journal of an ended run kept: the store, the list, the
+    // options and the save folder; the run stays stopped.
+    void przywroc(const OdczytDziennika& odczyt);
     const QString& FolderZapisu() const { return folderZapisu_; }
     const QString& PlikPomocy() const { return plikPomocy_; }
 
@@ -90,6 +101,10 @@ private:
     ListaZapisow* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
     ZapisWTle* zapisWTle_ = nullptr;
+    std::unique_ptr<Dziennik> dziennik_;
+    // For each save under way: how many records of the journal it holds.
+    std::deque<std::uint64_t> zapisywane_;
+    bool zamykanie_ = false;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<PodgladPomocy> podgladPomocy_;

@@ -1,5 +1,7 @@
 #include "zapis_w_tle.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace czasomer::ui {
@@ -14,6 +16,13 @@ ZapisWTle::~ZapisWTle() {
     }
     if (czekajacy_) {
         zapiszAtomowo(czekajacy_->sciezka, czekajacy_->bajty);
+    }
+}
+
+void ZapisWTle::dokoncz() {
+    while (trwa_) {
+        watek_.join();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
 }
 

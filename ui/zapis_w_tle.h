@@ -26,6 +26,9 @@ public:
     // `bajty` are the file as it is to be: taken when the save is asked for.
     void zapisz(std::string sciezka, std::string bajty);
     bool trwa() const { return trwa_; }
+    // Waits for the save under way and any waiting one, delivering their
+    // results at once: for the program's end.
+    void dokoncz();
 
 signals:
     // On the user-interface thread, once the file is in place or the save failed.

@@ -11,6 +11,10 @@ program=$(readlink -f "$1")
 zrzuty=$2
 mkdir -p "$zrzuty"
 tmp=$(mktemp -d)
+# A home of its own: the program keeps its journal under it.
+export HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia
+mkdir -p "$HOME"
+dzienniki=$XDG_STATE_HOME/czasomer
 xvfb_pid=""
 app_pid=""
 cleanup() {
@@ -264,10 +268,127 @@ przebieg_zegara() {
     app_pid=""
 }
 
+# Starts the program in $tmp with LANG=en_US.UTF-8; sets app_pid and glowne.
+uruchom() {
+    glowne=""
+    (cd "$tmp" && LANG=en_US.UTF-8 exec "$program") >>"$tmp/dziennik.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$') || return 1
+}
+
+wybierz_folder() { # folder
+    klawisz "$glowne" ctrl+f
+    local p
+    p=$(czekaj_na '^C:\\$') || return 1
+    xdotool windowfocus --sync "$p" 2>/dev/null || true
+    xdotool type --delay 15 "$1"
+    xdotool key Return
+    czekaj_az_zniknie '^C:\\$'
+}
+
+zapisz_plik() {
+    klawisz "$glowne" ctrl+s
+    local k
+    k=$(czekaj_na '^czasomer$') || return 1
+    klawisz "$k" Return
+    czekaj_az_zniknie '^czasomer$'
+}
+
+czekaj_na_koniec() {
+    local i
+    for i in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" 2>/dev/null || true; app_pid=""; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# Splits saved, two more, then the program ends as $1 says (kill -9, SIGTERM,
+# the X server gone). At the next start the question puts them back, and
+# Ctrl+S writes the saved file and the two records after it.
+przebieg_dziennika() {
+    local jezyk="journal, $1"
+    local folder="$tmp/pomiary-dziennik-$1"
+    mkdir -p "$folder"
+    rm -rf "$dzienniki"
+    local ekran=$DISPLAY xvfb2=""
+    if [ "$1" = xserver ]; then
+        exec 4<> <(:)
+        Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb2=$!
+        local n2
+        read -r -t 10 n2 <&4
+        export DISPLAY=":$n2"
+    fi
+    uruchom || { check "the main window appears" false; return; }
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    klawisz "$glowne" alt+s alt+s alt+s
+    zapisz_plik || { check "the first save is reported" false; return; }
+    cp "$folder/czasy.txt" "$tmp/przed.txt"
+    klawisz "$glowne" alt+s
+    sleep 0.4
+    klawisz "$glowne" alt+s
+    sleep 0.3 # on the disk within 100 ms
+    case $1 in
+    kill9) kill -9 "$app_pid" ;;
+    term) kill -TERM "$app_pid" ;;
+    xserver) kill "$xvfb2" ;;
+    esac
+    check "the program ends ($1)" czekaj_na_koniec
+    export DISPLAY=$ekran
+    check "the journal is kept" test -n "$(ls "$dzienniki"/dziennik-*.log 2>/dev/null)"
+
+    rm -f "$folder/czasy.txt"
+    uruchom || { check "the main window appears again" false; return; }
+    local pytanie
+    pytanie=$(czekaj_na '^czasomer$') || { check "the restore question is asked" false; return; }
+    check "the restore question is asked" true
+    zrzut "dziennik-$1-pytanie"
+    klawisz "$pytanie" Return # "Przywróć" is the default
+    czekaj_az_zniknie '^czasomer$' || true
+    zapisz_plik || { check "the restored records are saved" false; return; }
+    cp "$folder/czasy.txt" "$zrzuty/dziennik-$1-czasy.txt" 2>/dev/null || true
+    check "the file starts with the earlier save, byte for byte" \
+        cmp -s -n "$(stat -c %s "$tmp/przed.txt")" "$tmp/przed.txt" "$folder/czasy.txt"
+    check "and holds the two records after it" \
+        test "$(wc -l <"$folder/czasy.txt")" -eq $(($(wc -l <"$tmp/przed.txt") + 2))
+    check "the record after 0.4 s has its interval" \
+        grep -Eq '^  5: .*  - 0\.[3-5]'$'\r''$' "$folder/czasy.txt"
+    check "the journal put back is gone" test "$(ls "$dzienniki"/dziennik-*.log | wc -l)" -eq 1
+    klawisz "$glowne" ctrl+x
+    czekaj_na_koniec || true
+    check "a journal whose records were all saved is removed" \
+        test -z "$(ls "$dzienniki"/dziennik-*.log 2>/dev/null)"
+}
+
+# Declining keeps the journal aside as a dated file.
+przebieg_odmowy() {
+    local jezyk="journal, declined"
+    rm -rf "$dzienniki"
+    uruchom || { check "the main window appears" false; return; }
+    klawisz "$glowne" alt+s alt+s
+    sleep 0.3
+    kill -9 "$app_pid"
+    czekaj_na_koniec || true
+    uruchom || { check "the main window appears again" false; return; }
+    local pytanie
+    pytanie=$(czekaj_na '^czasomer$') || { check "the restore question is asked" false; return; }
+    klawisz "$pytanie" Escape
+    czekaj_az_zniknie '^czasomer$' || true
+    check "the journal is kept aside, dated" \
+        test -n "$(ls "$dzienniki"/dziennik-20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9]*.txt 2>/dev/null)"
+    klawisz "$glowne" ctrl+x
+    czekaj_na_koniec || true
+}
+
 jeden_przebieg pl_PL.UTF-8 , pl
 jeden_przebieg en_US.UTF-8 . en
 libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 przebieg_zegara
+for sposob in kill9 term xserver; do
+    przebieg_dziennika "$sposob"
+done
+przebieg_odmowy
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

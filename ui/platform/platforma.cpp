@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace czasomer::ui {
 
@@ -49,6 +53,21 @@ QString folderProgramu() {
         folder.chop(1);
     }
     return folder;
+}
+
+QString folderZapisuNaStart() {
+    const QString folder = folderProgramu();
+    const QByteArray bajty = QFile::encodeName(folder);
+    // The folder as the system names it: a name Qt could not decode does not
+    // come back the same from its QString.
+    char program[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", program, sizeof program);
+    QByteArray surowy = n > 0 && std::size_t(n) < sizeof program ? QByteArray(program, n) : bajty;
+    surowy.truncate(std::max<qsizetype>(surowy.lastIndexOf('/'), 1));
+    if (!folder.isEmpty() && surowy == bajty && ::access(bajty.constData(), W_OK | X_OK) == 0) {
+        return folder;
+    }
+    return QDir::homePath();
 }
 
 QString sciezkaPomocy() {

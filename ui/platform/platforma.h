@@ -36,6 +36,11 @@ void komunikat(QWidget* rodzic, const QString& tekst, const QString& tytul = QSt
 // The folder of the program's executable, with no trailing separator except "/".
 QString folderProgramu();
 
+// The save folder a run starts with: the program's folder where a file can be
+// made in it, else (an installed copy, a folder name that is not valid in the
+// file-name encoding) the user's home folder. Never empty.
+QString folderZapisuNaStart();
+
 // The help document: beside the program (a build tree), else where an
 // installation puts it (share/czasomer beside bin); the first path when neither exists.
 QString sciezkaPomocy();
