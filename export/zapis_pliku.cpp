@@ -1,8 +1,12 @@
 #include "zapis_pliku.h"
 
 #include <cerrno>
+#include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -65,35 +69,133 @@ mode_t trybNowegoPliku() {
     return mode_t(0666) & ~maska;
 }
 
-} // namespace
+constexpr std::string_view PrzedrostekTymczasowego = ".czasomer-";
 
-WynikZapisu zapiszAtomowo(const std::string& sciezka, std::string_view bajty) {
-    const std::string folder = folderPliku(sciezka);
-    std::string tymczasowy = (folder == "/" ? std::string() : folder) + "/.czasomer-XXXXXX";
-    const int fd = ::mkostemp(tymczasowy.data(), O_CLOEXEC);
+// What a path names once its symbolic links are followed (at most 40, as the
+// kernel allows); a link to a file not yet there names that file.
+std::string cel(const std::string& sciezka) {
+    std::string wynik = sciezka;
+    for (int i = 0; i < 40; ++i) {
+        struct stat st {};
+        if (::lstat(wynik.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            break;
+        }
+        std::string dokad(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(wynik.c_str(), dokad.data(), dokad.size());
+        if (n <= 0 || std::size_t(n) >= dokad.size()) {
+            break;
+        }
+        dokad.resize(std::size_t(n));
+        wynik = dokad.front() == '/' ? dokad : folderPliku(wynik) + "/" + dokad;
+    }
+    return wynik;
+}
+
+// Removes what interrupted saves of this program left in the folder: its
+// temporary files that no save holds locked, and that are more than a minute old.
+void usunPozostalosci(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) {
+        return;
+    }
+    const std::time_t granica = std::time(nullptr) - 60;
+    while (const dirent* w = ::readdir(d)) {
+        const std::string_view nazwa = w->d_name;
+        if (!nazwa.starts_with(PrzedrostekTymczasowego) ||
+            nazwa.size() != PrzedrostekTymczasowego.size() + 6) {
+            continue;
+        }
+        const std::string sciezka = folder + "/" + std::string(nazwa);
+        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < granica &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(sciezka.c_str());
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    ::closedir(d);
+}
+
+// Where no new file can be made in the folder but the file itself may be
+// written: written over in place, as a plain save would.
+WynikZapisu zapiszWMiejscu(const std::string& sciezka, std::string_view bajty) {
+    const int fd = ::open(sciezka.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         return blad(errno);
     }
     int kod = 0;
-    if (::fchmod(fd, trybNowegoPliku()) != 0 || !zapiszWszystko(fd, bajty) || ::fsync(fd) != 0) {
+    if (!zapiszWszystko(fd, bajty) || ::fsync(fd) != 0) {
         kod = errno;
     }
     if (::close(fd) != 0 && kod == 0) {
         kod = errno;
+    }
+    return kod == 0 ? WynikZapisu{} : blad(kod);
+}
+
+void utrwalFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+WynikZapisu zapiszAtomowo(const std::string& sciezkaPliku, std::string_view bajty) {
+    const std::string sciezka = cel(sciezkaPliku);
+    const std::string folder = folderPliku(sciezka);
+    struct stat stary {};
+    const bool istnieje = ::stat(sciezka.c_str(), &stary) == 0;
+    if (istnieje && S_ISDIR(stary.st_mode)) {
+        return blad(EISDIR);
+    }
+    // A file that may not be written is not replaced either; a mode without
+    // write bits says so even to root.
+    if (istnieje && ::access(sciezka.c_str(), W_OK) != 0) {
+        return blad(errno);
+    }
+    if (istnieje && (stary.st_mode & 0222) == 0) {
+        return blad(EACCES);
+    }
+    usunPozostalosci(folder);
+    std::string tymczasowy =
+        (folder == "/" ? std::string() : folder) + "/" + std::string(PrzedrostekTymczasowego) + "XXXXXX";
+    const int fd = ::mkostemp(tymczasowy.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int kod = errno;
+        return istnieje && (kod == EACCES || kod == EPERM) ? zapiszWMiejscu(sciezka, bajty) : blad(kod);
+    }
+    // Locked while it is being written: no other save takes it for a leftover.
+    ::flock(fd, LOCK_EX);
+    int kod = 0;
+    // The new file keeps the old one's permission bits, owner and group (where
+    // the system lets us give them).
+    if (::fchmod(fd, istnieje ? stary.st_mode & 07777 : trybNowegoPliku()) != 0 ||
+        !zapiszWszystko(fd, bajty) || ::fsync(fd) != 0) {
+        kod = errno;
+    }
+    if (istnieje && kod == 0) {
+        [[maybe_unused]] const int w = ::fchown(fd, stary.st_uid, stary.st_gid);
     }
     if (kod == 0 && ::rename(tymczasowy.c_str(), sciezka.c_str()) != 0) {
         kod = errno;
     }
     if (kod != 0) {
         ::unlink(tymczasowy.c_str());
+    }
+    if (::close(fd) != 0 && kod == 0) {
+        kod = errno;
+    }
+    if (kod != 0) {
         return blad(kod);
     }
     // Make the new name itself durable; a failure here no longer endangers the data.
-    const int fdFolderu = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdFolderu >= 0) {
-        ::fsync(fdFolderu);
-        ::close(fdFolderu);
-    }
+    utrwalFolder(folder);
     return {};
 }
 

@@ -381,6 +381,39 @@ przebieg_odmowy() {
     czekaj_na_koniec || true
 }
 
+# The save folder at the start: where the program lies cannot be written to
+# (an installed copy run by an ordinary user), or its name is not valid in the
+# file-name encoding. Either way the first save goes to the home folder.
+przebieg_folderu() { # how: installed | undecodable
+    local jezyk="default folder, $1"
+    local dom="$tmp/dom-$1" bin uzytkownik=()
+    mkdir -p "$dom"
+    if [ "$1" = installed ]; then
+        bin="$tmp/usr/bin"
+        command -v setpriv >/dev/null && [ "$(id -u)" -eq 0 ] || { echo "skip: $jezyk (needs root and setpriv)"; return; }
+        uzytkownik=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        chown 65534:65534 "$dom"
+        chmod 755 "$tmp"
+    else
+        bin=$tmp/$'program-\xff-folder'
+    fi
+    mkdir -p "$bin"
+    cp "$program" "$bin/czasomer"
+    glowne=""
+    (cd "$dom" && HOME=$dom XDG_STATE_HOME=$dom/stan LANG=en_US.UTF-8 exec "${uzytkownik[@]}" "$bin/czasomer") \
+        >>"$tmp/folder.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
+    klawisz "$glowne" alt+s alt+s
+    zapisz_plik || { check "the save is reported" false; return; }
+    check "the first save goes to the home folder" test -f "$dom/czasy.txt"
+    check "and not to the program's folder" test ! -e "$bin/czasy.txt"
+    check "and not to the root folder" test ! -e /czasy.txt
+    klawisz "$glowne" ctrl+x
+    czekaj_na_koniec || true
+    chmod 700 "$tmp"
+}
+
 jeden_przebieg pl_PL.UTF-8 , pl
 jeden_przebieg en_US.UTF-8 . en
 libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -389,6 +422,8 @@ for sposob in kill9 term xserver; do
     przebieg_dziennika "$sposob"
 done
 przebieg_odmowy
+przebieg_folderu installed
+przebieg_folderu undecodable
 
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
@@ -101,6 +103,40 @@ TEST_F(ZapisPlikuTest, ADirectoryInThePlaceOfTheFileIsReportedAndLeftAlone) {
     EXPECT_TRUE(obce(folder, {"czasy.txt"}).empty());
 }
 
+TEST_F(ZapisPlikuTest, KeepsTheOldFilesPermissionBits) {
+    zapisz(sciezka(), "stare\r\n");
+    fs::permissions(sciezka(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(zapiszAtomowo(sciezka(), "nowe\r\n").udany());
+    EXPECT_EQ(wczytaj(sciezka()), "nowe\r\n");
+    EXPECT_EQ(fs::status(sciezka()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ZapisPlikuTest, ALinkHasItsTargetReplacedAndStaysALink) {
+    fs::create_directory(folder / "gdzie-indziej");
+    const fs::path celPliku = folder / "gdzie-indziej" / "wyniki.txt";
+    zapisz(celPliku, "stare\r\n");
+    fs::create_symlink("gdzie-indziej/wyniki.txt", sciezka());
+    ASSERT_TRUE(zapiszAtomowo(sciezka(), "nowe\r\n").udany());
+    EXPECT_TRUE(fs::is_symlink(sciezka()));
+    EXPECT_EQ(wczytaj(celPliku), "nowe\r\n");
+    EXPECT_TRUE(obce(folder, {"czasy.txt", "gdzie-indziej"}).empty());
+    EXPECT_TRUE(obce(folder / "gdzie-indziej", {"wyniki.txt"}).empty());
+}
+
+TEST_F(ZapisPlikuTest, WhatAnInterruptedSaveLeftIsRemovedAtTheNextSave) {
+    const fs::path stary = folder / ".czasomer-Ab3xYz";
+    zapisz(stary, std::string(1000, 'x'));
+    const fs::path swiezy = folder / ".czasomer-Qw9rTy"; // a minute has not passed
+    zapisz(swiezy, "y");
+    const timespec dawno[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stary.c_str(), dawno, 0), 0);
+    ASSERT_TRUE(zapiszAtomowo(sciezka(), "nowe").udany());
+    EXPECT_FALSE(fs::exists(stary));
+    EXPECT_TRUE(fs::exists(swiezy));
+    EXPECT_TRUE(obce(folder, {"czasy.txt", ".czasomer-Qw9rTy"}).empty());
+}
+
 // Runs `proba` in a child process and returns what it reported: "" for
 // success, "skip: ..." when the machine cannot set the case up, else the fault.
 std::string wProcesiePotomnym(const std::function<std::string()>& proba) {
@@ -167,6 +203,34 @@ TEST_F(ZapisPlikuTest, AFolderWithoutWritePermissionIsReported) {
             return "skip: cannot drop root privileges";
         }
         return sprawdzNieudany(f, BladZapisu::BrakUprawnien, "nowe");
+    }));
+}
+
+TEST_F(ZapisPlikuTest, AReadOnlyFileIsRefusedAndLeftAsItWas) {
+    zapisz(sciezka(), "stare dane\r\n");
+    fs::permissions(sciezka(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(sprawdzNieudany(folder.string(), BladZapisu::BrakUprawnien, "nowe"), "");
+}
+
+// Where no new file can be made beside it, a file that may be written is
+// written in place.
+TEST_F(ZapisPlikuTest, AFileInAFolderWithoutWritePermissionIsWrittenInPlace) {
+    zapisz(sciezka(), "stare dane\r\n");
+    if (::geteuid() == 0 && ::chown(sciezka().c_str(), 65534, 65534) != 0) {
+        GTEST_SKIP() << "cannot give the file to another user";
+    }
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return "skip: cannot drop root privileges";
+        }
+        const WynikZapisu w = zapiszAtomowo(f + "/czasy.txt", "nowe\r\n");
+        if (!w.udany()) {
+            return "failed: " + w.opisSystemu;
+        }
+        return wczytaj(f + "/czasy.txt") == "nowe\r\n" ? "" : "not written";
     }));
 }
 
