@@ -1,47 +1,98 @@
 // The cost of one press of "Start / Zapis" in the real main window on the
 // offscreen platform: the record, the list update and the repaint it causes,
-// with about 1,000, 10,000 and 32,767 records in the store.
+// with about 1,000, 10,000 and 32,767 records in the store, with the journal
+// off (0) and on (1). And how soon 2,000 presses at full speed are all on the
+// disk in the journal after the last of them.
 //   QT_QPA_PLATFORM=offscreen build/release/bench/czasomer_ui_bench
+#include "export/dziennik.h"
 #include "form1.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr int Mierzone = 100;
 
-void BM_Nacisniecie(benchmark::State& state) {
-    const auto docelowo = static_cast<int>(state.range(0));
-    float t = 30000.0f;
-    auto okno = std::make_unique<czasomer::ui::Form1>([&t] {
+std::unique_ptr<czasomer::ui::Form1> okno(float& t) {
+    return std::make_unique<czasomer::ui::Form1>([&t] {
         t += 0.37f;
         return czasomer::Odczyt{
             t, czasomer::Chwila(std::chrono::duration_cast<czasomer::Chwila::duration>(
                    std::chrono::duration<double>(t)))};
     });
-    okno->show();
+}
+
+std::unique_ptr<czasomer::Dziennik> dziennik(const QTemporaryDir& folder) {
+    std::string blad;
+    return czasomer::Dziennik::utworz(folder.path().toStdString(), blad);
+}
+
+void BM_Nacisniecie(benchmark::State& state) {
+    const auto docelowo = static_cast<int>(state.range(0));
+    float t = 30000.0f;
+    QTemporaryDir folder;
+    auto form1 = okno(t);
+    if (state.range(1) != 0) {
+        form1->ustawDziennik(dziennik(folder));
+    }
+    form1->show();
     for (int i = 0; i < docelowo - Mierzone; ++i) {
-        okno->Command1_Click();
+        form1->Command1_Click();
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        okno->Command1_Click();
+        form1->Command1_Click();
         // Lays out and paints what changed, as the event loop would before the next event.
         QApplication::processEvents();
     }
-    state.counters["records"] = okno->pomiar().IloscCzasow();
+    state.counters["records"] = form1->pomiar().IloscCzasow();
 }
 BENCHMARK(BM_Nacisniecie)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
+    ->ArgsProduct({{1000, 10000, 32767}, {0, 1}})
+    ->ArgNames({"records", "journal"})
     ->Iterations(Mierzone)
     ->Unit(benchmark::kMicrosecond);
+
+// What a press adds with the journal on: one line handed over to its thread.
+void BM_WpisDoDziennika(benchmark::State& state) {
+    QTemporaryDir folder;
+    auto d = dziennik(folder);
+    float t = 30000.0f;
+    for (auto _ : state) {
+        d->nacisniecie(t += 0.37f, 0.37f);
+    }
+}
+BENCHMARK(BM_WpisDoDziennika)->Iterations(20000);
+
+// From the last of 2,000 presses to the journal's last fdatasync.
+void BM_DwaTysiaceWDzienniku(benchmark::State& state) {
+    for (auto _ : state) {
+        float t = 30000.0f;
+        QTemporaryDir folder;
+        auto d = dziennik(folder);
+        czasomer::Dziennik* dz = d.get();
+        auto form1 = okno(t);
+        form1->ustawDziennik(std::move(d));
+        dz->oproznij();
+        for (int i = 0; i < 2000; ++i) {
+            form1->Command1_Click();
+        }
+        const auto ostatni = std::chrono::steady_clock::now();
+        dz->oproznij();
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - ostatni)
+                              .count();
+        state.SetIterationTime(ms / 1000);
+        state.counters["records_in_journal"] = double(dz->numer());
+    }
+}
+BENCHMARK(BM_DwaTysiaceWDzienniku)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

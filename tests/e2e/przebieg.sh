@@ -46,10 +46,19 @@ export DISPLAY=":$numer"
 
 zrzut() { import -window root "$zrzuty/$1.png" 2>/dev/null || true; }
 
-# The first visible window whose name matches (xdotool ignores case, so the
-# main window "Czasomer" is left out by its id when asking for "czasomer").
+# The first visible window whose name matches, letter case included (xdotool
+# ignores case, so "czasomer" would also find the main window "Czasomer").
 glowne=""
-widoczne() { xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${glowne:-none}" | head -n 1; }
+widoczne() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        [ "$w" = "${glowne:-none}" ] && continue
+        if xdotool getwindowname "$w" 2>/dev/null | grep -Eq -- "$1"; then
+            echo "$w"
+            return 0
+        fi
+    done
+}
 
 czekaj_na() { # window name pattern; prints the window id
     local i
@@ -361,6 +370,30 @@ przebieg_dziennika() {
         test -z "$(ls "$dzienniki"/dziennik-*.log 2>/dev/null)"
 }
 
+# A journal folder that cannot be made: the program says so once and works on.
+przebieg_bez_dziennika() {
+    local jezyk="no journal"
+    local folder="$tmp/pomiary-bez-dziennika"
+    mkdir -p "$folder"
+    : >"$tmp/nie-folder"
+    glowne=""
+    (cd "$tmp" && XDG_STATE_HOME=$tmp/nie-folder LANG=en_US.UTF-8 exec "$program") >>"$tmp/bez.log" 2>&1 &
+    app_pid=$!
+    local k
+    k=$(czekaj_na '^czasomer$') || { check "the missing journal is reported" false; return; }
+    check "the missing journal is reported" true
+    zrzut "bez-dziennika"
+    klawisz "$k" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    glowne=$(czekaj_na '^Czasomer$') || { check "the main window is there" false; return; }
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    klawisz "$glowne" alt+s alt+s
+    zapisz_plik || { check "the save is reported" false; return; }
+    check "the program works without its journal" test "$(wc -l <"$folder/czasy.txt")" -eq 3
+    klawisz "$glowne" ctrl+x
+    czekaj_na_koniec || true
+}
+
 # Declining keeps the journal aside as a dated file.
 przebieg_odmowy() {
     local jezyk="journal, declined"
@@ -414,6 +447,43 @@ przebieg_folderu() { # how: installed | undecodable
     chmod 700 "$tmp"
 }
 
+# A slow disk: every fsync of the program held back 1.5 s (the journal's
+# fdatasync is left alone). The window goes on meanwhile and takes a press; the
+# file holds the store as it was at Ctrl+S.
+przebieg_wolnego_dysku() {
+    local jezyk="slow disk"
+    command -v strace >/dev/null || { echo "skip: $jezyk (no strace)"; return; }
+    local folder="$tmp/pomiary-wolny"
+    mkdir -p "$folder"
+    rm -rf "$dzienniki"
+    glowne=""
+    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq -o /dev/null \
+        -e trace=fsync -e inject=fsync:delay_enter=1500000 "$program") >>"$tmp/wolny.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    klawisz "$glowne" alt+s alt+s alt+s
+    klawisz "$glowne" ctrl+s
+    sleep 0.3
+    import -window "$glowne" -crop 70x30+170+25 "$tmp/suma-1.png" 2>/dev/null || true
+    klawisz "$glowne" alt+s
+    sleep 0.4
+    import -window "$glowne" -crop 70x30+170+25 "$tmp/suma-2.png" 2>/dev/null || true
+    check "the save is not in place yet" test ! -e "$folder/czasy.txt"
+    check "the elapsed time goes on during the save" \
+        test "$(compare -metric AE "$tmp/suma-1.png" "$tmp/suma-2.png" null: 2>&1)" != 0
+    local k
+    k=$(czekaj_na '^czasomer$') || { check "the save is reported" false; return; }
+    check "the save is reported once the file is in place" test -f "$folder/czasy.txt"
+    check "the file holds the three records of Ctrl+S" test "$(wc -l <"$folder/czasy.txt")" -eq 4
+    klawisz "$k" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    zapisz_plik || { check "the second save is reported" false; return; }
+    check "the press during the save was recorded" test "$(wc -l <"$folder/czasy.txt")" -eq 5
+    klawisz "$glowne" ctrl+x
+    czekaj_na_koniec || true
+}
+
 jeden_przebieg pl_PL.UTF-8 , pl
 jeden_przebieg en_US.UTF-8 . en
 libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -422,6 +492,8 @@ for sposob in kill9 term xserver; do
     przebieg_dziennika "$sposob"
 done
 przebieg_odmowy
+przebieg_bez_dziennika
+przebieg_wolnego_dysku
 przebieg_folderu installed
 przebieg_folderu undecodable
 
