@@ -85,9 +85,9 @@ void BM_DwaTysiaceWDzienniku(benchmark::State& state) {
         }
         const auto ostatni = std::chrono::steady_clock::now();
         dz->oproznij();
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - ostatni)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ostatni)
+                .count();
         state.SetIterationTime(ms / 1000);
         state.counters["records_in_journal"] = double(dz->numer());
     }

@@ -163,12 +163,13 @@ WynikZapisu zapiszAtomowo(const std::string& sciezkaPliku, std::string_view bajt
         return blad(EACCES);
     }
     usunPozostalosci(folder);
-    std::string tymczasowy =
-        (folder == "/" ? std::string() : folder) + "/" + std::string(PrzedrostekTymczasowego) + "XXXXXX";
+    std::string tymczasowy = (folder == "/" ? std::string() : folder) + "/" +
+                             std::string(PrzedrostekTymczasowego) + "XXXXXX";
     const int fd = ::mkostemp(tymczasowy.data(), O_CLOEXEC);
     if (fd < 0) {
         const int kod = errno;
-        return istnieje && (kod == EACCES || kod == EPERM) ? zapiszWMiejscu(sciezka, bajty) : blad(kod);
+        return istnieje && (kod == EACCES || kod == EPERM) ? zapiszWMiejscu(sciezka, bajty)
+                                                           : blad(kod);
     }
     // Locked while it is being written: no other save takes it for a leftover.
     ::flock(fd, LOCK_EX);

@@ -108,8 +108,7 @@ TEST_F(ZapisPlikuTest, KeepsTheOldFilesPermissionBits) {
     fs::permissions(sciezka(), fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(zapiszAtomowo(sciezka(), "nowe\r\n").udany());
     EXPECT_EQ(wczytaj(sciezka()), "nowe\r\n");
-    EXPECT_EQ(fs::status(sciezka()).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(sciezka()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ZapisPlikuTest, ALinkHasItsTargetReplacedAndStaysALink) {
@@ -208,7 +207,8 @@ TEST_F(ZapisPlikuTest, AFolderWithoutWritePermissionIsReported) {
 
 TEST_F(ZapisPlikuTest, AReadOnlyFileIsRefusedAndLeftAsItWas) {
     zapisz(sciezka(), "stare dane\r\n");
-    fs::permissions(sciezka(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(sciezka(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(sprawdzNieudany(folder.string(), BladZapisu::BrakUprawnien, "nowe"), "");
 }
 
