@@ -93,6 +93,56 @@ std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaReg
     return s;
 }
 
+namespace {
+
+bool odstep(char c) {
+    return c == ' ' || c == ',' || c == ';' || c == '\t';
+}
+
+} // namespace
+
+std::string bezStrefyCzasu(std::string_view format) {
+    std::string f(format);
+    for (std::size_t i = 0; i < f.size();) {
+        if (f[i] == '\'') {
+            // Past the quoted text, '' included.
+            const auto koniec = f.find('\'', i + 1);
+            i = koniec == std::string::npos ? f.size() : koniec + 1;
+            continue;
+        }
+        if (f[i] != 't') {
+            ++i;
+            continue;
+        }
+        std::size_t od = i;
+        std::size_t po = f.find_first_not_of('t', i);
+        po = po == std::string::npos ? f.size() : po;
+        // Brackets round the zone go with it.
+        if (od > 0 && po < f.size() &&
+            ((f[od - 1] == '(' && f[po] == ')') || (f[od - 1] == '[' && f[po] == ']'))) {
+            --od;
+            ++po;
+        }
+        // So do the separators between it and the rest: those before it when it
+        // ends the format, else those after it.
+        if (f.find_first_not_of(" \t", po) == std::string::npos) {
+            while (od > 0 && odstep(f[od - 1])) {
+                --od;
+            }
+        } else {
+            while (po < f.size() && odstep(f[po])) {
+                ++po;
+            }
+        }
+        f.erase(od, po - od);
+        i = od;
+    }
+    const auto poczatek = f.find_first_not_of(' ');
+    const auto koniec = f.find_last_not_of(' ');
+    return poczatek == std::string::npos ? std::string()
+                                         : f.substr(poczatek, koniec - poczatek + 1);
+}
+
 std::string strCzasZegara(double czasDnia, const UstawieniaRegionalne& u) {
     const int s = std::clamp(static_cast<int>(std::floor(czasDnia)), 0, 86399);
     return strGodzina(s / 3600, s / 60 % 60, s % 60, u);

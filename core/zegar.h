@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace czasomer {
 
@@ -33,6 +34,12 @@ double czasDniaLokalny(std::chrono::system_clock::time_point t);
 // whole second, in the regional time format: the clock's text.
 std::string strCzasZegara(double czasDnia, const UstawieniaRegionalne& u);
 std::string strGodzina(int godzina, int minuta, int sekunda, const UstawieniaRegionalne& u);
+
+// A time format with its time-zone token ("t", "tt", ...) removed, together
+// with the brackets, separators and spaces that belonged to it: "H:mm:ss (t)",
+// "HH:mm:ss, t" and "t HH:mm:ss" all give the hours, minutes and seconds alone.
+// Quoted text is left as it is.
+std::string bezStrefyCzasu(std::string_view format);
 
 // The timestamp of an input event: the display server's monotonic clock in
 // milliseconds, wrapping at 2^32, as X11 and Wayland give it.

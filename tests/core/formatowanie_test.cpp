@@ -170,6 +170,27 @@ TEST(StrGodzina, FollowsTheRegionalTimeFormat) {
     }
 }
 
+TEST(BezStrefyCzasu, DropsTheZoneWithWhatBelongedToIt) {
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"HH:mm:ss t", "HH:mm:ss"},
+        {"H:mm:ss (t)", "H:mm:ss"},                 // ca_ES, eu_ES, fa_IR
+        {"'Klock' H.mm:ss (t)", "'Klock' H.mm:ss"}, // nds_DE
+        {"APh:mm:ss [t]", "APh:mm:ss"},             // yue_HK, zh_TW
+        {"HH:mm:ss, t", "HH:mm:ss"},                // be_BY
+        {"h:mm:ss AP, t", "h:mm:ss AP"},            // sq_AL
+        {"t HH:mm:ss", "HH:mm:ss"},                 // my_MM
+        {"t APh:mm:ss", "APh:mm:ss"},               // zh_HK
+        {"HH:mm:ss tttt", "HH:mm:ss"},
+        {"H:mm:ss 'ч'. t", "H:mm:ss 'ч'."},                   // bg_BG: the abbreviation stays
+        {"H 'h' mm 'min' ss 's' t", "H 'h' mm 'min' ss 's'"}, // quoted letters stay
+        {"HH 'tt' mm", "HH 'tt' mm"},
+        {"HH:mm:ss", "HH:mm:ss"},
+    };
+    for (const auto& [format, oczekiwany] : przypadki) {
+        EXPECT_EQ(bezStrefyCzasu(format), oczekiwany) << format;
+    }
+}
+
 TEST(StrCzasZegara, WritesTheTimeOfDayToTheWholeSecond) {
     const std::pair<double, const char*> przypadki[] = {
         {0.0, "00:00:00"},       {0.999999, "00:00:00"}, {45296.5, "12:34:56"},

@@ -1,12 +1,13 @@
 #include "platforma.h"
 
+#include "core/zegar.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <unistd.h>
@@ -83,10 +84,7 @@ UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale) {
     UstawieniaRegionalne u;
     u.separatorDziesietny = locale.decimalPoint().toStdString();
     u.separatorTysiecy = locale.groupSeparator().toStdString();
-    // Drop the time-zone token ("t", "tt", "ttt", "tttt") with the spaces around it.
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
-    u.formatCzasu = format.trimmed().toStdString();
+    u.formatCzasu = bezStrefyCzasu(locale.timeFormat(QLocale::LongFormat).toStdString());
     u.znacznikAm = locale.amText().toStdString();
     u.znacznikPm = locale.pmText().toStdString();
     return u;
