@@ -250,6 +250,14 @@ void Form1::zbudujMenu() {
         ->setObjectName(QStringLiteral("mnu_pomoc"));
     pomoc->addAction(QStringLiteral("&O Czasomerze"), this, &Form1::mnu_about_Click)
         ->setObjectName(QStringLiteral("mnu_about"));
+
+    // F1 opens the help from any of the program's windows, as desktops are wont to.
+    auto* f1 = new QAction(this);
+    f1->setObjectName(QStringLiteral("PomocF1"));
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    f1->setShortcutContext(Qt::ApplicationShortcut);
+    connect(f1, &QAction::triggered, this, &Form1::mnu_pomoc_Click);
+    addAction(f1);
 }
 
 void Form1::Form_Load() {
@@ -438,7 +446,11 @@ void Form1::mnuOpcje_Click() {
 }
 
 void Form1::mnu_pomoc_Click() {
-    pokazJedno<PodgladPomocy>(podgladPomocy_, [] { return new PodgladPomocy; })->pokaz(plikPomocy_);
+    pokazJedno<PodgladPomocy>(podgladPomocy_, [this] {
+        auto* podglad = new PodgladPomocy;
+        podglad->obok(frameGeometry());
+        return podglad;
+    })->pokaz(plikPomocy_);
 }
 
 void Form1::mnu_about_Click() {

@@ -48,6 +48,27 @@ private slots:
         QFile::remove(plikObok());
     }
 
+    void f1OpensTheHelpBesideTheMainWindowAndEscClosesIt() {
+        QTest::keyClick(okno->windowHandle(), Qt::Key_F1);
+        auto* podglad = testy::oknoNazwane<PodgladPomocy>("PodgladPomocy");
+        QVERIFY(podglad);
+        const QRect glowne = okno->frameGeometry();
+        const QRect pomoc = podglad->frameGeometry();
+        QVERIFY2(!pomoc.intersects(glowne), "the help covers the main window");
+        QVERIFY(pomoc.left() > glowne.right() || pomoc.right() < glowne.left());
+        QCOMPARE(pomoc.top(), glowne.top());
+        QTest::keyClick(podglad->przegladarka(), Qt::Key_Escape);
+        QTRY_VERIFY(!testy::oknoNazwane<PodgladPomocy>("PodgladPomocy"));
+
+        // From another of the program's windows too.
+        FrmAbout* o = oProgramie();
+        QVERIFY(o);
+        o->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(o));
+        QTest::keyClick(o, Qt::Key_F1);
+        QVERIFY(testy::oknoNazwane<PodgladPomocy>("PodgladPomocy"));
+    }
+
     void aboutBoxShowsTitleVersionAndCredits() {
         FrmAbout* o = oProgramie();
         QVERIFY(o);

@@ -2,9 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace czasomer::ui {
 
@@ -18,6 +23,27 @@ PodgladPomocy::PodgladPomocy(QWidget* rodzic) : QWidget(rodzic) {
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
     uklad->addWidget(przegladarka_);
+}
+
+void PodgladPomocy::obok(const QRect& okno) {
+    const QScreen* ekran = QGuiApplication::screenAt(okno.center());
+    const QRect miejsce = ekran ? ekran->availableGeometry() : QRect(okno.topLeft(), size());
+    constexpr int Odstep = 8;
+    int x = okno.right() + 1 + Odstep;
+    if (x + width() > miejsce.right() + 1 && okno.left() - Odstep - width() >= miejsce.left()) {
+        x = okno.left() - Odstep - width();
+    }
+    const int y = std::clamp(okno.top(), miejsce.top(),
+                             std::max(miejsce.top(), miejsce.bottom() + 1 - height()));
+    move(std::max(x, miejsce.left()), y);
+}
+
+void PodgladPomocy::keyPressEvent(QKeyEvent* zdarzenie) {
+    if (zdarzenie->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(zdarzenie);
 }
 
 void PodgladPomocy::pokaz(const QString& plik) {

@@ -18,7 +18,13 @@ public:
     // then nothing changes. A file that cannot be read is reported in the viewer.
     void pokaz(const QString& plik);
     const QString& plik() const { return plik_; }
+    // Places the viewer beside a window (right of it, or left where the screen
+    // has no room there), top edges level.
+    void obok(const QRect& okno);
     QTextBrowser* przegladarka() const { return przegladarka_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
 
 private:
     QTextBrowser* przegladarka_ = nullptr;
