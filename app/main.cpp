@@ -3,10 +3,14 @@
 #include "odzyskiwanie.h"
 #include "platform/platforma.h"
 #include "platform/sygnaly.h"
+#include "platform/wiersz_polecen.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (const auto koniec = czasomer::ui::przedOknami(argc, argv)) {
+        return *koniec;
+    }
     // On X11 every repaint through shared memory brings a completion event that
     // wakes the program a second time; the window is small enough to send its
     // pixels over the connection instead, and so it sleeps between its ticks.
@@ -14,6 +18,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
     QApplication aplikacja(argc, argv);
+    czasomer::ui::zaladujPolskieTekstyQt(aplikacja);
     QApplication::setApplicationName(czasomer::ui::tytulProgramu());
     QApplication::setApplicationVersion(czasomer::ui::wersjaProgramu());
     // An empty display name keeps window systems from appending the program

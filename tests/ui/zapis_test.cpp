@@ -1,9 +1,12 @@
 #include "form1.h"
+#include "platform/platforma.h"
 #include "wspolne.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +167,38 @@ private slots:
         QCOMPARE(k.tekst, QStringLiteral(u"Nie udało się zapisać pliku: ") + plik() +
                               QStringLiteral(".\nFolder nie istnieje."));
         QVERIFY(!QFile::exists(plik()));
+    }
+
+    // Qt's own texts come in Polish, whatever the locale (these tests run under C.UTF-8).
+    void theBrowserAndTheListsMenuArePolish() {
+        QVERIFY(ui::zaladujPolskieTekstyQt(*qApp));
+        QStringList przyciski;
+        QString szukaj;
+        testy::gdyOtwarte<QFileDialog>([&](QFileDialog* d) {
+            for (const QPushButton* b : d->findChildren<QPushButton*>()) {
+                przyciski << b->text();
+            }
+            szukaj = d->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+            d->reject();
+            return true;
+        });
+        okno->mnuzmnFolderu_Click();
+        QCOMPARE(szukaj, QStringLiteral("Szukaj w:"));
+        QVERIFY2(przyciski.contains(QStringLiteral(u"Otwórz")), qPrintable(przyciski.join(u'|')));
+        QVERIFY2(przyciski.contains(QStringLiteral("Anuluj")), qPrintable(przyciski.join(u'|')));
+
+        std::unique_ptr<QMenu> menu(
+            okno->findChild<QPlainTextEdit*>()->createStandardContextMenu());
+        QStringList pozycje;
+        for (const QAction* a : menu->actions()) {
+            if (!a->isSeparator()) {
+                pozycje << a->text().split(u'\t').constFirst();
+            }
+        }
+        QCOMPARE(pozycje, (QStringList{QStringLiteral("&Cofnij"), QStringLiteral(u"&Przywróć"),
+                                       QStringLiteral("W&ytnij"), QStringLiteral("S&kopiuj"),
+                                       QStringLiteral("&Wklej"), QStringLiteral(u"Usuń"),
+                                       QStringLiteral("Zaznacz wszystko")}));
     }
 
     void cancellingTheBrowserKeepsTheFolder() {

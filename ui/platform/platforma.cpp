@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <algorithm>
 #include <unistd.h>
@@ -88,6 +90,16 @@ UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale) {
     u.znacznikAm = locale.amText().toStdString();
     u.znacznikPm = locale.pmText().toStdString();
     return u;
+}
+
+bool zaladujPolskieTekstyQt(QCoreApplication& aplikacja) {
+    auto* tlumaczenie = new QTranslator(&aplikacja);
+    if (!tlumaczenie->load(QStringLiteral("qtbase_pl"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete tlumaczenie;
+        return false;
+    }
+    return QCoreApplication::installTranslator(tlumaczenie);
 }
 
 void natychmiastowyKoniec() {

@@ -2,6 +2,7 @@
 
 #include "core/ustawienia.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLocale>
@@ -48,6 +49,11 @@ QString sciezkaPomocy();
 // The regional settings of the user's locale as the texts need them: separators,
 // and the long time format without its time-zone part.
 UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale = QLocale::system());
+
+// Loads Qt's own Polish texts (qtbase_pl.qm from Qt's translations folder)
+// into the application, whatever the locale, since the whole program speaks
+// Polish. False, and the program works on in Qt's English, when the file is missing.
+bool zaladujPolskieTekstyQt(QCoreApplication& aplikacja);
 
 // Ends the program at once: every window closes, nothing is asked.
 void natychmiastowyKoniec();

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The command line, without a display: --help and --version in Polish with exit
+# status 0 and no window, and a display that is missing or cannot be reached
+# told in one Polish line on standard error with exit status 1, not an abort.
+#   tests/e2e/wiersz_polecen.sh PROGRAM
+set -uo pipefail
+program=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME=$tmp XDG_STATE_HOME=$tmp/stan XDG_CONFIG_HOME=$tmp/ustawienia
+passed=0
+failed=0
+check() {
+    local opis=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $opis"
+    fi
+}
+bez_ekranu() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+
+for opcja in --help -h; do
+    bez_ekranu "$program" "$opcja" >"$tmp/wyjscie" 2>"$tmp/bledy"
+    check "$opcja ends with 0" test $? -eq 0
+    check "$opcja is in Polish" grep -q "Sposób użycia" "$tmp/wyjscie"
+    check "$opcja names --version" grep -q -- "--version  Wyświetla wersję programu" "$tmp/wyjscie"
+done
+for opcja in --version -v; do
+    bez_ekranu "$program" "$opcja" >"$tmp/wyjscie" 2>"$tmp/bledy"
+    check "$opcja ends with 0" test $? -eq 0
+    check "$opcja gives the version" test "$(cat "$tmp/wyjscie")" = "czasomer 1.2.4"
+done
+
+bez_ekranu "$program" >"$tmp/wyjscie" 2>"$tmp/bledy"
+kod=$?
+check "no display: exit status 1, not an abort ($kod)" test "$kod" -eq 1
+check "no display: one line on standard error" test "$(grep -vc QStandardPaths "$tmp/bledy")" -eq 1
+check "it names DISPLAY and WAYLAND_DISPLAY" grep -q "DISPLAY (X11) lub WAYLAND_DISPLAY" "$tmp/bledy"
+
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:987 "$program" >"$tmp/wyjscie" 2>"$tmp/bledy"
+kod=$?
+check "an X display that is not there: exit status 1 ($kod)" test "$kod" -eq 1
+check "and the same line" grep -q "nie można połączyć się z ekranem" "$tmp/bledy"
+
+echo "command line: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,82 @@
+#include "wiersz_polecen.h"
+
+#include "platforma.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <xcb/xcb.h>
+
+namespace czasomer::ui {
+
+namespace {
+
+bool maX11() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return false;
+    }
+    xcb_connection_t* polaczenie = xcb_connect(nullptr, nullptr);
+    const bool jest = xcb_connection_has_error(polaczenie) == 0;
+    xcb_disconnect(polaczenie);
+    return jest;
+}
+
+bool maWayland() {
+    const QString nazwa = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (nazwa.isEmpty()) {
+        return false;
+    }
+    const QString gniazdo =
+        nazwa.startsWith(u'/') ? nazwa : qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' + nazwa;
+    return QFileInfo(gniazdo).exists();
+}
+
+// Qt looks for a display only on the platforms that need one.
+bool potrzebaEkranu() {
+    const QString platforma = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return platforma.isEmpty() || platforma.startsWith(QStringLiteral("xcb")) ||
+           platforma.startsWith(QStringLiteral("wayland"));
+}
+
+} // namespace
+
+std::optional<int> przedOknami(int argc, char** argv) {
+    {
+        QCoreApplication aplikacja(argc, argv);
+        QCoreApplication::setApplicationName(tytulProgramu());
+        QCoreApplication::setApplicationVersion(wersjaProgramu());
+        zaladujPolskieTekstyQt(aplikacja);
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            QStringLiteral(u"Stoper z międzyczasami. Jeden przycisk rozpoczyna pomiar i "
+                           u"zapisuje międzyczasy;\nzapisy można zapisać do pliku czasy.txt."));
+        const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")},
+                                       QStringLiteral(u"Wyświetla tę pomoc i kończy pracę."));
+        const QCommandLineOption wersja(
+            {QStringLiteral("v"), QStringLiteral("version")},
+            QStringLiteral(u"Wyświetla wersję programu i kończy pracę."));
+        parser.addOption(pomoc);
+        parser.addOption(wersja);
+        // Qt's own options (-platform, -display, ...) are the windows' business.
+        parser.parse(QCoreApplication::arguments());
+        if (parser.isSet(pomoc)) {
+            std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+        if (parser.isSet(wersja)) {
+            std::printf("%s %s\n", qPrintable(tytulProgramu()), qPrintable(wersjaProgramu()));
+            return 0;
+        }
+    }
+    if (potrzebaEkranu() && !maX11() && !maWayland()) {
+        std::fputs("czasomer: nie można połączyć się z ekranem; ustaw zmienną DISPLAY (X11) "
+                   "lub WAYLAND_DISPLAY (Wayland) i uruchom program w sesji graficznej.\n",
+                   stderr);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace czasomer::ui
