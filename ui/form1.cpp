@@ -84,11 +84,17 @@ PrzyciskNatychmiastowy* przyciskNatychmiastowy(QWidget* rodzic, const char* nazw
     return b;
 }
 
-void pomaranczowy(QPushButton* b) {
+void pomaranczowy(PrzyciskNatychmiastowy* b) {
     b->setFont(czcionkaArial(9.75, true));
-    QPalette paleta = b->palette();
-    paleta.setColor(QPalette::Button, KolorPrzyciskow);
-    b->setPalette(paleta);
+    b->ustawStalyKolor(KolorPrzyciskow);
+}
+
+// A label drawn over the fixed picture keeps the text colour that reads on
+// it, whatever the desktop's palette.
+void naObrazie(QLabel* l) {
+    QPalette paleta = l->palette();
+    paleta.setColor(QPalette::WindowText, tekstNa(obraz::Tlo));
+    l->setPalette(paleta);
 }
 
 // The second line of the message of a failed save.
@@ -180,7 +186,7 @@ void Form1::zbudujPrzyciski(QWidget* tlo) {
                                        prostokat(120, 1200, 1380, 375));
     zapis_ = przyciskNatychmiastowy(tlo, "Zapis", QStringLiteral("&Zapis do pliku"),
                                     prostokat(120, 2520, 1380, 375));
-    for (QPushButton* b : {command1_, command2_, command4_}) {
+    for (PrzyciskNatychmiastowy* b : {command1_, command2_, command4_}) {
         pomaranczowy(b);
     }
     connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -204,6 +210,7 @@ void Form1::zbudujEtykiety(QWidget* tlo) {
         etykietaZOpisem(tlo, "Lblczas", QStringLiteral("Zegar"), prostokat(3240, 240, 735, 255));
     for (QLabel* l : {lblinterval_, lblsum_, lblczas_}) {
         l->setProperty(CzcionkaWzorcowa, l->font());
+        naObrazie(l);
     }
 }
 

@@ -1,15 +1,18 @@
 #include "core/formatowanie.h"
 #include "core/lista.h"
 #include "form1.h"
+#include "platform/platforma.h"
 #include "platform/zmiana_zegara.h"
 #include "wspolne.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
@@ -151,6 +154,83 @@ private slots:
         if (pomaranczowy) {
             QCOMPARE(b->font().pointSizeF(), 9.75);
         }
+    }
+
+    // Every text over a colour the window fixes keeps a contrast of 4.5:1 with
+    // what is drawn behind it, under the desktop's light, dark and
+    // high-contrast palettes; the orange face is the window's own colour, flat.
+    void textsStayReadableUnderAnyPalette_data() {
+        QTest::addColumn<QPalette>("paleta");
+        QTest::addColumn<QString>("obraz");
+        QTest::newRow("light") << QApplication::style()->standardPalette() << QString();
+        QPalette ciemna;
+        for (const auto& [rola, kolor] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+                                          {QPalette::WindowText, Qt::white},
+                                          {QPalette::Base, QColor(35, 35, 35)},
+                                          {QPalette::Text, Qt::white},
+                                          {QPalette::Button, QColor(53, 53, 53)},
+                                          {QPalette::ButtonText, Qt::white}}) {
+            ciemna.setColor(rola, kolor);
+        }
+        QTest::newRow("dark") << ciemna << QStringLiteral("form1-ciemna");
+        QPalette kontrastowa;
+        for (const auto& [rola, kolor] : {std::pair{QPalette::Window, QColor(Qt::black)},
+                                          {QPalette::WindowText, Qt::yellow},
+                                          {QPalette::Base, Qt::black},
+                                          {QPalette::Text, Qt::white},
+                                          {QPalette::Button, Qt::black},
+                                          {QPalette::ButtonText, Qt::yellow}}) {
+            kontrastowa.setColor(rola, kolor);
+        }
+        QTest::newRow("high contrast") << kontrastowa << QStringLiteral("form1-kontrast");
+    }
+    void textsStayReadableUnderAnyPalette() {
+        QFETCH(QPalette, paleta);
+        QFETCH(QString, obraz);
+        const QPalette przed = QApplication::palette();
+        QApplication::setPalette(paleta);
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        nacisnij(100.0f);
+        nacisnij(103.25f);
+        zegar.dodaj({104.0f});
+        okno->Timer1_Timer();
+        QApplication::processEvents();
+        for (const char* nazwa :
+             {"Command1", "Command2", "Command4", "Zapis", "Lblinterval", "Lblsum", "Lblczas"}) {
+            // The control as it shows over the client area, and so over the picture.
+            const QRect miejsce = kontrolka<QWidget>(nazwa)->geometry();
+            const QImage grab = okno->centralWidget()->grab(miejsce).toImage();
+            // The colour behind the text is the one most pixels have; the text
+            // is what stands out from it most.
+            QHash<QRgb, int> ile;
+            for (int y = 0; y < grab.height(); ++y) {
+                for (int x = 0; x < grab.width(); ++x) {
+                    ++ile[grab.pixel(x, y)];
+                }
+            }
+            QRgb tlo = 0;
+            for (auto it = ile.cbegin(); it != ile.cend(); ++it) {
+                tlo = ile.value(tlo) < it.value() ? it.key() : tlo;
+            }
+            double najwiekszy = 1;
+            for (auto it = ile.cbegin(); it != ile.cend(); ++it) {
+                najwiekszy = std::max(najwiekszy, ui::kontrast(QColor(tlo), QColor(it.key())));
+            }
+            QVERIFY2(najwiekszy >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3")
+                                                       .arg(QLatin1String(nazwa))
+                                                       .arg(najwiekszy)
+                                                       .arg(QColor(tlo).name())));
+        }
+        const QImage twarz = kontrolka<QWidget>("Command1")->grab().toImage();
+        QCOMPARE(twarz.pixelColor(4, twarz.height() / 2), QColor(255, 224, 192));
+        QCOMPARE(twarz.pixelColor(twarz.width() - 5, 4), QColor(255, 224, 192));
+        if (!obraz.isEmpty()) {
+            testy::zapiszObraz(okno.get(), obraz);
+        }
+        okno.reset();
+        QApplication::setPalette(przed);
     }
 
     void backgroundPictureIsDrawnToThePixel() {

@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 namespace czasomer::ui {
@@ -36,6 +37,28 @@ QFont czcionkaOkna(qreal punkty, bool pogrubiona) {
 
 QFont czcionkaArial(qreal punkty, bool pogrubiona) {
     return czcionka(QStringLiteral("Arial"), punkty, pogrubiona);
+}
+
+namespace {
+
+double luminancja(const QColor& c) {
+    const auto kanal = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+}
+
+} // namespace
+
+double kontrast(const QColor& a, const QColor& b) {
+    const double la = luminancja(a);
+    const double lb = luminancja(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor tekstNa(const QColor& tlo) {
+    return kontrast(tlo, Qt::black) >= kontrast(tlo, Qt::white) ? QColor(Qt::black)
+                                                                : QColor(Qt::white);
 }
 
 QLabel* etykietaOdLewej(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce) {

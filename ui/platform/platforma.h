@@ -2,6 +2,7 @@
 
 #include "core/ustawienia.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
@@ -57,6 +58,11 @@ bool zaladujPolskieTekstyQt(QCoreApplication& aplikacja);
 
 // Ends the program at once: every window closes, nothing is asked.
 void natychmiastowyKoniec();
+
+// WCAG contrast ratio of two colours, from 1 to 21.
+double kontrast(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on `tlo`.
+QColor tekstNa(const QColor& tlo);
 
 // A label whose text stands at its top left, as the windows' labels do.
 QLabel* etykietaOdLewej(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce);

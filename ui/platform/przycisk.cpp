@@ -1,9 +1,13 @@
 #include "przycisk.h"
 
+#include "platforma.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 namespace czasomer::ui {
 
@@ -58,6 +62,33 @@ bool toEnter(const QKeyEvent& klawisz) {
 PrzyciskNatychmiastowy::PrzyciskNatychmiastowy(const QString& napis, QWidget* rodzic)
     : QPushButton(napis, rodzic) {
     OstatniKlawisz::biezacy();
+}
+
+void PrzyciskNatychmiastowy::ustawStalyKolor(const QColor& twarz) {
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Button, twarz);
+    paleta.setColor(QPalette::ButtonText, tekstNa(twarz));
+    setPalette(paleta);
+    staly_ = true;
+}
+
+void PrzyciskNatychmiastowy::paintEvent(QPaintEvent* zdarzenie) {
+    if (!staly_) {
+        QPushButton::paintEvent(zdarzenie);
+        return;
+    }
+    QPainter p(this);
+    const QColor twarz = palette().color(QPalette::Button);
+    const QColor tekst = palette().color(QPalette::ButtonText);
+    p.fillRect(rect(), isDown() ? twarz.darker(115) : twarz);
+    p.setPen(tekst);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        p.setPen(QPen(tekst, 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+    style()->drawItemText(&p, rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), text(), QPalette::ButtonText);
 }
 
 void PrzyciskNatychmiastowy::kliknijTeraz(std::optional<ZnacznikZdarzenia> znacznik) {

@@ -23,17 +23,24 @@ public:
     // behind it; empty for a click without one (an accessibility tool, code).
     std::optional<ZnacznikZdarzenia> znacznikNacisniecia() const { return znacznik_; }
 
+    // A face of a fixed colour, drawn flat with a frame, and the text colour
+    // that reads on it (black or white, whichever contrasts more), whatever
+    // the desktop's palette.
+    void ustawStalyKolor(const QColor& twarz);
+
 protected:
     bool event(QEvent* zdarzenie) override;
     void mousePressEvent(QMouseEvent* zdarzenie) override;
     void mouseReleaseEvent(QMouseEvent* zdarzenie) override;
     void keyPressEvent(QKeyEvent* zdarzenie) override;
     void keyReleaseEvent(QKeyEvent* zdarzenie) override;
+    void paintEvent(QPaintEvent* zdarzenie) override;
 
 private:
     void kliknijTeraz(std::optional<ZnacznikZdarzenia> znacznik);
 
     std::optional<ZnacznikZdarzenia> znacznik_;
+    bool staly_ = false;
 };
 
 } // namespace czasomer::ui
