@@ -23,6 +23,16 @@ grep -qx 'Exec=czasomer' "$tmp/stage/usr/share/applications/czasomer.desktop" ||
     fail "the .desktop file does not start the installed program"
 grep -qx 'Icon=czasomer' "$tmp/stage/usr/share/applications/czasomer.desktop" ||
     fail "the .desktop file names another icon"
+metainfo=$tmp/stage/usr/share/metainfo/example.kwadrans.czasomer.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream metainfo installed"
+appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 ||
+    { cat "$tmp/appstream.log"; fail "appstreamcli rejects the metainfo"; }
+grep -q '<launchable type="desktop-id">czasomer.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name the .desktop file"
+grep -q '<release version="1.2.4"' "$metainfo" || fail "the metainfo lacks release 1.2.4"
+zcat "$tmp/stage/usr/share/man/pl/man1/czasomer.1.gz" | grep -q '^\.SH NAZWA' ||
+    fail "no Polish manual page"
+[ -f "$tmp/stage/usr/share/doc/czasomer/copyright" ] || fail "no copyright file"
 
 (cd "$build" && cpack -G DEB -B "$tmp/pakiet" >/dev/null) || fail "cpack could not build the package"
 deb=$(ls "$tmp"/pakiet/*.deb)
@@ -32,4 +42,16 @@ for f in ./usr/bin/czasomer ./usr/share/czasomer/czasomer.html ./usr/share/appli
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"
 [ "$(dpkg-deb --field "$deb" Version)" = "1.2.4" ] || fail "the package version is not 1.2.4"
+dpkg-deb --field "$deb" Depends | grep -q 'qt6-translations-l10n' ||
+    fail "the package does not bring Qt's Polish texts"
+[ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland" ] || fail "the package does not recommend qt6-wayland"
+for f in ./usr/share/doc/czasomer/copyright ./usr/share/man/man1/czasomer.1.gz \
+         ./usr/share/metainfo/example.kwadrans.czasomer.metainfo.xml; do
+    grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+done
+lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
+if grep -q '^E:' "$tmp/lintian.log"; then
+    cat "$tmp/lintian.log"
+    fail "lintian finds errors in the package"
+fi
 echo "installation and package: ok"
