@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The program under Xvfb with the accessibility bus (at-spi2-core), read
+# through AT-SPI as a screen reader reads it: see czytnik_ekranu.py.
+#   tests/e2e/czytnik_ekranu.sh PROGRAM
+set -uo pipefail
+program=$(readlink -f "$1")
+tu=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+export HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 numer <&3 || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$numer" PROGRAM=$program TU=$tu
+# A session bus of its own, with the accessibility bus on it.
+dbus-run-session -- bash -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    sleep 1
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANG=pl_PL.UTF-8 "$PROGRAM" >"$HOME/czasomer.log" 2>&1 &
+    app=$!
+    /usr/bin/python3 "$TU/czytnik_ekranu.py"
+    kod=$?
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    exit $kod
+' 2> >(grep -v "Failed to set fd limit" >&2)
