@@ -24,18 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-check() { # description, then a command that must succeed
-    local opis=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL [${jezyk:-}]: $opis"
-    fi
-}
+# shellcheck source=wspolne.sh
+. "$(dirname "$0")/wspolne.sh"
 
 # A display of our own; no window manager, so the focus is set by hand.
 exec 3<> <(:)

@@ -17,18 +17,8 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$tmp/run HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
-passed=0
-failed=0
-check() {
-    local opis=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $opis"
-    fi
-}
+# shellcheck source=wspolne.sh
+. "$(dirname "$0")/wspolne.sh"
 czekaj() { # seconds, command...
     local koniec=$((SECONDS + $1))
     shift

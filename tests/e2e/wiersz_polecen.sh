@@ -8,18 +8,8 @@ program=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_STATE_HOME=$tmp/stan XDG_CONFIG_HOME=$tmp/ustawienia
-passed=0
-failed=0
-check() {
-    local opis=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $opis"
-    fi
-}
+# shellcheck source=wspolne.sh
+. "$(dirname "$0")/wspolne.sh"
 bez_ekranu() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
 
 for opcja in --help -h; do
