@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "core/formatowanie.h"
+#include "export/eksport_csv.h"
 #include "export/plik_czasow.h"
 #include "export/zapis_pliku.h"
 #include "frm_about.h"
@@ -14,11 +15,13 @@
 #include "platform/zmiana_zegara.h"
 #include "zapis_w_tle.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -248,6 +251,11 @@ void Form1::zbudujMenu() {
             QKeySequence(Qt::CTRL | Qt::Key_F), &Form1::mnuzmnFolderu_Click);
     pozycja("mnuOpcje", QStringLiteral("&Opcje"), QKeySequence(Qt::CTRL | Qt::Key_J),
             &Form1::mnuOpcje_Click);
+    // For spreadsheets: every record, whatever the columns of czasy.txt.
+    pozycja("mnuEksportCsv", QStringLiteral(u"&Eksport do CSV…"),
+            QKeySequence(Qt::CTRL | Qt::Key_E), &Form1::mnuEksportCsv_Click);
+    pozycja("mnuKopiujTabele", QStringLiteral(u"&Kopiuj jako tabelę"),
+            QKeySequence(Qt::CTRL | Qt::Key_T), &Form1::mnuKopiujTabele_Click);
     pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
             &Form1::mnu_wyj_Click);
 
@@ -365,15 +373,37 @@ void Form1::Zapis_do_pliku() {
     }
     // The store as it is now; the disk's part runs off this thread, and the
     // message comes when the file is in place.
-    zapisywane_.push_back(dziennik_ ? dziennik_->numer() : 0);
+    zapisywane_.push_back(dziennik_ ? std::optional(dziennik_->numer()) : std::nullopt);
     zapisWTle_->zapisz(sciezka, bajtyPlikuCzasow(pomiar_, opcje_, ustawienia_));
 }
 
+void Form1::mnuEksportCsv_Click() {
+    QFileDialog okno(this, QStringLiteral("Eksport do CSV"), folderZapisu_);
+    okno.setObjectName(QStringLiteral("EksportCsv"));
+    okno.setAcceptMode(QFileDialog::AcceptSave);
+    okno.setOptions(QFileDialog::DontUseNativeDialog);
+    okno.setNameFilter(QStringLiteral("Pliki CSV (*.csv)"));
+    okno.setDefaultSuffix(QStringLiteral("csv"));
+    okno.selectFile(QStringLiteral("czasy.csv"));
+    if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
+        return;
+    }
+    // The same writer and messages as czasy.txt; a CSV file is not what the
+    // journal counts as saved.
+    zapisywane_.push_back(std::nullopt);
+    zapisWTle_->zapisz(QFile::encodeName(okno.selectedFiles().constFirst()).toStdString(),
+                       bajtyCsv(pomiar_, ustawienia_));
+}
+
+void Form1::mnuKopiujTabele_Click() {
+    QGuiApplication::clipboard()->setText(zUtf8(tabelaTsv(pomiar_, ustawienia_)));
+}
+
 void Form1::pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik) {
-    const std::uint64_t zapisane = zapisywane_.front();
+    const std::optional<std::uint64_t> zapisane = zapisywane_.front();
     zapisywane_.pop_front();
-    if (dziennik_ && wynik.udany()) {
-        dziennik_->zapis(zapisane);
+    if (dziennik_ && zapisane && wynik.udany()) {
+        dziennik_->zapis(*zapisane);
     }
     if (zamykanie_) {
         return;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QTimer;
@@ -61,6 +62,10 @@ public:
     void mnu_pli_zap_Click();
     void mnuzmnFolderu_Click();
     void mnuOpcje_Click();
+    // Every record as CSV into a file the user names; every record to the
+    // clipboard as tab-separated rows.
+    void mnuEksportCsv_Click();
+    void mnuKopiujTabele_Click();
     void mnu_pomoc_Click();
     void mnu_about_Click();
     void mnu_wyj_Click();
@@ -103,7 +108,7 @@ private:
     ZapisWTle* zapisWTle_ = nullptr;
     std::unique_ptr<Dziennik> dziennik_;
     // For each save under way: how many records of the journal it holds.
-    std::deque<std::uint64_t> zapisywane_;
+    std::deque<std::optional<std::uint64_t>> zapisywane_;
     bool zamykanie_ = false;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;

@@ -443,6 +443,8 @@ private slots:
         QCOMPARE(pozycje, (QStringList{QStringLiteral("&Zapis\tCtrl+S"),
                                        QStringLiteral("Ustaw &folder do zapisu danych\tCtrl+F"),
                                        QStringLiteral("&Opcje\tCtrl+J"),
+                                       QStringLiteral(u"&Eksport do CSV…\tCtrl+E"),
+                                       QStringLiteral(u"&Kopiuj jako tabelę\tCtrl+T"),
                                        QStringLiteral(u"&Wyjście\tCtrl+X")}));
         pozycje.clear();
         for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()) {

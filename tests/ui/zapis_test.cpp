@@ -2,7 +2,9 @@
 #include "platform/platforma.h"
 #include "wspolne.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -125,6 +127,43 @@ private slots:
         okno->Zapis_do_pliku();
         QVERIFY(QTest::qWaitFor([&] { return dwie->ile == 2; }, 5000));
         QVERIFY(wczytaj(plik()).endsWith("  4:          12:35:03,00     - 1,0\r\n"));
+    }
+
+    void csvExportAndTheClipboardTableHoldEveryRecord() {
+        nacisnij(45296.25f);
+        nacisnij(45301.75f);
+        QString nazwa, katalog, plikWOknie;
+        testy::gdyOtwarte<QFileDialog>([&](QFileDialog* d) {
+            nazwa = d->objectName();
+            katalog = d->directory().absolutePath();
+            auto* pole = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            plikWOknie = pole->text();
+            QTest::keyClick(pole, Qt::Key_Return);
+            return true;
+        });
+        const auto odpowiedz = testy::odpowiedzNaKomunikat();
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QTest::keyClick(okno->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(testy::czekajNaKomunikat(odpowiedz));
+        QCOMPARE(nazwa, QStringLiteral("EksportCsv"));
+        QCOMPARE(katalog, folder->path());
+        QCOMPARE(plikWOknie, QStringLiteral("czasy.csv"));
+        const QString csv = folder->path() + QStringLiteral("/czasy.csv");
+        QCOMPARE(odpowiedz->tekst, QStringLiteral("Czasy zapisano w pliku: ") + csv + u'.');
+        QCOMPARE(wczytaj(csv), QByteArray("Nr;Godzina;Mi\xc4\x99"
+                                          "dzyczas, s;Od startu, s\r\n"
+                                          "1;12:34:56.250;0;0\r\n"
+                                          "2;12:35:01.750;5,5;5,5\r\n"));
+        QVERIFY(!QFile::exists(plik())); // czasy.txt is another matter
+
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QTest::keyClick(okno->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral(u"Nr\tGodzina\tMiędzyczas, s\tOd startu, s\r\n"
+                                u"1\t12:34:56.250\t0\t0\r\n"
+                                u"2\t12:35:01.750\t5,5\t5,5\r\n"));
     }
 
     void aZeroIntervalRefusesTheSave() {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/pomiar.h"
+#include "core/ustawienia.h"
+
+#include <string>
+
+namespace czasomer {
+
+// Every record of the store for a spreadsheet, whatever the columns of
+// czasy.txt: the number, the time of day HH:MM:SS.mmm, the interval and the
+// time since the start of its run, both in seconds. Each number is the
+// shortest text that reads back to its 32-bit float, with the locale's
+// decimal separator.
+//
+// As CSV (RFC 4180, UTF-8, CR LF, a header row, fields quoted where needed):
+// the fields are separated by ";" where the decimal separator is "," (what
+// Polish spreadsheets expect), else by ",".
+std::string bajtyCsv(const Pomiar& pomiar, const UstawieniaRegionalne& u);
+// As tab-separated rows with the same header, for the clipboard.
+std::string tabelaTsv(const Pomiar& pomiar, const UstawieniaRegionalne& u);
+
+} // namespace czasomer
