@@ -282,7 +282,7 @@ wybierz_folder() { # folder
     xdotool windowfocus --sync "$p" 2>/dev/null || true
     xdotool type --delay 15 "$1"
     xdotool key Return
-    czekaj_az_zniknie '^C:\\$'
+    czekaj_az_zniknie '^C:\\$' || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
 }
 
 zapisz_plik() {
@@ -291,6 +291,15 @@ zapisz_plik() {
     k=$(czekaj_na '^czasomer$') || return 1
     klawisz "$k" Return
     czekaj_az_zniknie '^czasomer$'
+}
+
+# A program that a failed step left running goes before the next run starts.
+sprzataj() {
+    if [ -n "$app_pid" ]; then
+        kill -9 "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+        app_pid=""
+    fi
 }
 
 czekaj_na_koniec() {
@@ -306,6 +315,7 @@ czekaj_na_koniec() {
 # the X server gone). At the next start the question puts them back, and
 # Ctrl+S writes the saved file and the two records after it.
 przebieg_dziennika() {
+    sprzataj
     local jezyk="journal, $1"
     local folder="$tmp/pomiary-dziennik-$1"
     mkdir -p "$folder"
@@ -362,6 +372,7 @@ przebieg_dziennika() {
 
 # A journal folder that cannot be made: the program says so once and works on.
 przebieg_bez_dziennika() {
+    sprzataj
     local jezyk="no journal"
     local folder="$tmp/pomiary-bez-dziennika"
     mkdir -p "$folder"
@@ -386,6 +397,7 @@ przebieg_bez_dziennika() {
 
 # Declining keeps the journal aside as a dated file.
 przebieg_odmowy() {
+    sprzataj
     local jezyk="journal, declined"
     rm -rf "$dzienniki"
     uruchom || { check "the main window appears" false; return; }
@@ -408,6 +420,7 @@ przebieg_odmowy() {
 # (an installed copy run by an ordinary user), or its name is not valid in the
 # file-name encoding. Either way the first save goes to the home folder.
 przebieg_folderu() { # how: installed | undecodable
+    sprzataj
     local jezyk="default folder, $1"
     local dom="$tmp/dom-$1" bin uzytkownik=()
     mkdir -p "$dom"
@@ -441,6 +454,7 @@ przebieg_folderu() { # how: installed | undecodable
 # fdatasync is left alone). The window goes on meanwhile and takes a press; the
 # file holds the store as it was at Ctrl+S.
 przebieg_wolnego_dysku() {
+    sprzataj
     local jezyk="slow disk"
     command -v strace >/dev/null || { echo "skip: $jezyk (no strace)"; return; }
     local folder="$tmp/pomiary-wolny"
@@ -474,6 +488,54 @@ przebieg_wolnego_dysku() {
     czekaj_na_koniec || true
 }
 
+# Splits into a spreadsheet: the CSV export read back by Python's csv module
+# and by LibreOffice Calc, and the clipboard table read back with xclip.
+przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice language
+    sprzataj
+    local jezyk="spreadsheet, $1"
+    command -v soffice >/dev/null && command -v xclip >/dev/null ||
+        { echo "skip: $jezyk (needs LibreOffice and xclip)"; return; }
+    local folder="$tmp/arkusz-${1%%_*}"
+    mkdir -p "$folder"
+    rm -rf "$dzienniki" # the run before left its unsaved records there
+    glowne=""
+    (cd "$tmp" && LANG=$1 exec "$program") >>"$tmp/arkusz.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    klawisz "$glowne" alt+s
+    sleep 0.3
+    klawisz "$glowne" alt+s
+    sleep 0.5
+    klawisz "$glowne" alt+s
+    klawisz "$glowne" ctrl+e
+    local d
+    d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return; }
+    klawisz "$d" Return # "czasy.csv" in the save folder
+    czekaj_az_zniknie '^Eksport do CSV$' || true
+    local k
+    k=$(czekaj_na '^czasomer$') || { check "the export is reported" false; return; }
+    klawisz "$k" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    check "czasy.csv is written in the save folder" test -f "$folder/czasy.csv"
+    cp "$folder/czasy.csv" "$zrzuty/arkusz-${1%%_*}.csv" 2>/dev/null || true
+    check "the CSV reads back in Python and in LibreOffice with numbers as numbers" \
+        /usr/bin/python3 "$(dirname "$0")/arkusz.py" "$folder/czasy.csv" "$2" "$3" "$4"
+    klawisz "$glowne" ctrl+t
+    sleep 0.3
+    xclip -o -selection clipboard >"$tmp/schowek.txt" 2>/dev/null
+    check "the clipboard holds the header and three rows" test "$(grep -c . "$tmp/schowek.txt")" -eq 4
+    check "its fields are tab-separated" \
+        test "$(head -n 1 "$tmp/schowek.txt" | tr -d '\r')" = "$(printf 'Nr\tGodzina\tMiędzyczas, s\tOd startu, s')"
+    check "its rows carry the records" grep -Eq "^3"$'\t'"[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}"$'\t'"0\\$3[0-9]" "$tmp/schowek.txt"
+    klawisz "$glowne" ctrl+x
+    check "Ctrl+X ends the program" czekaj_na_koniec
+    if [ -n "$app_pid" ]; then
+        kill -9 "$app_pid"
+        czekaj_na_koniec || true
+    fi
+}
+
 jeden_przebieg pl_PL.UTF-8 , pl
 jeden_przebieg en_US.UTF-8 . en
 libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -483,6 +545,8 @@ for sposob in kill9 term xserver; do
 done
 przebieg_odmowy
 przebieg_bez_dziennika
+przebieg_arkusza pl_PL.UTF-8 ";" , 1045
+przebieg_arkusza en_US.UTF-8 , . 1033
 przebieg_wolnego_dysku
 przebieg_folderu installed
 przebieg_folderu undecodable
