@@ -59,6 +59,30 @@ BENCHMARK(BM_Nacisniecie)
     ->Iterations(Mierzone)
     ->Unit(benchmark::kMicrosecond);
 
+// A press at 32,767 records with the chart window open beside it (1) or not (0).
+void BM_NacisniecieZWykresem(benchmark::State& state) {
+    float t = 30000.0f;
+    auto form1 = okno(t);
+    form1->show();
+    for (int i = 0; i < czasomer::Pomiar::NajwiekszaIloscCzasow - Mierzone; ++i) {
+        form1->Command1_Click();
+    }
+    if (state.range(0) != 0) {
+        form1->mnuWykres_Click();
+    }
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form1->Command1_Click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_NacisniecieZWykresem)
+    ->ArgName("chart")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(Mierzone)
+    ->Unit(benchmark::kMicrosecond);
+
 // What a press adds with the journal on: one line handed over to its thread.
 void BM_WpisDoDziennika(benchmark::State& state) {
     QTemporaryDir folder;

@@ -6,6 +6,7 @@
 #include "export/zapis_pliku.h"
 #include "frm_about.h"
 #include "frm_options.h"
+#include "frm_wykres.h"
 #include "ikona.h"
 #include "lista_zapisow.h"
 #include "platform/platforma.h"
@@ -146,6 +147,7 @@ Form1::~Form1() {
     // The dialogs have no owner window, so they go with the main window here.
     delete frmOptions_;
     delete frmAbout_;
+    delete frmWykres_;
     delete podgladPomocy_;
 }
 
@@ -256,6 +258,8 @@ void Form1::zbudujMenu() {
             QKeySequence(Qt::CTRL | Qt::Key_E), &Form1::mnuEksportCsv_Click);
     pozycja("mnuKopiujTabele", QStringLiteral(u"&Kopiuj jako tabelę"),
             QKeySequence(Qt::CTRL | Qt::Key_T), &Form1::mnuKopiujTabele_Click);
+    pozycja("mnuWykres", QStringLiteral(u"W&ykres międzyczasów"),
+            QKeySequence(Qt::CTRL | Qt::Key_W), &Form1::mnuWykres_Click);
     pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
             &Form1::mnu_wyj_Click);
 
@@ -338,6 +342,9 @@ void Form1::Command1_Click() {
         dziennik_->nacisniecie(pomiar_.Czasy()[n], pomiar_.Interwaly()[n]);
     }
     text1_->pokaz(pomiar_, opcje_, ustawienia_);
+    if (frmWykres_) {
+        frmWykres_->aktualizuj(pomiar_);
+    }
 }
 
 void Form1::Command2_Click() {
@@ -351,6 +358,9 @@ void Form1::Command4_Click() {
     pomiar_.Wyczysc();
     if (dziennik_) {
         dziennik_->wyczyszczenie();
+    }
+    if (frmWykres_) {
+        frmWykres_->aktualizuj(pomiar_);
     }
     lblinterval_->clear();
     lblsum_->clear();
@@ -393,6 +403,15 @@ void Form1::mnuEksportCsv_Click() {
     zapisywane_.push_back(std::nullopt);
     zapisWTle_->zapisz(QFile::encodeName(okno.selectedFiles().constFirst()).toStdString(),
                        bajtyCsv(pomiar_, ustawienia_));
+}
+
+void Form1::mnuWykres_Click() {
+    // Built only when asked for: the chart costs nothing until then.
+    pokazJedno<FrmWykres>(frmWykres_, [this] {
+        auto* okno = new FrmWykres(ustawienia_);
+        okno->aktualizuj(pomiar_);
+        return okno;
+    });
 }
 
 void Form1::mnuKopiujTabele_Click() {

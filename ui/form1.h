@@ -22,6 +22,7 @@ namespace czasomer::ui {
 
 class FrmAbout;
 class FrmOptions;
+class FrmWykres;
 class ListaZapisow;
 class PodgladPomocy;
 class PrzyciskNatychmiastowy;
@@ -66,6 +67,7 @@ public:
     // clipboard as tab-separated rows.
     void mnuEksportCsv_Click();
     void mnuKopiujTabele_Click();
+    void mnuWykres_Click();
     void mnu_pomoc_Click();
     void mnu_about_Click();
     void mnu_wyj_Click();
@@ -112,6 +114,7 @@ private:
     bool zamykanie_ = false;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
+    QPointer<FrmWykres> frmWykres_;
     QPointer<PodgladPomocy> podgladPomocy_;
 };
 

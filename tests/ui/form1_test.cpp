@@ -1,6 +1,7 @@
 #include "core/formatowanie.h"
 #include "core/lista.h"
 #include "form1.h"
+#include "frm_wykres.h"
 #include "platform/platforma.h"
 #include "platform/zmiana_zegara.h"
 #include "wspolne.h"
@@ -427,6 +428,55 @@ private slots:
         QCOMPARE(kontrolka<QTimer>("Timer1")->interval(), 1000);
     }
 
+    void theChartFollowsEveryPress() {
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        nacisnij(100.0f);
+        nacisnij(101.0f);
+        nacisnij(104.0f);
+        QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+        auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
+        QVERIFY(wykres);
+        QCOMPARE(wykres->windowTitle(), QStringLiteral(u"Wykres międzyczasów"));
+        auto* podsumowanie = wykres->findChild<QLabel*>(QStringLiteral("Podsumowanie"));
+        QCOMPARE(podsumowanie->text(),
+                 QStringLiteral(u"Międzyczasów: 2   najkrótszy: 1.000 s   najdłuższy: 3.000 s\n"
+                                u"średnia: 2.000 s   mediana: 2.000 s   odchylenie standardowe: "
+                                u"1.414 s"));
+        nacisnij(106.0f); // while the chart is open, also while a run is timed
+        QVERIFY(podsumowanie->text().startsWith(QStringLiteral(u"Międzyczasów: 3 ")));
+        auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
+        QVERIFY(slupki->accessibleDescription().startsWith(QStringLiteral(u"Międzyczasów: 3 ")));
+        const QImage obraz = slupki->grab().toImage();
+        const QColor znaczony = slupki->palette().color(QPalette::Highlight);
+        int znaczonych = 0;
+        for (int x = 0; x < obraz.width(); ++x) {
+            znaczonych += obraz.pixelColor(x, obraz.height() - 1) == znaczony ? 1 : 0;
+        }
+        QCOMPARE(znaczonych, 2 * 6); // the fastest and the slowest bar, 6 pixels wide each
+        testy::zapiszObraz(wykres, QStringLiteral("wykres"));
+        okno->Command4_Click();
+        QCOMPARE(podsumowanie->text(), QStringLiteral(u"Międzyczasów: 0"));
+    }
+
+    void theChartScrollsThroughAFullStoreWithTheNewestInView() {
+        float t = 0.0f;
+        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
+        okno->show();
+        for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
+            okno->Command1_Click();
+        }
+        okno->mnuWykres_Click();
+        auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
+        QVERIFY(wykres);
+        QCOMPARE(wykres->statystyka().ilosc(), std::size_t(Pomiar::NajwiekszaIloscCzasow - 1));
+        auto* pasek = wykres->findChild<QScrollBar*>(QStringLiteral("Przewijanie"));
+        QVERIFY(pasek->maximum() > 32000);
+        QCOMPARE(pasek->value(), pasek->maximum());
+        pasek->setValue(0); // back to the first splits
+        QVERIFY(!wykres->findChild<QWidget*>(QStringLiteral("Slupki"))->grab().isNull());
+    }
+
     void altLAndAltCOpenTheMenus() {
         const std::pair<Qt::Key, const char*> menu[] = {{Qt::Key_L, "mnu_plik"},
                                                         {Qt::Key_C, "mnuHelp"}};
@@ -445,6 +495,7 @@ private slots:
                                        QStringLiteral("&Opcje\tCtrl+J"),
                                        QStringLiteral(u"&Eksport do CSV…\tCtrl+E"),
                                        QStringLiteral(u"&Kopiuj jako tabelę\tCtrl+T"),
+                                       QStringLiteral(u"W&ykres międzyczasów\tCtrl+W"),
                                        QStringLiteral(u"&Wyjście\tCtrl+X")}));
         pozycje.clear();
         for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()) {

@@ -1,0 +1,96 @@
+#include "core/statystyka.h"
+#include "support/zegar_skryptowy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace czasomer {
+namespace {
+
+// A store of runs: each a list of split intervals after its start press.
+Pomiar sklep(const std::vector<std::vector<double>>& przebiegi, testy::ZegarSkryptowy& zegar) {
+    Pomiar pomiar(zegar.zrodlo());
+    double t = 1000;
+    for (const auto& przebieg : przebiegi) {
+        zegar.odczyt(t, t);
+        pomiar.StartZapis();
+        for (const double v : przebieg) {
+            t += v;
+            zegar.odczyt(t, t);
+            pomiar.StartZapis();
+        }
+        pomiar.Zatrzymaj();
+        t += 100;
+    }
+    return pomiar;
+}
+
+struct Przypadek {
+    const char* nazwa;
+    std::vector<std::vector<double>> przebiegi;
+    std::size_t ilosc;
+    float najkrotszy, najdluzszy;
+    double srednia, mediana, odchylenie;
+};
+
+class Statystyki : public ::testing::TestWithParam<Przypadek> {};
+
+TEST_P(Statystyki, KnownAnswers) {
+    const Przypadek& p = GetParam();
+    testy::ZegarSkryptowy zegar;
+    const Pomiar pomiar = sklep(p.przebiegi, zegar);
+    StatystykaMiedzyczasow s;
+    s.dolicz(pomiar);
+    ASSERT_EQ(s.ilosc(), p.ilosc);
+    EXPECT_EQ(s.miedzyczasy()[s.najkrotszy()], p.najkrotszy);
+    EXPECT_EQ(s.miedzyczasy()[s.najdluzszy()], p.najdluzszy);
+    EXPECT_NEAR(s.srednia(), p.srednia, 1e-9);
+    EXPECT_NEAR(s.mediana(), p.mediana, 1e-9);
+    EXPECT_NEAR(s.odchylenie(), p.odchylenie, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statystyka, Statystyki,
+    ::testing::Values(
+        Przypadek{"OneSplit", {{2.5}}, 1, 2.5f, 2.5f, 2.5, 2.5, 0.0},
+        Przypadek{"EqualSplits", {{1.25, 1.25, 1.25, 1.25}}, 4, 1.25f, 1.25f, 1.25, 1.25, 0.0},
+        // 1, 2, 4 and 8: the median is halfway between 2 and 4, the sample deviation
+        // sqrt(9.583...).
+        Przypadek{"AcrossARestart",
+                  {{1.0, 2.0}, {4.0, 8.0}},
+                  4,
+                  1.0f,
+                  8.0f,
+                  3.75,
+                  3.0,
+                  std::sqrt((2.75 * 2.75 + 1.75 * 1.75 + 0.25 * 0.25 + 4.25 * 4.25) / 3)}),
+    [](const auto& p) { return std::string(p.param.nazwa); });
+
+TEST(Statystyka, AFullStoreKeptUpPressByPressAndCountedAfreshAfterAClear) {
+    float t = 0;
+    int k = 0;
+    Pomiar pomiar([&t, &k] {
+        t += float(1 + (k++ % 7)) * 0.125f; // splits of 0.125 to 0.875 s, in a cycle of seven
+        return Odczyt{t, testy::chwila(t)};
+    });
+    StatystykaMiedzyczasow s;
+    while (pomiar.IloscCzasow() < Pomiar::NajwiekszaIloscCzasow) {
+        pomiar.StartZapis();
+        s.dolicz(pomiar);
+    }
+    ASSERT_EQ(s.ilosc(), std::size_t(Pomiar::NajwiekszaIloscCzasow - 1));
+    double suma = 0;
+    for (std::int32_t i = 1; i < pomiar.IloscCzasow(); ++i) {
+        suma += pomiar.Interwaly()[std::size_t(i)];
+    }
+    EXPECT_NEAR(s.srednia(), suma / double(s.ilosc()), 1e-9);
+    EXPECT_EQ(s.miedzyczasy()[s.najkrotszy()], 0.125f);
+    EXPECT_EQ(s.miedzyczasy()[s.najdluzszy()], 0.875f);
+    pomiar.Wyczysc();
+    s.dolicz(pomiar);
+    EXPECT_EQ(s.ilosc(), 0u);
+}
+
+} // namespace
+} // namespace czasomer

@@ -1,0 +1,134 @@
+#include "frm_wykres.h"
+
+#include "core/formatowanie.h"
+#include "platform/platforma.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace czasomer::ui {
+
+namespace {
+
+constexpr int SzerokoscSlupka = 8; // with the gap after it
+constexpr int Przerwa = 2;
+constexpr Wzor WzorStatystyki{"##,##0.000"};
+
+} // namespace
+
+// The bars themselves: the splits from `pierwszy` on, as many as fit.
+class FrmWykres::Pole : public QWidget {
+public:
+    Pole(const StatystykaMiedzyczasow& s, QWidget* rodzic) : QWidget(rodzic), s_(s) {
+        setMinimumSize(200, 120);
+    }
+    int miesci() const { return std::max(1, width() / SzerokoscSlupka); }
+    void ustawPierwszy(int pierwszy) {
+        pierwszy_ = pierwszy;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().base());
+        const auto& v = s_.miedzyczasy();
+        if (v.empty()) {
+            return;
+        }
+        const double najwiekszy = v[s_.najdluzszy()];
+        const double skala = (height() - 14) / najwiekszy;
+        const int koniec = std::min<int>(int(v.size()), pierwszy_ + miesci());
+        for (int i = pierwszy_; i < koniec; ++i) {
+            const bool znaczony =
+                std::size_t(i) == s_.najkrotszy() || std::size_t(i) == s_.najdluzszy();
+            const int wysokosc = std::max(1, int(v[std::size_t(i)] * skala));
+            const QRect slupek((i - pierwszy_) * SzerokoscSlupka, height() - wysokosc,
+                               SzerokoscSlupka - Przerwa, wysokosc);
+            p.fillRect(slupek, znaczony ? palette().highlight() : palette().mid());
+            if (znaczony) {
+                p.setPen(palette().color(QPalette::Text));
+                p.drawText(QRect(std::max(0, slupek.left() - 8), slupek.top() - 13,
+                                 SzerokoscSlupka + 16, 12),
+                           Qt::AlignCenter,
+                           std::size_t(i) == s_.najkrotszy() ? QStringLiteral("min")
+                                                             : QStringLiteral("max"));
+            }
+        }
+        const int y = height() - int(s_.srednia() * skala);
+        p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DashLine));
+        p.drawLine(0, y, width(), y);
+    }
+
+private:
+    const StatystykaMiedzyczasow& s_;
+    int pierwszy_ = 0;
+};
+
+FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
+    : QWidget(rodzic), ustawienia_(std::move(ustawienia)) {
+    setObjectName(QStringLiteral("frmWykres"));
+    setWindowTitle(QStringLiteral(u"Wykres międzyczasów"));
+    setWindowFlags(Qt::Tool);
+    setFont(czcionkaOkna(8));
+    resize(480, 300);
+    pole_ = new Pole(statystyka_, this);
+    pole_->setObjectName(QStringLiteral("Slupki"));
+    pole_->setAccessibleName(QStringLiteral(u"Słupki międzyczasów"));
+    przewijanie_ = new QScrollBar(Qt::Horizontal, this);
+    przewijanie_->setObjectName(QStringLiteral("Przewijanie"));
+    przewijanie_->setRange(0, 0);
+    podsumowanie_ = new QLabel(this);
+    podsumowanie_->setObjectName(QStringLiteral("Podsumowanie"));
+    podsumowanie_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(pole_, 1);
+    uklad->addWidget(przewijanie_);
+    uklad->addWidget(podsumowanie_);
+    connect(przewijanie_, &QScrollBar::valueChanged, pole_,
+            [this](int v) { pole_->ustawPierwszy(v); });
+}
+
+void FrmWykres::ustawZakres() {
+    // The newest split stays in view while the chart is scrolled to the end.
+    const bool naKoncu = przewijanie_->value() == przewijanie_->maximum();
+    przewijanie_->setRange(0, std::max(0, int(statystyka_.ilosc()) - pole_->miesci()));
+    przewijanie_->setPageStep(pole_->miesci());
+    if (naKoncu) {
+        przewijanie_->setValue(przewijanie_->maximum());
+    }
+}
+
+void FrmWykres::resizeEvent(QResizeEvent* zdarzenie) {
+    QWidget::resizeEvent(zdarzenie);
+    ustawZakres();
+}
+
+void FrmWykres::aktualizuj(const Pomiar& pomiar) {
+    statystyka_.dolicz(pomiar);
+    const auto& s = statystyka_;
+    ustawZakres();
+    const auto liczba = [this](double v) {
+        return zUtf8(FormatujLiczbe(float(v), WzorStatystyki, ustawienia_));
+    };
+    QString tekst = QStringLiteral(u"Międzyczasów: ") + QString::number(s.ilosc());
+    if (s.ilosc() > 0) {
+        tekst += QStringLiteral(u"   najkrótszy: ") + liczba(s.miedzyczasy()[s.najkrotszy()]) +
+                 QStringLiteral(u" s   najdłuższy: ") + liczba(s.miedzyczasy()[s.najdluzszy()]) +
+                 QStringLiteral(" s\n") + QStringLiteral(u"średnia: ") + liczba(s.srednia()) +
+                 QStringLiteral(" s   mediana: ") + liczba(s.mediana()) +
+                 QStringLiteral(" s   odchylenie standardowe: ") + liczba(s.odchylenie()) +
+                 QStringLiteral(" s");
+    }
+    podsumowanie_->setText(tekst);
+    // What a screen reader says of the chart.
+    pole_->setAccessibleDescription(QString(tekst).replace(u'\n', QStringLiteral("; ")));
+    pole_->update();
+}
+
+} // namespace czasomer::ui

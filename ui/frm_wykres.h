@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/pomiar.h"
+#include "core/statystyka.h"
+#include "core/ustawienia.h"
+
+#include <QWidget>
+
+class QLabel;
+class QScrollBar;
+
+namespace czasomer::ui {
+
+// "Wykres międzyczasów": one bar per split, the newest at the right, the mean
+// as a line, the fastest and the slowest split marked, and below them the
+// count, the fastest, the slowest, the mean, the median and the standard
+// deviation. It follows every press while it is open; only the bars in view
+// are drawn, in the colours of the desktop's palette.
+class FrmWykres : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(FrmWykres)
+
+public:
+    explicit FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic = nullptr);
+
+    // Takes the store's new records; a cleared store starts the chart afresh.
+    void aktualizuj(const Pomiar& pomiar);
+    const StatystykaMiedzyczasow& statystyka() const { return statystyka_; }
+
+protected:
+    void resizeEvent(QResizeEvent* zdarzenie) override;
+
+private:
+    class Pole;
+    void ustawZakres();
+
+    UstawieniaRegionalne ustawienia_;
+    StatystykaMiedzyczasow statystyka_;
+    Pole* pole_ = nullptr;
+    QScrollBar* przewijanie_ = nullptr;
+    QLabel* podsumowanie_ = nullptr;
+};
+
+} // namespace czasomer::ui
