@@ -35,10 +35,11 @@ std::uint32_t fnv1a(std::string_view s) {
     return h;
 }
 
+constexpr char CyfryHex[] = "0123456789abcdef";
+
 void dopiszHex(std::string& out, std::uint32_t v) {
-    static constexpr char cyfry[] = "0123456789abcdef";
     for (int i = 28; i >= 0; i -= 4) {
-        out += cyfry[(v >> i) & 0xf];
+        out += CyfryHex[(v >> i) & 0xf];
     }
 }
 
@@ -398,11 +399,10 @@ void Dziennik::opcje(const OpcjeZapisu& o) {
 }
 
 void Dziennik::folder(const std::string& sciezka) {
-    static constexpr char cyfry[] = "0123456789abcdef";
     std::string l = "F ";
     for (const char c : sciezka) {
-        l += cyfry[std::uint8_t(c) >> 4];
-        l += cyfry[std::uint8_t(c) & 0xf];
+        l += CyfryHex[std::uint8_t(c) >> 4];
+        l += CyfryHex[std::uint8_t(c) & 0xf];
     }
     dopisz(zSuma(std::move(l)));
 }
