@@ -283,6 +283,9 @@ wybierz_folder() { # folder
     xdotool type --delay 15 "$1"
     xdotool key Return
     czekaj_az_zniknie '^C:\\$' || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
+    # Without a window manager the main window gets its focus back a moment
+    # after the browser closes; a key sent sooner is lost.
+    sleep 0.3
 }
 
 zapisz_plik() {
