@@ -91,14 +91,18 @@ def nacisnij():
     akcje.doAction(nazwy.index("Press") if "Press" in nazwy else 0)
     kroki.append(1)
     if len(kroki) == 2:
-        GLib.timeout_add(1500, koniec)
+        GLib.timeout_add(100, koniec, time.time() + 30)
         return False
     return True
 
 
-def koniec():
-    pyatspi.Registry.stop()
-    return False
+# The events come when the program gets round to them: waits for the row's,
+# for half a minute at most.
+def koniec(do_kiedy):
+    if any("1:" in w for w in wstawione) or time.time() > do_kiedy:
+        pyatspi.Registry.stop()
+        return False
+    return True
 
 
 if przycisk is not None and lista is not None:

@@ -23,7 +23,12 @@ export DISPLAY=":$numer" PROGRAM=$program TU=$tu
 # A session bus of its own, with the accessibility bus on it.
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    sleep 1
+    # The program looks for the accessibility bus once, at its start.
+    for i in $(seq 600); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANG=pl_PL.UTF-8 "$PROGRAM" >"$HOME/czasomer.log" 2>&1 &
     app=$!
     /usr/bin/python3 "$TU/czytnik_ekranu.py"

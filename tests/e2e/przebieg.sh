@@ -200,6 +200,14 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     app_pid=""
 }
 
+# Seconds from one $EPOCHREALTIME to another.
+odstep() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+
+# A value shown to a tenth of a second lies between two bounds in seconds.
+miedzy() { # value, least, most
+    awk -v v="$1" -v a="$2" -v b="$3" 'BEGIN { exit !(v != "" && v + 0.05 >= a && v - 0.05 <= b) }'
+}
+
 # Seconds since midnight of a time column "H:MM:SS.ff".
 sekundy() { awk -F: '{ printf "%.3f", $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
 
@@ -224,13 +232,16 @@ przebieg_zegara() {
     okno=$(czekaj_na '^Czasomer$') || { check "the main window appears under libfaketime" false; return; }
     glowne=$okno
     xdotool windowfocus --sync "$okno" 2>/dev/null || true
+    # The tenth press lies between t0 and t1, the last one between t2 and t3.
+    local t0=$EPOCHREALTIME
     xdotool key --delay 15 alt+s alt+s alt+s alt+s alt+s alt+s alt+s alt+s alt+s alt+s
-    local przed=$EPOCHREALTIME
+    local t1=$EPOCHREALTIME
     sleep 1
     echo "-3600" >"$sztuczny"
     sleep 1.5
+    local t2=$EPOCHREALTIME
     xdotool key alt+s
-    local po=$EPOCHREALTIME
+    local t3=$EPOCHREALTIME
     zrzut "zegar-1-stepped"
 
     klawisz "$okno" ctrl+f
@@ -257,8 +268,7 @@ przebieg_zegara() {
     czas10=$(sekundy "$(awk '{ print $2 }' <<<"$dziesiaty")")
     czas11=$(sekundy "$(awk '{ print $2 }' <<<"$ostatni")")
     check "the split across the step is the real time ($interwal s)" \
-        awk -v i="$interwal" -v r="$(awk -v a="$przed" -v b="$po" 'BEGIN { print b - a }')" \
-        'BEGIN { exit !(i - r < 0.1 && r - i < 0.1) }'
+        miedzy "$interwal" "$(odstep "$t1" "$t2")" "$(odstep "$t0" "$t3")"
     check "the time column shows the stepped clock ($czas10 -> $czas11)" \
         awk -v a="$czas10" -v b="$czas11" -v i="$interwal" \
         'BEGIN { d = b - a - i + 3600; d = d > 43200 ? d - 86400 : d; exit !(d < 0.1 && d > -0.1) }'
@@ -314,6 +324,16 @@ czekaj_na_koniec() {
     return 1
 }
 
+# Waits until the running journal holds n record lines.
+czekaj_na_rekordy() { # n
+    local i
+    for i in $(seq 400); do
+        [ "$(cat "$dzienniki"/dziennik-*.log 2>/dev/null | grep -c '^N ')" -ge "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # Splits saved, two more, then the program ends as $1 says (kill -9, SIGTERM,
 # the X server gone). At the next start the question puts them back, and
 # Ctrl+S writes the saved file and the two records after it.
@@ -337,10 +357,17 @@ przebieg_dziennika() {
     klawisz "$glowne" alt+s alt+s alt+s
     zapisz_plik || { check "the first save is reported" false; return; }
     cp "$folder/czasy.txt" "$tmp/przed.txt"
+    # The moments around each press bound the interval between them, however
+    # long xdotool takes to start on a busy machine.
+    local t1 t2 t3 t4
+    t1=$EPOCHREALTIME
     klawisz "$glowne" alt+s
+    t2=$EPOCHREALTIME
     sleep 0.4
+    t3=$EPOCHREALTIME
     klawisz "$glowne" alt+s
-    sleep 0.3 # on the disk within 100 ms
+    t4=$EPOCHREALTIME
+    check "the five records reach the journal" czekaj_na_rekordy 5
     case $1 in
     kill9) kill -9 "$app_pid" ;;
     term) kill -TERM "$app_pid" ;;
@@ -364,8 +391,9 @@ przebieg_dziennika() {
         cmp -s -n "$(stat -c %s "$tmp/przed.txt")" "$tmp/przed.txt" "$folder/czasy.txt"
     check "and holds the two records after it" \
         test "$(wc -l <"$folder/czasy.txt")" -eq $(($(wc -l <"$tmp/przed.txt") + 2))
-    check "the record after 0.4 s has its interval" \
-        grep -Eq '^  5: .*  - 0\.[3-5]'$'\r''$' "$folder/czasy.txt"
+    check "the record after the pause has the interval between its presses" \
+        miedzy "$(awk 'NR == 6 { print $NF }' "$folder/czasy.txt" | tr -d '\r')" \
+        "$(odstep "$t2" "$t3")" "$(odstep "$t1" "$t4")"
     check "the journal put back is gone" test "$(ls "$dzienniki"/dziennik-*.log | wc -l)" -eq 1
     klawisz "$glowne" ctrl+x
     czekaj_na_koniec || true
@@ -405,7 +433,7 @@ przebieg_odmowy() {
     rm -rf "$dzienniki"
     uruchom || { check "the main window appears" false; return; }
     klawisz "$glowne" alt+s alt+s
-    sleep 0.3
+    check "both records reach the journal" czekaj_na_rekordy 2
     kill -9 "$app_pid"
     czekaj_na_koniec || true
     uruchom || { check "the main window appears again" false; return; }
@@ -470,13 +498,17 @@ przebieg_wolnego_dysku() {
     glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
     wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
     klawisz "$glowne" alt+s alt+s alt+s
+    local t0=$EPOCHREALTIME
     klawisz "$glowne" ctrl+s
     sleep 0.3
     import -window "$glowne" -crop 70x30+170+25 "$tmp/suma-1.png" 2>/dev/null || true
     klawisz "$glowne" alt+s
     sleep 0.4
     import -window "$glowne" -crop 70x30+170+25 "$tmp/suma-2.png" 2>/dev/null || true
-    check "the save is not in place yet" test ! -e "$folder/czasy.txt"
+    # Only while the held-back fsync lasts can the file not be there yet.
+    check "the save is not in place yet" \
+        bash -c '[ ! -e "$1" ] || [ "$(awk -v a="$2" -v b="$EPOCHREALTIME" "BEGIN { print (b - a >= 1.5) }")" = 1 ]' \
+        _ "$folder/czasy.txt" "$t0"
     check "the elapsed time goes on during the save" \
         test "$(compare -metric AE "$tmp/suma-1.png" "$tmp/suma-2.png" null: 2>&1)" != 0
     local k
@@ -525,8 +557,12 @@ przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice lan
     check "the CSV reads back in Python and in LibreOffice with numbers as numbers" \
         /usr/bin/python3 "$(dirname "$0")/arkusz.py" "$folder/czasy.csv" "$2" "$3" "$4"
     klawisz "$glowne" ctrl+t
-    sleep 0.3
-    xclip -o -selection clipboard >"$tmp/schowek.txt" 2>/dev/null
+    local i
+    for i in $(seq 200); do
+        xclip -o -selection clipboard >"$tmp/schowek.txt" 2>/dev/null
+        [ "$(grep -c . "$tmp/schowek.txt")" -ge 4 ] && break
+        sleep 0.05
+    done
     check "the clipboard holds the header and three rows" test "$(grep -c . "$tmp/schowek.txt")" -eq 4
     check "its fields are tab-separated" \
         test "$(head -n 1 "$tmp/schowek.txt" | tr -d '\r')" = "$(printf 'Nr\tGodzina\tMiędzyczas, s\tOd startu, s')"
@@ -554,5 +590,11 @@ przebieg_wolnego_dysku
 przebieg_folderu installed
 przebieg_folderu undecodable
 
+if [ "$failed" -ne 0 ]; then
+    for log in "$tmp"/*.log; do
+        echo "== $(basename "$log")"
+        tail -n 20 "$log"
+    done
+fi
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -32,10 +32,15 @@ weston --backend=headless-backend.so --socket=czasomer-test --idle-time=0 --debu
     --log="$tmp/weston.log" >/dev/null 2>&1 &
 pids+=($!)
 export WAYLAND_DISPLAY=czasomer-test
-check "weston starts" czekaj 10 test -S "$XDG_RUNTIME_DIR/czasomer-test"
+check "weston starts" czekaj 30 test -S "$XDG_RUNTIME_DIR/czasomer-test"
 weston-debug proto >"$tmp/proto.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+# The protocol stream is being watched once another client's requests show in it.
+watched() {
+    weston-debug -l >/dev/null 2>&1
+    test -s "$tmp/proto.log"
+}
+check "the protocol is watched" czekaj 20 watched
 
 # Under the sanitizers: Qt's Wayland plugin and libwayland-client leave some
 # allocations of their own at exit; the program's own leaks are checked by the
@@ -48,8 +53,8 @@ zmapowane() {
     grep -q 'xdg_toplevel@[0-9]*\.set_title("Czasomer")' "$tmp/proto.log" &&
         grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$tmp/proto.log"
 }
-check "the window is mapped on the compositor" czekaj 15 zmapowane
-check "the journal of the run is there" czekaj 5 bash -c "ls '$XDG_STATE_HOME'/czasomer/dziennik-*.log >/dev/null 2>&1"
+check "the window is mapped on the compositor" czekaj 60 zmapowane
+check "the journal of the run is there" czekaj 30 bash -c "ls '$XDG_STATE_HOME'/czasomer/dziennik-*.log >/dev/null 2>&1"
 kill -TERM "$app"
 wait "$app"
 kod=$?

@@ -13,14 +13,18 @@ namespace czasomer::ui {
 
 namespace {
 
+xcb_connection_t* sondaX11 = nullptr;
+
 bool maX11() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         return false;
     }
-    xcb_connection_t* polaczenie = xcb_connect(nullptr, nullptr);
-    const bool jest = xcb_connection_has_error(polaczenie) == 0;
-    xcb_disconnect(polaczenie);
-    return jest;
+    sondaX11 = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(sondaX11) != 0) {
+        poOtwarciuEkranu();
+        return false;
+    }
+    return true;
 }
 
 bool maWayland() {
@@ -77,6 +81,13 @@ std::optional<int> przedOknami(int argc, char** argv) {
         return 1;
     }
     return std::nullopt;
+}
+
+void poOtwarciuEkranu() {
+    if (sondaX11) {
+        xcb_disconnect(sondaX11);
+        sondaX11 = nullptr;
+    }
 }
 
 } // namespace czasomer::ui

@@ -10,4 +10,9 @@ namespace czasomer::ui {
 // end here, nothing when its windows are to open.
 std::optional<int> przedOknami(int argc, char** argv);
 
+// Closes the connection through which przedOknami found the X display. It is
+// kept open until the windows have their own: an X server resets when its
+// last client leaves, and a connection made during that reset fails.
+void poOtwarciuEkranu();
+
 } // namespace czasomer::ui
