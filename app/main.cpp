@@ -1,4 +1,4 @@
-#include "export/dziennik.h"
+#include "export/dziennik_folder.h"
 #include "form1.h"
 #include "odzyskiwanie.h"
 #include "platform/platforma.h"
@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
     QApplication aplikacja(argc, argv);
+    czasomer::ui::poOtwarciuEkranu();
     czasomer::ui::zaladujPolskieTekstyQt(aplikacja);
     QApplication::setApplicationName(czasomer::ui::tytulProgramu());
     QApplication::setApplicationVersion(czasomer::ui::wersjaProgramu());

@@ -4,7 +4,7 @@
 // off (0) and on (1). And how soon 2,000 presses at full speed are all on the
 // disk in the journal after the last of them.
 //   QT_QPA_PLATFORM=offscreen build/release/bench/czasomer_ui_bench
-#include "export/dziennik.h"
+#include "export/dziennik_folder.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ std::unique_ptr<czasomer::ui::Form1> okno(float& t) {
 
 std::unique_ptr<czasomer::Dziennik> dziennik(const QTemporaryDir& folder) {
     std::string blad;
-    return czasomer::Dziennik::utworz(folder.path().toStdString(), blad);
+    return czasomer::utworzDziennik(folder.path().toStdString(), blad);
 }
 
 void BM_Nacisniecie(benchmark::State& state) {
@@ -39,7 +39,7 @@ void BM_Nacisniecie(benchmark::State& state) {
     QTemporaryDir folder;
     auto form1 = okno(t);
     if (state.range(1) != 0) {
-        form1->ustawDziennik(dziennik(folder));
+        form1->przebieg().ustawDziennik(dziennik(folder));
     }
     form1->show();
     for (int i = 0; i < docelowo - Mierzone; ++i) {
@@ -89,7 +89,7 @@ void BM_WpisDoDziennika(benchmark::State& state) {
     auto d = dziennik(folder);
     float t = 30000.0f;
     for (auto _ : state) {
-        d->nacisniecie(t += 0.37f, 0.37f);
+        d->rekord(t += 0.37f, 0.37f, {});
     }
 }
 BENCHMARK(BM_WpisDoDziennika)->Iterations(20000);
@@ -102,7 +102,7 @@ void BM_DwaTysiaceWDzienniku(benchmark::State& state) {
         auto d = dziennik(folder);
         czasomer::Dziennik* dz = d.get();
         auto form1 = okno(t);
-        form1->ustawDziennik(std::move(d));
+        form1->przebieg().ustawDziennik(std::move(d));
         dz->oproznij();
         for (int i = 0; i < 2000; ++i) {
             form1->Command1_Click();

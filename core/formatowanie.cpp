@@ -1,5 +1,6 @@
 #include "formatowanie.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -249,12 +250,36 @@ void dopiszCzasDnia(std::string& out, float t, const UstawieniaRegionalne& u) {
         ++sekundy;
         ulamek = {};
     }
+    dopiszGodzine(out, sekundy, false);
+    dopiszWzorem(out, ulamek, false, WzorUlamka, u);
+}
+
+void dopiszGodzine(std::string& out, std::int32_t sekundy, bool dwieCyfryGodzin) {
+    if (dwieCyfryGodzin && sekundy < 36000) {
+        out += '0';
+    }
     dopiszCalkowita(out, sekundy / 3600);
     out += ':';
     dopiszDwieCyfry(out, sekundy / 60 % 60);
     out += ':';
     dopiszDwieCyfry(out, sekundy % 60);
-    dopiszWzorem(out, ulamek, false, WzorUlamka, u);
+}
+
+std::string strCzasDniaDokladny(std::int64_t mikrosekundy, int miejsca,
+                                const UstawieniaRegionalne& u) {
+    const std::int64_t jednostka = potegi10[std::size_t(6 - miejsca)];
+    const std::int64_t naDobe = 86'400'000'000 / jednostka;
+    const std::int64_t ile =
+        std::clamp<std::int64_t>((mikrosekundy + jednostka / 2) / jednostka, 0, naDobe - 1);
+    const std::int64_t naSekunde = 1'000'000 / jednostka;
+    std::string s;
+    dopiszGodzine(s, std::int32_t(ile / naSekunde), true);
+    if (miejsca > 0) {
+        s += u.separatorDziesietny;
+        const std::string ulamek = std::to_string(ile % naSekunde + naSekunde);
+        s.append(ulamek, 1, std::string::npos); // without the leading 1
+    }
+    return s;
 }
 
 std::string strCzasDnia(float t, const UstawieniaRegionalne& u) {

@@ -56,6 +56,11 @@ double nastepnaZmianaTekstu(double liczba, const Wzor& wzor, const UstawieniaReg
 // H:MM:SS and the fraction under WzorUlamka; a fraction that rounds up to a
 // whole second is carried into the seconds.
 std::string strCzasDnia(float t, const UstawieniaRegionalne& u);
+// An exact time of day in microseconds as HH:MM:SS and, with `miejsca` above
+// 0, the decimal separator and that many decimals; rounded, but never up to
+// the next day.
+std::string strCzasDniaDokladny(std::int64_t mikrosekundy, int miejsca,
+                                const UstawieniaRegionalne& u);
 std::string DodajPoczatkoweSpacje(std::int32_t lngLiczba, std::int32_t lngMinIloscZnakow);
 
 // The three parts of a record row, shared by the window list and the times file.
@@ -69,6 +74,9 @@ void dopiszDwieCyfry(std::string& out, int n); // n from 0 to 99
 void dopiszZeSpacjami(std::string& out, std::int32_t n, std::int32_t najmniej);
 void dopiszLiczbe(std::string& out, float liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
 void dopiszCzasDnia(std::string& out, float t, const UstawieniaRegionalne& u);
+// The seconds of a day as H:MM:SS, or HH:MM:SS with dwieCyfryGodzin: the one
+// writer of every time of day.
+void dopiszGodzine(std::string& out, std::int32_t sekundy, bool dwieCyfryGodzin);
 void dopiszNumerKolejny(std::string& out, std::int32_t n);
 void dopiszCzasZapisu(std::string& out, float t, const UstawieniaRegionalne& u);
 void dopiszMiedzyczas(std::string& out, float v, const UstawieniaRegionalne& u);

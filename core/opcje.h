@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace czasomer {
 
 // Which columns the window list (CzyPodawac...) and the times file
@@ -13,6 +15,14 @@ struct OpcjeZapisu {
     bool CzyZapisywacMiedzyczas = true;
 
     bool operator==(const OpcjeZapisu&) const = default;
+};
+
+// Every flag, in one order for everything that goes through them all: the
+// window list's three (number, time, split), then the file's three.
+inline constexpr std::array<bool OpcjeZapisu::*, 6> FlagiOpcji = {
+    &OpcjeZapisu::CzyPodawacNumerKolejny, &OpcjeZapisu::CzyPodawacCzas,
+    &OpcjeZapisu::CzyPodawacMiedzyczas,   &OpcjeZapisu::CzyZapisywacNumerKolejny,
+    &OpcjeZapisu::CzyZapisywacCzas,       &OpcjeZapisu::CzyZapisywacMiedzyczas,
 };
 
 } // namespace czasomer

@@ -1,6 +1,7 @@
 #include "pomiar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace czasomer {
@@ -11,6 +12,10 @@ constexpr double SekundDoby = 86400.0;
 
 double sekundy(Chwila::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+double sekundyNs(std::int64_t ns) {
+    return double(ns) / 1e9;
 }
 
 } // namespace
@@ -60,6 +65,8 @@ Nacisniecie Pomiar::StartZapis(std::optional<ZnacznikZdarzenia> znacznik) {
     }
     czasy_[static_cast<std::size_t>(iloscCzasow_)] = czasKlikniecia_;
     interwaly_[static_cast<std::size_t>(iloscCzasow_)] = interwal_;
+    szczegoly_.push_back({chwila.time_since_epoch() / std::chrono::nanoseconds(1),
+                          std::llround(czasDnia * 1e6), start});
     ++iloscCzasow_;
     return start ? Nacisniecie::Start : Nacisniecie::Miedzyczas;
 }
@@ -77,24 +84,32 @@ void Pomiar::Wyczysc() {
     iloscCzasow_ = 0;
     czasy_ = std::vector<float>(PoczatkowaIloscMiejsc);
     interwaly_ = std::vector<float>(PoczatkowaIloscMiejsc);
+    szczegoly_.clear();
 }
 
 void Pomiar::Przywroc(const std::vector<float>& czasy, const std::vector<float>& interwaly,
-                      float interwal) {
+                      const std::vector<SzczegolyRekordu>& szczegoly, float interwal) {
     Wyczysc();
-    const std::size_t ile =
-        std::min({czasy.size(), interwaly.size(), std::size_t(NajwiekszaIloscCzasow)});
+    const std::size_t ile = std::min(
+        {czasy.size(), interwaly.size(), szczegoly.size(), std::size_t(NajwiekszaIloscCzasow)});
     // The slots a store of this size has: six, or one free above the last record.
     const std::size_t miejsca = std::max(PoczatkowaIloscMiejsc, ile + 1);
     czasy_.assign(czasy.begin(), czasy.begin() + std::ptrdiff_t(ile));
     interwaly_.assign(interwaly.begin(), interwaly.begin() + std::ptrdiff_t(ile));
     czasy_.resize(miejsca);
     interwaly_.resize(miejsca);
+    szczegoly_.assign(szczegoly.begin(), szczegoly.begin() + std::ptrdiff_t(ile));
     iloscCzasow_ = static_cast<std::int16_t>(ile);
     interwal_ = interwal;
     if (ile > 0) {
         czasKlikniecia_ = czasy_[ile - 1];
     }
+}
+
+double Pomiar::SekundyMiedzyczasu(std::int32_t i) const {
+    const auto& s = szczegoly_[std::size_t(i)];
+    return s.start || i == 0 ? 0.0
+                             : sekundyNs(s.chwilaNs - szczegoly_[std::size_t(i) - 1].chwilaNs);
 }
 
 double Pomiar::SekundyOdStartu(Chwila teraz) const {

@@ -15,6 +15,16 @@ enum class Nacisniecie {
     Pominiete,  // the store is full: nothing changed
 };
 
+// What a record knows besides the 32-bit time of day and interval that the
+// list and the times file show: exact values for the texts that want them.
+struct SzczegolyRekordu {
+    std::int64_t chwilaNs = 0;   // its moment on the monotonic clock
+    std::int64_t czasDniaUs = 0; // the wall clock's local time of day, in microseconds
+    bool start = false;          // the press started a run
+
+    bool operator==(const SzczegolyRekordu&) const = default;
+};
+
 // The stopwatch: the state of the current run and the record store that every
 // press appends to. Times are seconds since local midnight as the wall clock
 // shows them; intervals and the elapsed time are seconds of the monotonic
@@ -35,7 +45,7 @@ public:
     // Puts back a store kept elsewhere (a journal), stopped, with `interwal` as
     // the latest interval. At most NajwiekszaIloscCzasow records are taken.
     void Przywroc(const std::vector<float>& czasy, const std::vector<float>& interwaly,
-                  float interwal);
+                  const std::vector<SzczegolyRekordu>& szczegoly, float interwal);
     // Only meaningful while a run is timed.
     float CzasOdStartu() const { return CzasOdStartu(zrodlo_().monotoniczny); }
     float CzasOdStartu(Chwila teraz) const;
@@ -54,6 +64,10 @@ public:
     // Slots at IloscCzasow() and above hold no record.
     const std::vector<float>& Czasy() const { return czasy_; }
     const std::vector<float>& Interwaly() const { return interwaly_; }
+    // One for each record, IloscCzasow() of them.
+    const std::vector<SzczegolyRekordu>& Szczegoly() const { return szczegoly_; }
+    // The exact seconds from the record before record i to it; 0 for a start.
+    double SekundyMiedzyczasu(std::int32_t i) const;
 
 private:
     ZrodloCzasu zrodlo_;
@@ -63,6 +77,7 @@ private:
     float czasOstatni_ = 0;
     std::vector<float> czasy_;
     std::vector<float> interwaly_;
+    std::vector<SzczegolyRekordu> szczegoly_;
     float czasKlikniecia_ = 0;
     bool pomiarTrwa_ = false;
     std::int16_t iloscCzasow_ = 0;

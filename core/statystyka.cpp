@@ -5,19 +5,20 @@
 
 namespace czasomer {
 
-void StatystykaMiedzyczasow::dolicz(const Pomiar& pomiar) {
-    if (pomiar.IloscCzasow() < rekordy_) {
-        *this = StatystykaMiedzyczasow();
-    }
-    for (; rekordy_ < pomiar.IloscCzasow(); ++rekordy_) {
-        const float v = pomiar.Interwaly()[std::size_t(rekordy_)];
-        if (v > 0.0f) {
-            dodaj(v);
+void StatystykaMiedzyczasow::dolicz(const Pomiar& pomiar, std::int32_t od) {
+    for (std::int32_t i = std::max(od, 0); i < pomiar.IloscCzasow(); ++i) {
+        if (!pomiar.Szczegoly()[std::size_t(i)].start) {
+            dodaj(pomiar.SekundyMiedzyczasu(i));
         }
     }
 }
 
-void StatystykaMiedzyczasow::dodaj(float miedzyczas) {
+void StatystykaMiedzyczasow::przelicz(const Pomiar& pomiar) {
+    *this = StatystykaMiedzyczasow();
+    dolicz(pomiar, 0);
+}
+
+void StatystykaMiedzyczasow::dodaj(double miedzyczas) {
     miedzyczasy_.push_back(miedzyczas);
     const std::size_t i = miedzyczasy_.size() - 1;
     if (miedzyczas < miedzyczasy_[najkrotszy_]) {
@@ -26,9 +27,9 @@ void StatystykaMiedzyczasow::dodaj(float miedzyczas) {
     if (miedzyczas > miedzyczasy_[najdluzszy_]) {
         najdluzszy_ = i;
     }
-    const double delta = double(miedzyczas) - srednia_;
+    const double delta = miedzyczas - srednia_;
     srednia_ += delta / double(miedzyczasy_.size());
-    m2_ += delta * (double(miedzyczas) - srednia_);
+    m2_ += delta * (miedzyczas - srednia_);
 }
 
 double StatystykaMiedzyczasow::odchylenie() const {
@@ -39,7 +40,7 @@ double StatystykaMiedzyczasow::mediana() const {
     if (miedzyczasy_.empty()) {
         return 0;
     }
-    std::vector<float> kopia = miedzyczasy_;
+    std::vector<double> kopia = miedzyczasy_;
     const std::size_t srodek = kopia.size() / 2;
     std::nth_element(kopia.begin(), kopia.begin() + std::ptrdiff_t(srodek), kopia.end());
     const double gorna = kopia[srodek];

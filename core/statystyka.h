@@ -9,15 +9,17 @@ namespace czasomer {
 
 // The statistics of a store's split intervals, kept up to date as it grows:
 // each new record costs constant time (the median is worked out when asked
-// for). A split is a record of a positive interval; a start press has 0.
+// for). A split is every record but the start of a run, a split of 0 s
+// included; its value is the exact time between the two presses.
 class StatystykaMiedzyczasow {
 public:
-    // Takes the records added since the last call; a store that was cleared
-    // (smaller than before) is counted afresh.
-    void dolicz(const Pomiar& pomiar);
+    // Takes the records from `od` on, appended to the store since the last call.
+    void dolicz(const Pomiar& pomiar, std::int32_t od);
+    // Counts the whole store afresh.
+    void przelicz(const Pomiar& pomiar);
 
     std::size_t ilosc() const { return miedzyczasy_.size(); }
-    const std::vector<float>& miedzyczasy() const { return miedzyczasy_; }
+    const std::vector<double>& miedzyczasy() const { return miedzyczasy_; }
     // Meaningful only with at least one split; indices into miedzyczasy().
     std::size_t najkrotszy() const { return najkrotszy_; }
     std::size_t najdluzszy() const { return najdluzszy_; }
@@ -27,10 +29,9 @@ public:
     double mediana() const;
 
 private:
-    void dodaj(float miedzyczas);
+    void dodaj(double miedzyczas);
 
-    std::int32_t rekordy_ = 0;
-    std::vector<float> miedzyczasy_;
+    std::vector<double> miedzyczasy_;
     std::size_t najkrotszy_ = 0;
     std::size_t najdluzszy_ = 0;
     double srednia_ = 0; // Welford's running mean and sum of squares

@@ -1,19 +1,12 @@
-#include "dziennik.h"
-
-#include "core/pomiar.h"
+#include "dziennik_wiersze.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <string_view>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -22,10 +15,8 @@ namespace czasomer {
 
 namespace {
 
-constexpr std::string_view Naglowek = "czasomer-dziennik 1";
-constexpr std::string_view Przedrostek = "dziennik-";
-constexpr std::string_view KoniecBiezacego = ".log";
-constexpr std::string_view KoniecOdlozonego = ".txt";
+constexpr std::string_view Naglowek = "czasomer-dziennik 2";
+constexpr std::string_view NaglowekWersji1 = "czasomer-dziennik 1";
 
 std::uint32_t fnv1a(std::string_view s) {
     std::uint32_t h = 2166136261u;
@@ -37,8 +28,8 @@ std::uint32_t fnv1a(std::string_view s) {
 
 constexpr char CyfryHex[] = "0123456789abcdef";
 
-void dopiszHex(std::string& out, std::uint32_t v) {
-    for (int i = 28; i >= 0; i -= 4) {
+void dopiszHex(std::string& out, std::uint64_t v, int cyfry) {
+    for (int i = (cyfry - 1) * 4; i >= 0; i -= 4) {
         out += CyfryHex[(v >> i) & 0xf];
     }
 }
@@ -46,7 +37,7 @@ void dopiszHex(std::string& out, std::uint32_t v) {
 std::string zSuma(std::string linia) {
     const std::uint32_t suma = fnv1a(linia);
     linia += " #";
-    dopiszHex(linia, suma);
+    dopiszHex(linia, suma, 8);
     linia += '\n';
     return linia;
 }
@@ -61,180 +52,232 @@ int cyfraHex(char c) {
     return -1;
 }
 
-// Exactly eight lower-case hex digits.
-bool czytajHex(std::string_view s, std::uint32_t& v) {
-    if (s.size() != 8) {
+// Exactly as many lower-case hex digits as s is long, up to 16.
+template <class T> bool czytajHex(std::string_view s, std::size_t cyfry, T& v) {
+    if (s.size() != cyfry) {
         return false;
     }
-    v = 0;
+    std::uint64_t w = 0;
     for (const char c : s) {
         const int d = cyfraHex(c);
         if (d < 0) {
             return false;
         }
-        v = v << 4 | std::uint32_t(d);
+        w = w << 4 | std::uint64_t(d);
+    }
+    v = T(w);
+    return true;
+}
+
+// What the lines rebuild as they are read.
+struct Stan {
+    OdczytDziennika& w;
+    std::vector<std::uint64_t> numery{}; // the N line of each record in the store
+    std::uint64_t numer = 0;
+    std::uint64_t zapisany = 0;
+    bool zatrzymany = true; // the next record starts a run
+};
+
+} // namespace
+
+// Each kind of line: how it is written, and how it is read back.
+
+std::string wiersz::naglowek() {
+    return zSuma(std::string(Naglowek));
+}
+
+std::string wiersz::rekord(float czasDnia, float interwal, const SzczegolyRekordu& s) {
+    std::string l = "N ";
+    l.reserve(72);
+    dopiszHex(l, std::bit_cast<std::uint32_t>(czasDnia), 8);
+    l += ' ';
+    dopiszHex(l, std::bit_cast<std::uint32_t>(interwal), 8);
+    l += ' ';
+    dopiszHex(l, std::uint64_t(s.chwilaNs), 16);
+    l += ' ';
+    dopiszHex(l, std::uint64_t(s.czasDniaUs), 16);
+    l += s.start ? " 1" : " 0";
+    return zSuma(std::move(l));
+}
+
+namespace {
+
+// A version 1 record knows only its 32-bit values: its start is the first
+// record after a stop, its moment follows from the intervals of its run.
+SzczegolyRekordu wyprowadzone(const Stan& st, float czas, float interwal) {
+    const std::int64_t poprzedni = st.w.szczegoly.empty() ? 0 : st.w.szczegoly.back().chwilaNs;
+    const auto ns = std::llround(double(interwal) * 1e9);
+    return {poprzedni + (st.zatrzymany ? 0 : ns), std::llround(double(czas) * 1e6), st.zatrzymany};
+}
+
+bool czytajRekord(std::string_view s, Stan& st) {
+    std::uint32_t c = 0;
+    std::uint32_t i = 0;
+    if ((s.size() != 17 && s.size() != 53) || s[8] != ' ' || !czytajHex(s.substr(0, 8), 8, c) ||
+        !czytajHex(s.substr(9, 8), 8, i)) {
+        return false;
+    }
+    const float czas = std::bit_cast<float>(c);
+    const float interwal = std::bit_cast<float>(i);
+    // What the stopwatch can record: a time of day and a real interval.
+    if (!(czas >= 0.0f && czas <= 86400.0f) || !std::isfinite(interwal) || interwal < 0.0f) {
+        return false;
+    }
+    SzczegolyRekordu sz = wyprowadzone(st, czas, interwal);
+    if (s.size() == 53) {
+        if (s[17] != ' ' || s[34] != ' ' || s[51] != ' ' || (s[52] != '0' && s[52] != '1') ||
+            !czytajHex(s.substr(18, 16), 16, sz.chwilaNs) ||
+            !czytajHex(s.substr(35, 16), 16, sz.czasDniaUs) || sz.czasDniaUs < 0 ||
+            sz.czasDniaUs > 86'401'000'000) {
+            return false;
+        }
+        sz.start = s[52] == '1';
+    }
+    st.w.czasy.push_back(czas);
+    st.w.interwaly.push_back(interwal);
+    st.w.szczegoly.push_back(sz);
+    st.w.interwal = interwal;
+    st.numery.push_back(++st.numer);
+    st.zatrzymany = false;
+    return true;
+}
+
+} // namespace
+
+std::string wiersz::zatrzymanie() {
+    return zSuma("Z");
+}
+
+namespace {
+
+bool czytajZatrzymanie(std::string_view s, Stan& st) {
+    st.zatrzymany = true;
+    return s.empty();
+}
+
+} // namespace
+
+std::string wiersz::wyczyszczenie() {
+    return zSuma("W");
+}
+
+namespace {
+
+bool czytajWyczyszczenie(std::string_view s, Stan& st) {
+    st.w.czasy.clear();
+    st.w.interwaly.clear();
+    st.w.szczegoly.clear();
+    st.numery.clear();
+    st.zatrzymany = true;
+    return s.empty();
+}
+
+} // namespace
+
+std::string wiersz::zapis(std::uint64_t numer) {
+    return zSuma("S " + std::to_string(numer));
+}
+
+namespace {
+
+bool czytajZapis(std::string_view s, Stan& st) {
+    char* koniec = nullptr;
+    const std::string liczba(s);
+    const unsigned long long n = std::strtoull(liczba.c_str(), &koniec, 10);
+    if (liczba.empty() || *koniec != '\0' || n > st.numer) {
+        return false;
+    }
+    st.zapisany = n;
+    return true;
+}
+
+} // namespace
+
+std::string wiersz::opcje(const OpcjeZapisu& o) {
+    std::string l = "O ";
+    for (const auto flaga : FlagiOpcji) {
+        l += o.*flaga ? '1' : '0';
+    }
+    return zSuma(std::move(l));
+}
+
+namespace {
+
+bool czytajOpcje(std::string_view s, Stan& st) {
+    if (s.size() != FlagiOpcji.size() || s.find_first_not_of("01") != std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t k = 0; k < FlagiOpcji.size(); ++k) {
+        st.w.opcje.*FlagiOpcji[k] = s[k] == '1';
     }
     return true;
 }
 
-bool mkdirP(const std::string& folder) {
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-        if (i == folder.size() || folder[i] == '/') {
-            const std::string czesc = folder.substr(0, i);
-            if (::mkdir(czesc.c_str(), 0700) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
+} // namespace
+
+std::string wiersz::folder(const std::string& sciezka) {
+    std::string l = "F ";
+    for (const char c : sciezka) {
+        dopiszHex(l, std::uint8_t(c), 2);
     }
+    return zSuma(std::move(l));
+}
+
+namespace {
+
+bool czytajFolder(std::string_view s, Stan& st) {
+    if (s.size() % 2 != 0) {
+        return false;
+    }
+    std::string f;
+    for (std::size_t k = 0; k < s.size(); k += 2) {
+        std::uint8_t bajt = 0;
+        if (!czytajHex(s.substr(k, 2), 2, bajt) || bajt == 0) {
+            return false;
+        }
+        f += char(bajt);
+    }
+    st.w.folder = std::move(f);
+    st.w.jestFolder = true;
     return true;
 }
 
-bool konczySie(std::string_view s, std::string_view koniec) {
-    return s.size() >= koniec.size() && s.substr(s.size() - koniec.size()) == koniec;
-}
+struct Rodzaj {
+    char litera;
+    bool (*czytaj)(std::string_view, Stan&);
+};
 
-std::vector<std::string> pliki(const std::string& folder, std::string_view koniec) {
-    std::vector<std::string> nazwy;
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) {
-        return nazwy;
-    }
-    while (const dirent* w = ::readdir(d)) {
-        const std::string_view nazwa = w->d_name;
-        if (nazwa.starts_with(Przedrostek) && konczySie(nazwa, koniec)) {
-            nazwy.emplace_back(nazwa);
-        }
-    }
-    ::closedir(d);
-    std::sort(nazwy.begin(), nazwy.end());
-    return nazwy;
-}
-
-// One line of a journal, its checksum checked; what follows the type letter.
-struct Linia {
-    char rodzaj = 0;
-    std::string_view reszta;
+constexpr Rodzaj Rodzaje[] = {
+    {'N', czytajRekord}, {'Z', czytajZatrzymanie}, {'W', czytajWyczyszczenie},
+    {'S', czytajZapis},  {'O', czytajOpcje},       {'F', czytajFolder},
 };
 
 // The line without its checksum, when the checksum is right.
 std::optional<std::string_view> tresc(std::string_view tekst) {
     const auto krzyzyk = tekst.rfind(" #");
     std::uint32_t suma = 0;
-    if (krzyzyk == std::string_view::npos || !czytajHex(tekst.substr(krzyzyk + 2), suma) ||
+    if (krzyzyk == std::string_view::npos || !czytajHex(tekst.substr(krzyzyk + 2), 8, suma) ||
         fnv1a(tekst.substr(0, krzyzyk)) != suma) {
         return std::nullopt;
     }
     return tekst.substr(0, krzyzyk);
 }
 
-bool rozbierz(std::string_view tekst, Linia& linia) {
-    const auto t = tresc(tekst);
+// One line after the header: false when it is damaged or no program writes it.
+bool odtworz(std::string_view wiersz, Stan& st) {
+    const auto t = tresc(wiersz);
     if (!t || t->empty() || (t->size() > 1 && (*t)[1] != ' ')) {
         return false;
     }
-    linia.rodzaj = (*t)[0];
-    linia.reszta = t->size() > 2 ? t->substr(2) : std::string_view();
-    return true;
+    const char litera = (*t)[0];
+    const std::string_view reszta = t->size() > 2 ? t->substr(2) : std::string_view();
+    if (litera == 'N' && st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow)) {
+        return false;
+    }
+    const auto rodzaj = std::find_if(std::begin(Rodzaje), std::end(Rodzaje),
+                                     [litera](const Rodzaj& r) { return r.litera == litera; });
+    return rodzaj != std::end(Rodzaje) && rodzaj->czytaj(reszta, st);
 }
-
-// Replays the lines into the rebuilt state. Returns false on a line that no
-// program writes.
-class Odtworzenie {
-public:
-    explicit Odtworzenie(OdczytDziennika& wynik) : w_(wynik) {}
-
-    bool linia(const Linia& l) {
-        switch (l.rodzaj) {
-        case 'N':
-            return rekord(l.reszta);
-        case 'Z':
-            return l.reszta.empty();
-        case 'W':
-            w_.czasy.clear();
-            w_.interwaly.clear();
-            numery_.clear();
-            return l.reszta.empty();
-        case 'S':
-            return zapis(l.reszta);
-        case 'O':
-            return opcje(l.reszta);
-        case 'F':
-            return folder(l.reszta);
-        default:
-            return false;
-        }
-    }
-    bool pelny() const { return w_.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow); }
-    void zakoncz() {
-        w_.niezapisane = std::size_t(std::count_if(numery_.begin(), numery_.end(),
-                                                   [this](auto n) { return n > zapisany_; }));
-    }
-
-private:
-    bool rekord(std::string_view s) {
-        std::uint32_t c = 0;
-        std::uint32_t i = 0;
-        if (s.size() != 17 || s[8] != ' ' || !czytajHex(s.substr(0, 8), c) ||
-            !czytajHex(s.substr(9), i)) {
-            return false;
-        }
-        const float czas = std::bit_cast<float>(c);
-        const float interwal = std::bit_cast<float>(i);
-        // What the stopwatch can record: a time of day and a real interval.
-        if (!(czas >= 0.0f && czas <= 86400.0f) || !std::isfinite(interwal) || interwal < 0.0f) {
-            return false;
-        }
-        w_.czasy.push_back(czas);
-        w_.interwaly.push_back(interwal);
-        w_.interwal = interwal;
-        numery_.push_back(++numer_);
-        return true;
-    }
-    bool zapis(std::string_view s) {
-        char* koniec = nullptr;
-        const std::string liczba(s);
-        const unsigned long long n = std::strtoull(liczba.c_str(), &koniec, 10);
-        if (liczba.empty() || *koniec != '\0' || n > numer_) {
-            return false;
-        }
-        zapisany_ = n;
-        return true;
-    }
-    bool opcje(std::string_view s) {
-        if (s.size() != 6 || s.find_first_not_of("01") != std::string_view::npos) {
-            return false;
-        }
-        bool* flagi[] = {&w_.opcje.CzyPodawacNumerKolejny, &w_.opcje.CzyPodawacCzas,
-                         &w_.opcje.CzyPodawacMiedzyczas,   &w_.opcje.CzyZapisywacNumerKolejny,
-                         &w_.opcje.CzyZapisywacCzas,       &w_.opcje.CzyZapisywacMiedzyczas};
-        for (std::size_t k = 0; k < 6; ++k) {
-            *flagi[k] = s[k] == '1';
-        }
-        return true;
-    }
-    bool folder(std::string_view s) {
-        if (s.size() % 2 != 0 || s.empty()) {
-            return false;
-        }
-        std::string f;
-        for (std::size_t k = 0; k < s.size(); k += 2) {
-            const int a = cyfraHex(s[k]);
-            const int b = cyfraHex(s[k + 1]);
-            if (a < 0 || b < 0 || (a == 0 && b == 0)) {
-                return false;
-            }
-            f += char(a * 16 + b);
-        }
-        w_.folder = std::move(f);
-        w_.jestFolder = true;
-        return true;
-    }
-
-    OdczytDziennika& w_;
-    std::vector<std::uint64_t> numery_; // the N line of each record in the store
-    std::uint64_t numer_ = 0;
-    std::uint64_t zapisany_ = 0;
-};
 
 std::string przeczytaj(int fd, std::string& uwaga) {
     struct stat st {};
@@ -265,184 +308,24 @@ std::string przeczytaj(int fd, std::string& uwaga) {
 
 } // namespace
 
-std::unique_ptr<Dziennik> Dziennik::utworz(const std::string& folder, std::string& blad) {
-    if (folder.empty()) {
-        blad = "Nie ma folderu domowego.";
-        return nullptr;
-    }
-    if (!mkdirP(folder)) {
-        blad = std::system_category().message(errno);
-        return nullptr;
-    }
-    const auto teraz = std::chrono::system_clock::now().time_since_epoch();
-    const std::string sciezka =
-        folder + "/" + std::string(Przedrostek) + std::to_string(::getpid()) + "-" +
-        std::to_string(std::chrono::nanoseconds(teraz).count()) + std::string(KoniecBiezacego);
-    const int fd =
-        ::open(sciezka.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        blad = std::system_category().message(errno);
-        return nullptr;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        blad = std::system_category().message(errno);
-        ::close(fd);
-        ::unlink(sciezka.c_str());
-        return nullptr;
-    }
-    std::unique_ptr<Dziennik> d(new Dziennik(fd, sciezka));
-    d->dopisz(zSuma(std::string(Naglowek)));
-    return d;
-}
-
-Dziennik::Dziennik(int fd, std::string sciezka) : fd_(fd), sciezka_(std::move(sciezka)) {
-    watek_ = std::thread([this] { pisz(); });
-}
-
-Dziennik::~Dziennik() {
-    {
-        std::lock_guard blokada(mutex_);
-        koniec_ = true;
-    }
-    zmiana_.notify_all();
-    watek_.join();
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-void Dziennik::dopisz(std::string linia) {
-    {
-        std::lock_guard blokada(mutex_);
-        kolejka_.push_back(std::move(linia));
-        ++oddane_;
-    }
-    zmiana_.notify_all();
-}
-
-void Dziennik::pisz() {
-    std::unique_lock blokada(mutex_);
-    for (;;) {
-        zmiana_.wait(blokada, [this] { return koniec_ || !kolejka_.empty(); });
-        if (kolejka_.empty()) {
-            return; // koniec_, and everything written
-        }
-        std::vector<std::string> partia;
-        partia.swap(kolejka_);
-        blokada.unlock();
-        std::string bajty;
-        for (const auto& l : partia) {
-            bajty += l;
-        }
-        bool udany = true;
-        for (std::string_view reszta = bajty; !reszta.empty();) {
-            const ssize_t n = ::write(fd_, reszta.data(), reszta.size());
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                udany = false;
-                break;
-            }
-            reszta.remove_prefix(std::size_t(n));
-        }
-        udany = udany && ::fdatasync(fd_) == 0;
-        blokada.lock();
-        zapisane_ += partia.size();
-        blad_ = blad_ || !udany;
-        zmiana_.notify_all();
-    }
-}
-
-bool Dziennik::oproznij() {
-    std::unique_lock blokada(mutex_);
-    zmiana_.wait(blokada, [this] { return zapisane_ == oddane_; });
-    return !blad_;
-}
-
-void Dziennik::nacisniecie(float czasDnia, float interwal) {
-    std::string l = "N ";
-    l.reserve(32);
-    dopiszHex(l, std::bit_cast<std::uint32_t>(czasDnia));
-    l += ' ';
-    dopiszHex(l, std::bit_cast<std::uint32_t>(interwal));
-    ++numer_;
-    dopisz(zSuma(std::move(l)));
-}
-
-void Dziennik::zatrzymanie() {
-    dopisz(zSuma("Z"));
-}
-
-void Dziennik::wyczyszczenie() {
-    numerWyczyszczenia_ = numer_;
-    dopisz(zSuma("W"));
-}
-
-void Dziennik::zapis(std::uint64_t numer) {
-    numerZapisu_ = std::max(numerZapisu_, numer);
-    dopisz(zSuma("S " + std::to_string(numer)));
-}
-
-std::uint64_t Dziennik::niezapisane() const {
-    return numer_ - std::max(numerZapisu_, numerWyczyszczenia_);
-}
-
-void Dziennik::opcje(const OpcjeZapisu& o) {
-    std::string l = "O ";
-    for (const bool f :
-         {o.CzyPodawacNumerKolejny, o.CzyPodawacCzas, o.CzyPodawacMiedzyczas,
-          o.CzyZapisywacNumerKolejny, o.CzyZapisywacCzas, o.CzyZapisywacMiedzyczas}) {
-        l += f ? '1' : '0';
-    }
-    dopisz(zSuma(std::move(l)));
-}
-
-void Dziennik::folder(const std::string& sciezka) {
-    std::string l = "F ";
-    for (const char c : sciezka) {
-        l += CyfryHex[std::uint8_t(c) >> 4];
-        l += CyfryHex[std::uint8_t(c) & 0xf];
-    }
-    dopisz(zSuma(std::move(l)));
-}
-
-void Dziennik::usun() {
-    oproznij();
-    ::unlink(sciezka_.c_str());
-}
-
-OdczytDziennika czytajDziennik(const std::string& sciezka) {
+OdczytDziennika czytajWiersze(std::string_view reszta) {
     OdczytDziennika wynik;
-    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        wynik.uwaga = std::system_category().message(errno);
-        return wynik;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        wynik.zmieniony = st.st_mtime;
-    }
-    const std::string tekst = przeczytaj(fd, wynik.uwaga);
-    ::close(fd);
-    std::string_view reszta = tekst;
-    Odtworzenie odtworzenie(wynik);
+    Stan st{wynik};
     std::size_t numerLinii = 0;
     // Only whole lines count: the last one, without its end, was being written.
     for (auto koniec = reszta.find('\n'); koniec != std::string_view::npos;
          reszta.remove_prefix(koniec + 1), koniec = reszta.find('\n')) {
         const std::string_view wiersz = reszta.substr(0, koniec);
-        Linia l;
         if (numerLinii++ == 0) {
-            if (tresc(wiersz) != Naglowek) {
+            const auto t = tresc(wiersz);
+            if (t != Naglowek && t != NaglowekWersji1) {
                 wynik.uwaga = "To nie jest dziennik Czasomera.";
                 return wynik;
             }
             wynik.przyjety = true;
             continue;
         }
-        if (!rozbierz(wiersz, l) || (l.rodzaj == 'N' && odtworzenie.pelny()) ||
-            !odtworzenie.linia(l)) {
+        if (!odtworz(wiersz, st)) {
             wynik.uwaga = "Dziennik jest uszkodzony od wiersza " + std::to_string(numerLinii) +
                           "; odczytano go do tego miejsca.";
             break;
@@ -451,78 +334,29 @@ OdczytDziennika czytajDziennik(const std::string& sciezka) {
     if (numerLinii == 0 && wynik.uwaga.empty()) {
         wynik.uwaga = "Dziennik jest pusty.";
     }
-    odtworzenie.zakoncz();
+    wynik.niezapisane = std::size_t(std::count_if(st.numery.begin(), st.numery.end(),
+                                                  [&st](auto n) { return n > st.zapisany; }));
     return wynik;
 }
 
-ZakonczonyDziennik::ZakonczonyDziennik(ZakonczonyDziennik&& inny) noexcept
-    : fd_(inny.fd_), sciezka_(std::move(inny.sciezka_)) {
-    inny.fd_ = -1;
-}
-
-ZakonczonyDziennik::~ZakonczonyDziennik() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+OdczytDziennika czytajDziennik(const std::string& sciezka) {
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        OdczytDziennika wynik;
+        wynik.uwaga = std::system_category().message(errno);
+        return wynik;
     }
-}
-
-void ZakonczonyDziennik::usun() {
-    ::unlink(sciezka_.c_str());
-}
-
-bool ZakonczonyDziennik::odloz() {
-    const auto ukosnik = sciezka_.rfind('/');
-    const std::string folder = sciezka_.substr(0, ukosnik);
-    const std::time_t teraz = std::time(nullptr);
-    std::tm lokalny{};
-    localtime_r(&teraz, &lokalny);
-    char data[32];
-    std::strftime(data, sizeof data, "%Y-%m-%d-%H%M%S", &lokalny);
-    std::string cel =
-        folder + "/" + std::string(Przedrostek) + data + std::string(KoniecOdlozonego);
-    for (int i = 2; ::access(cel.c_str(), F_OK) == 0; ++i) {
-        cel = folder + "/" + std::string(Przedrostek) + data + "-" + std::to_string(i) +
-              std::string(KoniecOdlozonego);
-    }
-    if (::rename(sciezka_.c_str(), cel.c_str()) != 0) {
-        return false;
-    }
-    sciezka_ = cel;
-    // The names sort by date: the oldest go first.
-    const auto odlozone = pliki(folder, KoniecOdlozonego);
-    for (std::size_t i = 0; i + NajwiecejOdlozonych < odlozone.size(); ++i) {
-        ::unlink((folder + "/" + odlozone[i]).c_str());
-    }
-    return true;
-}
-
-std::vector<ZakonczonyDziennik> zakonczoneDzienniki(const std::string& folder) {
-    std::vector<ZakonczonyDziennik> wynik;
-    for (const std::string& nazwa : pliki(folder, KoniecBiezacego)) {
-        const std::string sciezka = folder + "/" + nazwa;
-        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) {
-            continue;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd); // its program is still running
-            continue;
-        }
-        wynik.emplace_back(fd, sciezka);
+    struct stat st {};
+    const std::time_t zmieniony = ::fstat(fd, &st) == 0 ? st.st_mtime : 0;
+    std::string uwaga;
+    const std::string tekst = przeczytaj(fd, uwaga);
+    ::close(fd);
+    OdczytDziennika wynik = czytajWiersze(tekst);
+    wynik.zmieniony = zmieniony;
+    if (!uwaga.empty()) {
+        wynik.uwaga = uwaga;
     }
     return wynik;
-}
-
-std::string folderDziennikow() {
-    const char* stan = std::getenv("XDG_STATE_HOME");
-    if (stan && stan[0] == '/') {
-        return std::string(stan) + "/czasomer";
-    }
-    const char* dom = std::getenv("HOME");
-    if (dom && dom[0] == '/') {
-        return std::string(dom) + "/.local/state/czasomer";
-    }
-    return {};
 }
 
 } // namespace czasomer

@@ -2,9 +2,7 @@
 
 #include "core/formatowanie.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <string_view>
 
 namespace czasomer {
@@ -40,21 +38,12 @@ std::string liczba(float v, const UstawieniaRegionalne& u) {
     return tekst;
 }
 
-std::string godzina(float czasDnia) {
-    // A time a hair below midnight stays in its day.
-    const auto ms = std::min<std::int64_t>(std::llround(double(czasDnia) * 1000), 86'399'999);
-    std::string s;
-    const auto sekundy = static_cast<std::int32_t>(ms / 1000);
-    dopiszDwieCyfry(s, sekundy / 3600);
-    s += ':';
-    dopiszDwieCyfry(s, sekundy / 60 % 60);
-    s += ':';
-    dopiszDwieCyfry(s, sekundy % 60);
-    s += '.';
-    const auto tysieczne = static_cast<int>(ms % 1000);
-    s += char('0' + tysieczne / 100);
-    dopiszDwieCyfry(s, tysieczne % 100);
-    return s;
+// Nanoseconds as seconds with three decimals.
+std::string milisekundy(std::int64_t ns, const UstawieniaRegionalne& u) {
+    const std::int64_t ms = (ns + 500'000) / 1'000'000;
+    std::string tekst = std::to_string(ms / 1000) + u.separatorDziesietny;
+    const std::string ulamek = std::to_string(ms % 1000 + 1000);
+    return tekst.append(ulamek, 1, std::string::npos);
 }
 
 std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char separator) {
@@ -69,14 +58,17 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
         out += "\r\n";
     };
     wiersz(Naglowki);
-    // A run starts at a record of interval 0; the time since its start adds up
-    // the intervals after it.
-    double odStartu = 0;
+    // The time since the start and the time of day are exact, to the millisecond.
+    const auto& szczegoly = pomiar.Szczegoly();
+    std::int64_t start = 0;
     for (std::int32_t k = 0; k < pomiar.IloscCzasow(); ++k) {
-        const float interwal = pomiar.Interwaly()[std::size_t(k)];
-        odStartu = interwal == 0.0f ? 0.0 : odStartu + double(interwal);
-        const std::string pola[] = {FormatujLiczbe(k + 1), godzina(pomiar.Czasy()[std::size_t(k)]),
-                                    liczba(interwal, u), liczba(float(odStartu), u)};
+        const SzczegolyRekordu& s = szczegoly[std::size_t(k)];
+        if (s.start) {
+            start = s.chwilaNs;
+        }
+        const std::string pola[] = {FormatujLiczbe(k + 1), strCzasDniaDokladny(s.czasDniaUs, 3, u),
+                                    liczba(pomiar.Interwaly()[std::size_t(k)], u),
+                                    milisekundy(s.chwilaNs - start, u)};
         wiersz({pola[0], pola[1], pola[2], pola[3]});
     }
     return out;

@@ -8,10 +8,11 @@
 namespace czasomer {
 
 // Every record of the store for a spreadsheet, whatever the columns of
-// czasy.txt: the number, the time of day HH:MM:SS.mmm, the interval and the
-// time since the start of its run, both in seconds. Each number is the
-// shortest text that reads back to its 32-bit float, with the locale's
-// decimal separator.
+// czasy.txt: the number, the time of day HH:MM:SS and its milliseconds, the
+// interval and the time since the start of its run, both in seconds, all with
+// the locale's decimal separator. The interval is the shortest text that reads
+// back to its 32-bit float; the time of day and the time since the start are
+// exact, to the millisecond.
 //
 // As CSV (RFC 4180, UTF-8, CR LF, a header row, fields quoted where needed):
 // the fields are separated by ";" where the decimal separator is "," (what

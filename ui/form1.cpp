@@ -2,8 +2,6 @@
 
 #include "core/formatowanie.h"
 #include "export/eksport_csv.h"
-#include "export/plik_czasow.h"
-#include "export/zapis_pliku.h"
 #include "frm_about.h"
 #include "frm_options.h"
 #include "frm_wykres.h"
@@ -14,7 +12,6 @@
 #include "platform/przycisk.h"
 #include "platform/twipsy.h"
 #include "platform/zmiana_zegara.h"
-#include "zapis_w_tle.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -129,21 +126,23 @@ QLabel* etykietaZOpisem(QWidget* rodzic, const char* nazwa, const QString& opis,
 } // namespace
 
 Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzic)
-    : QMainWindow(rodzic), pomiar_(std::move(zrodlo)), ustawienia_(std::move(ustawienia)) {
+    : QMainWindow(rodzic), przebieg_(std::move(zrodlo), std::move(ustawienia)) {
     zbudujOkno();
     zbudujMenu();
+    przebieg_.obserwuj([this](const Zmiana& zmiana) {
+        pokaz(zmiana);
+        emit zmieniono(zmiana);
+    });
+    // Each ended save is told on this thread, in the order asked for.
+    przebieg_.ustawBudzik([this] {
+        QMetaObject::invokeMethod(this, &Form1::pokazWynikiZapisow, Qt::QueuedConnection);
+    });
     Form_Load();
 }
 
 Form1::~Form1() {
-    // A save under way ends first, so that the journal knows what it holds;
-    // a journal whose every record is in a file is not needed any more.
-    zamykanie_ = true;
-    zapisWTle_->dokoncz();
-    if (dziennik_ && dziennik_->niezapisane() == 0) {
-        dziennik_->usun();
-    }
-    dziennik_.reset();
+    // The saves under way end quietly, with the run; their messages are not shown.
+    przebieg_.ustawBudzik({});
     // The dialogs have no owner window, so they go with the main window here.
     delete frmOptions_;
     delete frmAbout_;
@@ -177,9 +176,6 @@ void Form1::zbudujOkno() {
     timer1_->setTimerType(Qt::PreciseTimer);
     connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(new ZmianaZegara(this), &ZmianaZegara::zmieniony, this, &Form1::Timer1_Timer);
-
-    zapisWTle_ = new ZapisWTle(this);
-    connect(zapisWTle_, &ZapisWTle::zakonczony, this, &Form1::pokazWynikZapisu);
 }
 
 void Form1::zbudujPrzyciski(QWidget* tlo) {
@@ -194,7 +190,7 @@ void Form1::zbudujPrzyciski(QWidget* tlo) {
     for (PrzyciskNatychmiastowy* b : {command1_, command2_, command4_}) {
         pomaranczowy(b);
     }
-    connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(command1_, &PrzyciskNatychmiastowy::nacisniety, this, &Form1::Command1_Click);
     connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(command4_, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(zapis_, &QPushButton::clicked, this, &Form1::Zapis_Click);
@@ -281,9 +277,9 @@ void Form1::zbudujMenu() {
 
 void Form1::Form_Load() {
     Timer1_Timer();
-    folderZapisu_ = folderZapisuNaStart();
+    przebieg_.ustawFolder(QFile::encodeName(folderZapisuNaStart()).toStdString());
     plikPomocy_ = sciezkaPomocy();
-    opcje_ = OpcjeZapisu{};
+    przebieg_.ustawOpcje(OpcjeZapisu{});
     command1_->setFocus();
 }
 
@@ -307,16 +303,18 @@ void Form1::ustawTekst(QLabel* etykieta, const std::string& tekst) {
 }
 
 void Form1::Timer1_Timer() {
-    const Odczyt teraz = pomiar_.Teraz();
-    ustawTekst(lblczas_, strCzasZegara(teraz.czasDnia, ustawienia_));
+    const Pomiar& pomiar = przebieg_.pomiar();
+    const UstawieniaRegionalne& ustawienia = przebieg_.ustawienia();
+    const Odczyt teraz = pomiar.Teraz();
+    ustawTekst(lblczas_, strCzasZegara(teraz.czasDnia, ustawienia));
     // The clock's text changes at the next whole second of the wall clock.
     double doZmiany = std::floor(teraz.czasDnia) + 1 - teraz.czasDnia;
-    if (pomiar_.PomiarTrwa()) {
-        const double odStartu = pomiar_.SekundyOdStartu(teraz.monotoniczny);
+    if (pomiar.PomiarTrwa()) {
+        const double odStartu = pomiar.SekundyOdStartu(teraz.monotoniczny);
         ustawTekst(lblsum_,
-                   FormatujLiczbe(static_cast<float>(odStartu), WzorSekundGrupowany, ustawienia_));
+                   FormatujLiczbe(static_cast<float>(odStartu), WzorSekundGrupowany, ustawienia));
         doZmiany = std::min(
-            doZmiany, nastepnaZmianaTekstu(odStartu, WzorSekundGrupowany, ustawienia_) - odStartu);
+            doZmiany, nastepnaZmianaTekstu(odStartu, WzorSekundGrupowany, ustawienia) - odStartu);
     }
     // Never early, for a timer that fires before the change would only fire
     // again; the moment found is exact to within a microsecond.
@@ -324,47 +322,50 @@ void Form1::Timer1_Timer() {
     timer1_->start(std::clamp(ms, 1, 1000));
 }
 
-void Form1::Command1_Click() {
-    const Nacisniecie wynik = pomiar_.StartZapis(command1_->znacznikNacisniecia());
-    if (wynik == Nacisniecie::Pominiete) {
+void Form1::Command1_Click(std::optional<ZnacznikZdarzenia> znacznik) {
+    if (przebieg_.nacisnij(znacznik) == Nacisniecie::Pominiete) {
         komunikat(this, QStringLiteral(
                             u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
-        return;
-    }
-    if (wynik == Nacisniecie::Miedzyczas) {
-        ustawTekst(lblinterval_,
-                   FormatujLiczbe(pomiar_.Interwal(), WzorSekundGrupowany, ustawienia_));
-    } else {
-        timer1_->start(0); // the elapsed time counts from the next tick
-    }
-    if (dziennik_) {
-        const auto n = std::size_t(pomiar_.IloscCzasow() - 1);
-        dziennik_->nacisniecie(pomiar_.Czasy()[n], pomiar_.Interwaly()[n]);
-    }
-    text1_->pokaz(pomiar_, opcje_, ustawienia_);
-    if (frmWykres_) {
-        frmWykres_->aktualizuj(pomiar_);
     }
 }
 
 void Form1::Command2_Click() {
-    pomiar_.Zatrzymaj();
-    if (dziennik_) {
-        dziennik_->zatrzymanie();
-    }
+    przebieg_.zatrzymaj();
 }
 
 void Form1::Command4_Click() {
-    pomiar_.Wyczysc();
-    if (dziennik_) {
-        dziennik_->wyczyszczenie();
+    przebieg_.wyczysc();
+}
+
+// The labels and the list follow every change of the run.
+void Form1::pokaz(const Zmiana& zmiana) {
+    const Pomiar& pomiar = przebieg_.pomiar();
+    const UstawieniaRegionalne& ustawienia = przebieg_.ustawienia();
+    switch (zmiana.rodzaj) {
+    case Zmiana::Rodzaj::Dopisane:
+        if (!pomiar.Szczegoly().back().start) {
+            ustawTekst(lblinterval_,
+                       FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany, ustawienia));
+        } else {
+            timer1_->start(0); // the elapsed time counts from the next tick
+        }
+        break;
+    case Zmiana::Rodzaj::Zastapione:
+        // Emptied, or put back stopped with its latest split.
+        lblsum_->clear();
+        lblinterval_->clear();
+        if (pomiar.IloscCzasow() > 0 && pomiar.Interwal() != 0.0f) {
+            ustawTekst(lblinterval_,
+                       FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany, ustawienia));
+        }
+        break;
+    case Zmiana::Rodzaj::Zmienione:
+    case Zmiana::Rodzaj::Zatrzymanie:
+    case Zmiana::Rodzaj::Opcje:
+    case Zmiana::Rodzaj::Folder:
+        break;
     }
-    if (frmWykres_) {
-        frmWykres_->aktualizuj(pomiar_);
-    }
-    lblinterval_->clear();
-    lblsum_->clear();
-    text1_->wyczysc();
+    text1_->pokaz(pomiar, przebieg_.opcje(), ustawienia, zmiana);
 }
 
 void Form1::Zapis_Click() {
@@ -376,19 +377,19 @@ void Form1::mnu_pli_zap_Click() {
 }
 
 void Form1::Zapis_do_pliku() {
-    const std::string sciezka = sciezkaPlikuCzasow(QFile::encodeName(folderZapisu_).toStdString());
-    if (pomiar_.Interwal() == 0.0f) {
-        komunikat(this, QStringLiteral(u"Wartość czasu wynosi zero - zapisywanie anulowano"));
-        return;
-    }
     // The store as it is now; the disk's part runs off this thread, and the
     // message comes when the file is in place.
-    zapisywane_.push_back(dziennik_ ? std::optional(dziennik_->numer()) : std::nullopt);
-    zapisWTle_->zapisz(sciezka, bajtyPlikuCzasow(pomiar_, opcje_, ustawienia_));
+    if (!przebieg_.zapiszPlikCzasow()) {
+        komunikat(this, QStringLiteral(u"Wartość czasu wynosi zero - zapisywanie anulowano"));
+    }
+}
+
+QString Form1::FolderZapisu() const {
+    return QFile::decodeName(QByteArray::fromStdString(przebieg_.folder()));
 }
 
 void Form1::mnuEksportCsv_Click() {
-    QFileDialog okno(this, QStringLiteral("Eksport do CSV"), folderZapisu_);
+    QFileDialog okno(this, QStringLiteral("Eksport do CSV"), FolderZapisu());
     okno.setObjectName(QStringLiteral("EksportCsv"));
     okno.setAcceptMode(QFileDialog::AcceptSave);
     okno.setOptions(QFileDialog::DontUseNativeDialog);
@@ -398,42 +399,48 @@ void Form1::mnuEksportCsv_Click() {
     if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
         return;
     }
-    // The same writer and messages as czasy.txt; a CSV file is not what the
-    // journal counts as saved.
-    zapisywane_.push_back(std::nullopt);
-    zapisWTle_->zapisz(QFile::encodeName(okno.selectedFiles().constFirst()).toStdString(),
-                       bajtyCsv(pomiar_, ustawienia_));
+    // The same writer and messages as czasy.txt.
+    przebieg_.eksportujCsv(QFile::encodeName(okno.selectedFiles().constFirst()).toStdString());
 }
 
 void Form1::mnuWykres_Click() {
     // Built only when asked for: the chart costs nothing until then.
     pokazJedno<FrmWykres>(frmWykres_, [this] {
-        auto* okno = new FrmWykres(ustawienia_);
-        okno->aktualizuj(pomiar_);
+        auto* okno = new FrmWykres(przebieg_.ustawienia());
+        okno->pokaz(przebieg_.pomiar(), Zmiana{});
+        connect(this, &Form1::zmieniono, okno,
+                [this, okno](const Zmiana& z) { okno->pokaz(przebieg_.pomiar(), z); });
         return okno;
     });
 }
 
 void Form1::mnuKopiujTabele_Click() {
-    QGuiApplication::clipboard()->setText(zUtf8(tabelaTsv(pomiar_, ustawienia_)));
+    QGuiApplication::clipboard()->setText(
+        zUtf8(tabelaTsv(przebieg_.pomiar(), przebieg_.ustawienia())));
 }
 
-void Form1::pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik) {
-    const std::optional<std::uint64_t> zapisane = zapisywane_.front();
-    zapisywane_.pop_front();
-    if (dziennik_ && zapisane && wynik.udany()) {
-        dziennik_->zapis(*zapisane);
+void Form1::pokazWynikiZapisow() {
+    // The journal has heard of them already; their messages come one by one,
+    // in order, also when one ends while an earlier one's message is open.
+    for (WykonanyZapis& w : przebieg_.odbierzZapisy()) {
+        doPokazania_.push_back(std::move(w));
     }
-    if (zamykanie_) {
+    if (pokazujeWyniki_) {
         return;
     }
-    const QString pokazana = QFile::decodeName(QByteArray::fromStdString(sciezka));
-    if (wynik.udany()) {
-        komunikat(this, QStringLiteral("Czasy zapisano w pliku: ") % pokazana % u'.');
-    } else {
-        komunikat(this, QStringLiteral(u"Nie udało się zapisać pliku: ") % pokazana % u'.' % u'\n' %
-                            powodBledu(wynik));
+    pokazujeWyniki_ = true;
+    while (!doPokazania_.empty()) {
+        const WykonanyZapis w = std::move(doPokazania_.front());
+        doPokazania_.pop_front();
+        const QString pokazana = QFile::decodeName(QByteArray::fromStdString(w.sciezka));
+        if (w.wynik.udany()) {
+            komunikat(this, QStringLiteral("Czasy zapisano w pliku: ") % pokazana % u'.');
+        } else {
+            komunikat(this, QStringLiteral(u"Nie udało się zapisać pliku: ") % pokazana % u'.' %
+                                u'\n' % powodBledu(w.wynik));
+        }
     }
+    pokazujeWyniki_ = false;
 }
 
 QString Form1::PobierzNazweFolderu() {
@@ -453,49 +460,13 @@ void Form1::mnuzmnFolderu_Click() {
     // A cancelled choice keeps the folder chosen before.
     const QString folder = PobierzNazweFolderu();
     if (!folder.isEmpty()) {
-        folderZapisu_ = folder;
-        if (dziennik_) {
-            dziennik_->folder(QFile::encodeName(folderZapisu_).toStdString());
-        }
+        przebieg_.ustawFolder(QFile::encodeName(folder).toStdString());
     }
-}
-
-void Form1::ustawOpcje(const OpcjeZapisu& opcje) {
-    opcje_ = opcje;
-    if (dziennik_) {
-        dziennik_->opcje(opcje_);
-    }
-}
-
-bool Form1::ustawDziennik(std::unique_ptr<Dziennik> dziennik) {
-    dziennik_ = std::move(dziennik);
-    dziennik_->opcje(opcje_);
-    dziennik_->folder(QFile::encodeName(folderZapisu_).toStdString());
-    for (std::int32_t i = 0; i < pomiar_.IloscCzasow(); ++i) {
-        dziennik_->nacisniecie(pomiar_.Czasy()[std::size_t(i)],
-                               pomiar_.Interwaly()[std::size_t(i)]);
-    }
-    return dziennik_->oproznij();
-}
-
-void Form1::przywroc(const OdczytDziennika& odczyt) {
-    pomiar_.Przywroc(odczyt.czasy, odczyt.interwaly, odczyt.interwal);
-    opcje_ = odczyt.opcje;
-    if (odczyt.jestFolder) {
-        folderZapisu_ = QFile::decodeName(QByteArray::fromStdString(odczyt.folder));
-    }
-    lblsum_->clear();
-    lblinterval_->clear();
-    if (pomiar_.Interwal() != 0.0f) {
-        ustawTekst(lblinterval_,
-                   FormatujLiczbe(pomiar_.Interwal(), WzorSekundGrupowany, ustawienia_));
-    }
-    text1_->pokaz(pomiar_, opcje_, ustawienia_);
 }
 
 void Form1::mnuOpcje_Click() {
     pokazJedno<FrmOptions>(frmOptions_, [this] {
-        auto* okno = new FrmOptions(opcje_);
+        auto* okno = new FrmOptions(przebieg_.opcje());
         connect(okno, &FrmOptions::zastosowano, this, &Form1::ustawOpcje);
         return okno;
     });

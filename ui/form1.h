@@ -1,18 +1,12 @@
 #pragma once
 
-#include "core/opcje.h"
-#include "core/pomiar.h"
-#include "core/ustawienia.h"
-#include "export/dziennik.h"
-#include "export/zapis_pliku.h"
+#include "przebieg/przebieg.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
-#include <cstdint>
 #include <deque>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -26,7 +20,6 @@ class FrmWykres;
 class ListaZapisow;
 class PodgladPomocy;
 class PrzyciskNatychmiastowy;
-class ZapisWTle;
 
 // The main window: the clock, the elapsed time of the run, the latest split,
 // the record list, and the buttons and menus that drive the stopwatch.
@@ -40,20 +33,16 @@ public:
                    QWidget* rodzic = nullptr);
     ~Form1() override;
 
-    const Pomiar& pomiar() const { return pomiar_; }
-    const OpcjeZapisu& opcje() const { return opcje_; }
+    // The run that the window shows; every change of it goes through here.
+    Przebieg& przebieg() { return przebieg_; }
+    const Pomiar& pomiar() const { return przebieg_.pomiar(); }
+    const OpcjeZapisu& opcje() const { return przebieg_.opcje(); }
     // The columns take effect at the next press (the list) and the next save (the file).
-    void ustawOpcje(const OpcjeZapisu& opcje);
-    // The journal of this run; it is given at once what the window now holds.
-    // True once that is on the disk.
-    bool ustawDziennik(std::unique_ptr<Dziennik> dziennik);
-    // Puts back what a journal of an ended run kept: the store, the list, the
-    // options and the save folder; the run stays stopped.
-    void przywroc(const OdczytDziennika& odczyt);
-    const QString& FolderZapisu() const { return folderZapisu_; }
+    void ustawOpcje(const OpcjeZapisu& opcje) { przebieg_.ustawOpcje(opcje); }
+    QString FolderZapisu() const;
     const QString& PlikPomocy() const { return plikPomocy_; }
 
-    void Command1_Click();
+    void Command1_Click(std::optional<czasomer::ZnacznikZdarzenia> znacznik = std::nullopt);
     void Command2_Click();
     void Command4_Click();
     void Zapis_Click();
@@ -78,6 +67,10 @@ public:
     // Asks for a folder; empty when the user cancels.
     QString PobierzNazweFolderu();
 
+signals:
+    // Every change of the run, after the window's own list and labels follow it.
+    void zmieniono(const czasomer::Zmiana& zmiana);
+
 protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
@@ -89,13 +82,11 @@ private:
     void zbudujListe(QWidget* tlo);
     void zbudujMenu();
     void Form_Load();
-    void pokazWynikZapisu(const std::string& sciezka, const WynikZapisu& wynik);
+    void pokaz(const Zmiana& zmiana);
+    void pokazWynikiZapisow();
     static void ustawTekst(QLabel* etykieta, const std::string& tekst);
 
-    Pomiar pomiar_;
-    const UstawieniaRegionalne ustawienia_;
-    OpcjeZapisu opcje_;
-    QString folderZapisu_;
+    Przebieg przebieg_;
     QString plikPomocy_;
 
     PrzyciskNatychmiastowy* command1_ = nullptr;
@@ -107,11 +98,8 @@ private:
     QLabel* lblczas_ = nullptr;
     ListaZapisow* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
-    ZapisWTle* zapisWTle_ = nullptr;
-    std::unique_ptr<Dziennik> dziennik_;
-    // For each save under way: how many records of the journal it holds.
-    std::deque<std::optional<std::uint64_t>> zapisywane_;
-    bool zamykanie_ = false;
+    std::deque<WykonanyZapis> doPokazania_;
+    bool pokazujeWyniki_ = false;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmWykres> frmWykres_;

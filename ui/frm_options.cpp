@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace czasomer::ui {
 
 namespace {
@@ -44,16 +46,8 @@ FrmOptions::FrmOptions(const OpcjeZapisu& opcje, QWidget* rodzic) : QWidget(rodz
     zbudujStrony();
     zbudujPrzyciski();
 
-    QWidget* kolejnosc[] = {cmdCancel_,
-                            cmdApply_,
-                            zakladki_,
-                            chkCzyZapisywacNumer_,
-                            chkCzyZapisywacCzas_,
-                            chkCzyZapisywacMiedzyczas_,
-                            chkCzyPodawacNumer_,
-                            chkCzyPodawacCzas_,
-                            chkCzyPodawacMiedzyczas_,
-                            cmdOk_};
+    QWidget* kolejnosc[] = {cmdCancel_, cmdApply_, zakladki_, pola_[3], pola_[4],
+                            pola_[5],   pola_[0],  pola_[1],  pola_[2], cmdOk_};
     for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i) {
         setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
     }
@@ -148,13 +142,9 @@ void FrmOptions::zbudujStrony() {
           {"ChkCzyZapisywacMiedzyczas", u"Międzyczas", prostokat(360, 1500, 1575, 255)}}},
     };
     const auto wOknie = zbudujStrone(0, okno);
-    chkCzyPodawacNumer_ = wOknie[0];
-    chkCzyPodawacCzas_ = wOknie[1];
-    chkCzyPodawacMiedzyczas_ = wOknie[2];
     const auto wPliku = zbudujStrone(1, plik);
-    chkCzyZapisywacNumer_ = wPliku[0];
-    chkCzyZapisywacCzas_ = wPliku[1];
-    chkCzyZapisywacMiedzyczas_ = wPliku[2];
+    std::copy(wOknie.begin(), wOknie.end(), pola_.begin());
+    std::copy(wPliku.begin(), wPliku.end(), pola_.begin() + wOknie.size());
     // Out of view from the start, and out of reach of the Tab key too.
     picOptions_[1]->setEnabled(false);
 }
@@ -176,12 +166,9 @@ void FrmOptions::Form_Load() {
         const QRect e = ekran->geometry();
         move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
     }
-    chkCzyPodawacNumer_->setChecked(opcje_.CzyPodawacNumerKolejny);
-    chkCzyPodawacCzas_->setChecked(opcje_.CzyPodawacCzas);
-    chkCzyPodawacMiedzyczas_->setChecked(opcje_.CzyPodawacMiedzyczas);
-    chkCzyZapisywacNumer_->setChecked(opcje_.CzyZapisywacNumerKolejny);
-    chkCzyZapisywacCzas_->setChecked(opcje_.CzyZapisywacCzas);
-    chkCzyZapisywacMiedzyczas_->setChecked(opcje_.CzyZapisywacMiedzyczas);
+    for (std::size_t k = 0; k < FlagiOpcji.size(); ++k) {
+        pola_[k]->setChecked(opcje_.*FlagiOpcji[k]);
+    }
     cmdCancel_->setFocus();
 }
 
@@ -208,14 +195,11 @@ void FrmOptions::Form_KeyDown(int kodKlawisza, int zmiana) {
 }
 
 void FrmOptions::cmdApply_Click() {
-    if (wybranaZakladka() == 1) {
-        opcje_.CzyPodawacNumerKolejny = chkCzyPodawacNumer_->isChecked();
-        opcje_.CzyPodawacCzas = chkCzyPodawacCzas_->isChecked();
-        opcje_.CzyPodawacMiedzyczas = chkCzyPodawacMiedzyczas_->isChecked();
-    } else {
-        opcje_.CzyZapisywacNumerKolejny = chkCzyZapisywacNumer_->isChecked();
-        opcje_.CzyZapisywacCzas = chkCzyZapisywacCzas_->isChecked();
-        opcje_.CzyZapisywacMiedzyczas = chkCzyZapisywacMiedzyczas_->isChecked();
+    // Only the flags of the page in view.
+    const std::size_t naStronie = FlagiOpcji.size() / picOptions_.size();
+    const std::size_t od = std::size_t(wybranaZakladka() - 1) * naStronie;
+    for (std::size_t k = od; k < od + naStronie; ++k) {
+        opcje_.*FlagiOpcji[k] = pola_[k]->isChecked();
     }
     emit zastosowano(opcje_);
 }

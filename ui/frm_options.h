@@ -57,12 +57,8 @@ private:
     QFrame* tbsOptions_ = nullptr;
     QTabBar* zakladki_ = nullptr;
     std::array<QWidget*, 2> picOptions_{};
-    QCheckBox* chkCzyPodawacNumer_ = nullptr;
-    QCheckBox* chkCzyPodawacCzas_ = nullptr;
-    QCheckBox* chkCzyPodawacMiedzyczas_ = nullptr;
-    QCheckBox* chkCzyZapisywacNumer_ = nullptr;
-    QCheckBox* chkCzyZapisywacCzas_ = nullptr;
-    QCheckBox* chkCzyZapisywacMiedzyczas_ = nullptr;
+    // One for each flag, in the order of FlagiOpcji: the first page's three, then the second's.
+    std::array<QCheckBox*, FlagiOpcji.size()> pola_{};
     QPushButton* cmdOk_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QPushButton* cmdApply_ = nullptr;

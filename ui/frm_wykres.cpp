@@ -109,8 +109,20 @@ void FrmWykres::resizeEvent(QResizeEvent* zdarzenie) {
     ustawZakres();
 }
 
-void FrmWykres::aktualizuj(const Pomiar& pomiar) {
-    statystyka_.dolicz(pomiar);
+void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
+    switch (zmiana.rodzaj) {
+    case Zmiana::Rodzaj::Dopisane:
+        statystyka_.dolicz(pomiar, zmiana.od);
+        break;
+    case Zmiana::Rodzaj::Zmienione:
+    case Zmiana::Rodzaj::Zastapione:
+        statystyka_.przelicz(pomiar);
+        break;
+    case Zmiana::Rodzaj::Zatrzymanie:
+    case Zmiana::Rodzaj::Opcje:
+    case Zmiana::Rodzaj::Folder:
+        return;
+    }
     const auto& s = statystyka_;
     ustawZakres();
     const auto liczba = [this](double v) {

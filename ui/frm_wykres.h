@@ -3,6 +3,7 @@
 #include "core/pomiar.h"
 #include "core/statystyka.h"
 #include "core/ustawienia.h"
+#include "przebieg/przebieg.h"
 
 #include <QWidget>
 
@@ -23,8 +24,8 @@ class FrmWykres : public QWidget {
 public:
     explicit FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic = nullptr);
 
-    // Takes the store's new records; a cleared store starts the chart afresh.
-    void aktualizuj(const Pomiar& pomiar);
+    // Follows a change of the run's store.
+    void pokaz(const Pomiar& pomiar, const Zmiana& zmiana);
     const StatystykaMiedzyczasow& statystyka() const { return statystyka_; }
 
 protected:

@@ -15,38 +15,36 @@ ListaZapisow::ListaZapisow(QWidget* rodzic) : QPlainTextEdit(rodzic) {
             [this] { zmienionaRecznie_ = zmienionaRecznie_ || !zmianaProgramu_; });
 }
 
-template <class Zmiana> void ListaZapisow::zmien(Zmiana&& zmiana) {
+template <class Akcja> void ListaZapisow::zmien(Akcja&& akcja) {
     zmianaProgramu_ = true;
-    zmiana();
+    akcja();
     zmianaProgramu_ = false;
     zmienionaRecznie_ = false;
 }
 
 void ListaZapisow::pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje,
-                         const UstawieniaRegionalne& u) {
-    const std::int32_t ilosc = pomiar.IloscCzasow();
-    const bool tylkoNowy =
-        !zmienionaRecznie_ && pokazaneOpcje_ == opcje && pokazaneRekordy_ == ilosc - 1;
+                         const UstawieniaRegionalne& u, const Zmiana& zmiana) {
+    using R = Zmiana::Rodzaj;
+    if (zmiana.rodzaj != R::Dopisane && zmiana.rodzaj != R::Zmienione &&
+        zmiana.rodzaj != R::Zastapione) {
+        return;
+    }
+    const bool tylkoNowe =
+        zmiana.rodzaj == R::Dopisane && !zmienionaRecznie_ && pokazaneOpcje_ == opcje;
     zmien([&] {
-        if (tylkoNowy) {
-            const std::string wiersz = strCzasyZebrane(pomiar, opcje, u, ilosc - 1, "\n");
-            if (!wiersz.empty()) {
+        if (tylkoNowe) {
+            const std::string wiersze = strCzasyZebrane(pomiar, opcje, u, zmiana.od, "\n");
+            if (!wiersze.empty()) {
                 QTextCursor kursor(document());
                 kursor.movePosition(QTextCursor::End);
-                kursor.insertText(zUtf8(wiersz));
+                kursor.insertText(zUtf8(wiersze));
             }
         } else {
             setPlainText(zUtf8(strCzasyZebrane(pomiar, opcje, u, 0, "\n")));
         }
     });
-    pokazaneRekordy_ = ilosc;
     pokazaneOpcje_ = opcje;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-}
-
-void ListaZapisow::wyczysc() {
-    zmien([this] { clear(); });
-    pokazaneRekordy_ = 0;
 }
 
 } // namespace czasomer::ui

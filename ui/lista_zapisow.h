@@ -3,16 +3,15 @@
 #include "core/opcje.h"
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
+#include "przebieg/przebieg.h"
 
 #include <QPlainTextEdit>
 
-#include <cstdint>
-
 namespace czasomer::ui {
 
-// The record list box: shows the list text of the store and knows what it
-// shows, so that a press appends one row instead of rebuilding the list. It
-// is rebuilt whole after the columns changed or the user typed into it.
+// The record list box: follows the changes of the run, appending the rows of
+// new records and rebuilding the list when more than that changed, when the
+// columns are not those it shows or when the user typed into it.
 class ListaZapisow : public QPlainTextEdit {
     Q_OBJECT
     Q_DISABLE_COPY(ListaZapisow)
@@ -20,15 +19,15 @@ class ListaZapisow : public QPlainTextEdit {
 public:
     explicit ListaZapisow(QWidget* rodzic = nullptr);
 
-    // Shows every record of the store with the given columns, scrolled to the end.
-    void pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje, const UstawieniaRegionalne& u);
-    void wyczysc();
+    // Shows the store after `zmiana`, scrolled to the end. New columns show
+    // only with the next change of the records.
+    void pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje, const UstawieniaRegionalne& u,
+               const Zmiana& zmiana);
 
 private:
     // Changes the text as the program, not as the user typing.
-    template <class Zmiana> void zmien(Zmiana&& zmiana);
+    template <class Akcja> void zmien(Akcja&& akcja);
 
-    std::int32_t pokazaneRekordy_ = 0;
     OpcjeZapisu pokazaneOpcje_;
     bool zmienionaRecznie_ = false;
     bool zmianaProgramu_ = false;

@@ -1,6 +1,7 @@
 #include "odzyskiwanie.h"
 
-#include "export/dziennik.h"
+#include "core/formatowanie.h"
+#include "export/dziennik_folder.h"
 #include "form1.h"
 #include "platform/platforma.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTime>
 
 #include <optional>
 
@@ -26,15 +26,14 @@ QString zapisow(std::size_t n) {
                                          : QStringLiteral(u" zapisów"));
 }
 
-QString godzina(float czasDnia) {
-    return QTime::fromMSecsSinceStartOfDay(int(czasDnia * 1000) % 86'400'000)
-        .toString(QStringLiteral("HH:mm:ss"));
+QString godzina(const SzczegolyRekordu& s) {
+    return zUtf8(strCzasDniaDokladny(s.czasDniaUs, 0, {}));
 }
 
 bool zapytaj(QWidget* rodzic, const OdczytDziennika& o) {
     const std::size_t n = o.niezapisane;
-    const float od = o.czasy[o.czasy.size() - n];
-    const float doKonca = o.czasy.back();
+    const SzczegolyRekordu& od = o.szczegoly[o.szczegoly.size() - n];
+    const SzczegolyRekordu& doKonca = o.szczegoly.back();
     QString tekst =
         QStringLiteral(u"Poprzednio Czasomer zakończył pracę, zanim zapisano do pliku ") +
         zapisow(n) + QStringLiteral(" z dnia ") +
@@ -59,6 +58,7 @@ bool zapytaj(QWidget* rodzic, const OdczytDziennika& o) {
 } // namespace
 
 void uruchomDziennik(Form1& okno, const std::string& folder) {
+    Przebieg& przebieg = okno.przebieg();
     std::optional<ZakonczonyDziennik> przywrocony;
     for (ZakonczonyDziennik& z : zakonczoneDzienniki(folder)) {
         const OdczytDziennika o = czytajDziennik(z.sciezka());
@@ -77,14 +77,14 @@ void uruchomDziennik(Form1& okno, const std::string& folder) {
         }
         // One run is put back; the journals of any others stay aside, dated.
         if (!przywrocony && zapytaj(&okno, o)) {
-            okno.przywroc(o);
+            przebieg.przywroc(o);
             przywrocony.emplace(std::move(z));
         } else {
             z.odloz();
         }
     }
     std::string blad;
-    auto dziennik = Dziennik::utworz(folder, blad);
+    auto dziennik = utworzDziennik(folder, blad);
     if (!dziennik) {
         komunikat(&okno, QStringLiteral(u"Nie można prowadzić dziennika zapisów w folderze: ") +
                              QFile::decodeName(QByteArray::fromStdString(folder)) + u'\n' +
@@ -93,7 +93,7 @@ void uruchomDziennik(Form1& okno, const std::string& folder) {
         return; // a journal put back stays where it is, for the next start
     }
     // The old journal goes once the new one holds its records on the disk.
-    if (okno.ustawDziennik(std::move(dziennik)) && przywrocony) {
+    if (przebieg.ustawDziennik(std::move(dziennik)) && przywrocony) {
         przywrocony->usun();
     }
 }

@@ -11,7 +11,7 @@ namespace {
 // A store of runs: each a list of split intervals after its start press.
 Pomiar sklep(const std::vector<std::vector<double>>& przebiegi, testy::ZegarSkryptowy& zegar) {
     Pomiar pomiar(zegar.zrodlo());
-    double t = 1000;
+    double t = 1000.05;
     for (const auto& przebieg : przebiegi) {
         zegar.odczyt(t, t);
         pomiar.StartZapis();
@@ -30,7 +30,7 @@ struct Przypadek {
     const char* nazwa;
     std::vector<std::vector<double>> przebiegi;
     std::size_t ilosc;
-    float najkrotszy, najdluzszy;
+    double najkrotszy, najdluzszy;
     double srednia, mediana, odchylenie;
 };
 
@@ -41,10 +41,10 @@ TEST_P(Statystyki, KnownAnswers) {
     testy::ZegarSkryptowy zegar;
     const Pomiar pomiar = sklep(p.przebiegi, zegar);
     StatystykaMiedzyczasow s;
-    s.dolicz(pomiar);
+    s.przelicz(pomiar);
     ASSERT_EQ(s.ilosc(), p.ilosc);
-    EXPECT_EQ(s.miedzyczasy()[s.najkrotszy()], p.najkrotszy);
-    EXPECT_EQ(s.miedzyczasy()[s.najdluzszy()], p.najdluzszy);
+    EXPECT_NEAR(s.miedzyczasy()[s.najkrotszy()], p.najkrotszy, 1e-9);
+    EXPECT_NEAR(s.miedzyczasy()[s.najdluzszy()], p.najdluzszy, 1e-9);
     EXPECT_NEAR(s.srednia(), p.srednia, 1e-9);
     EXPECT_NEAR(s.mediana(), p.mediana, 1e-9);
     EXPECT_NEAR(s.odchylenie(), p.odchylenie, 1e-9);
@@ -53,15 +53,19 @@ TEST_P(Statystyki, KnownAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     Statystyka, Statystyki,
     ::testing::Values(
-        Przypadek{"OneSplit", {{2.5}}, 1, 2.5f, 2.5f, 2.5, 2.5, 0.0},
-        Przypadek{"EqualSplits", {{1.25, 1.25, 1.25, 1.25}}, 4, 1.25f, 1.25f, 1.25, 1.25, 0.0},
+        Przypadek{"OneSplit", {{2.5}}, 1, 2.5, 2.5, 2.5, 2.5, 0.0},
+        Przypadek{"EqualSplits", {{1.25, 1.25, 1.25, 1.25}}, 4, 1.25, 1.25, 1.25, 1.25, 0.0},
+        // Two presses in the same moment are a split of 0 s, not a new run.
+        Przypadek{"AZeroSplitInTheMiddle", {{1.0, 0.0, 2.0}}, 3, 0.0, 2.0, 1.0, 1.0, 1.0},
+        // The exact moments, not the 32-bit intervals (0.1 is not a float).
+        Przypadek{"ExactTenths", {{0.1, 0.2}}, 2, 0.1, 0.2, 0.15, 0.15, std::sqrt(0.005)},
         // 1, 2, 4 and 8: the median is halfway between 2 and 4, the sample deviation
         // sqrt(9.583...).
         Przypadek{"AcrossARestart",
                   {{1.0, 2.0}, {4.0, 8.0}},
                   4,
-                  1.0f,
-                  8.0f,
+                  1.0,
+                  8.0,
                   3.75,
                   3.0,
                   std::sqrt((2.75 * 2.75 + 1.75 * 1.75 + 0.25 * 0.25 + 4.25 * 4.25) / 3)}),
@@ -77,7 +81,7 @@ TEST(Statystyka, AFullStoreKeptUpPressByPressAndCountedAfreshAfterAClear) {
     StatystykaMiedzyczasow s;
     while (pomiar.IloscCzasow() < Pomiar::NajwiekszaIloscCzasow) {
         pomiar.StartZapis();
-        s.dolicz(pomiar);
+        s.dolicz(pomiar, pomiar.IloscCzasow() - 1);
     }
     ASSERT_EQ(s.ilosc(), std::size_t(Pomiar::NajwiekszaIloscCzasow - 1));
     double suma = 0;
@@ -85,10 +89,10 @@ TEST(Statystyka, AFullStoreKeptUpPressByPressAndCountedAfreshAfterAClear) {
         suma += pomiar.Interwaly()[std::size_t(i)];
     }
     EXPECT_NEAR(s.srednia(), suma / double(s.ilosc()), 1e-9);
-    EXPECT_EQ(s.miedzyczasy()[s.najkrotszy()], 0.125f);
-    EXPECT_EQ(s.miedzyczasy()[s.najdluzszy()], 0.875f);
+    EXPECT_DOUBLE_EQ(s.miedzyczasy()[s.najkrotszy()], 0.125);
+    EXPECT_DOUBLE_EQ(s.miedzyczasy()[s.najdluzszy()], 0.875);
     pomiar.Wyczysc();
-    s.dolicz(pomiar);
+    s.przelicz(pomiar);
     EXPECT_EQ(s.ilosc(), 0u);
 }
 

@@ -31,11 +31,16 @@ sprawdz(f"the header ({wiersze[0]})", wiersze[0] == ["Nr", "Godzina", "Międzycz
 rekordy = wiersze[1:]
 sprawdz("there are records", len(rekordy) >= 2)
 liczby = []
+godziny = []
 for r in rekordy:
     sprawdz(f"four fields in {r}", len(r) == 4)
     interwal = float(r[2].replace(dziesietny, "."))
     od_startu = float(r[3].replace(dziesietny, "."))
     liczby.append((int(r[0]), interwal, od_startu))
+    # The time of day with the locale's decimal separator before its milliseconds.
+    g, m, s = r[1].split(":")
+    sprawdz(f"the time of day {r[1]!r} has milliseconds", len(s) == 6 and s[2] == dziesietny)
+    godziny.append((int(g) * 3600 + int(m) * 60 + float(s.replace(dziesietny, "."))) / 86400)
 with open(plik, "rb") as f:
     surowe = f.read()
 sprawdz("every line ends with CR LF", surowe.endswith(b"\r\n") and surowe.count(b"\n") == surowe.count(b"\r\n"))
@@ -61,5 +66,11 @@ for i, (nr, interwal, od_startu) in enumerate(liczby, start=2):
         sprawdz(f"{kol}{i} is a number ({typ})", typ == "n" and wartosc is not None)
         if typ == "n" and wartosc is not None:
             sprawdz(f"{kol}{i} = {wartosc}, the record's {oczekiwana}", f32(float(wartosc)) == f32(oczekiwana))
-print(f"spreadsheet: {len(liczby) * 6 + 3 - len(bledy)} passed, {len(bledy)} failed")
+# A spreadsheet takes the time of day as a time: a number, the fraction of a day.
+for i, doba in enumerate(godziny, start=2):
+    typ, wartosc = komorki.get(f"B{i}", ("brak", None))
+    sprawdz(f"B{i} is a time ({typ})", typ == "n" and wartosc is not None)
+    if typ == "n" and wartosc is not None:
+        sprawdz(f"B{i} = {wartosc}, the time of day {doba}", abs(float(wartosc) - doba) < 1e-9)
+print(f"spreadsheet: {len(liczby) * 9 + 3 - len(bledy)} passed, {len(bledy)} failed")
 sys.exit(1 if bledy else 0)

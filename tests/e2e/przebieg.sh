@@ -293,8 +293,13 @@ wybierz_folder() { # folder
     xdotool type --delay 15 "$1"
     xdotool key Return
     czekaj_az_zniknie '^C:\\$' || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
-    # Without a window manager the main window gets its focus back a moment
-    # after the browser closes; a key sent sooner is lost.
+    po_oknie_modalnym
+}
+
+# Without a window manager the main window takes keys again a moment after a
+# modal dialog closes; a key sent sooner is lost. Nothing outside the program
+# shows that moment.
+po_oknie_modalnym() {
     sleep 0.3
 }
 
@@ -523,6 +528,47 @@ przebieg_wolnego_dysku() {
     czekaj_na_koniec || true
 }
 
+# Saves asked for while a slow one is written: Ctrl+S, a CSV export and Ctrl+S
+# again each end in their own message, in order, and the journal knows what
+# the two saves of czasy.txt held.
+przebieg_kolejki_zapisow() {
+    sprzataj
+    local jezyk="saves queued"
+    command -v strace >/dev/null || { echo "skip: $jezyk (no strace)"; return; }
+    local folder="$tmp/pomiary-kolejka"
+    mkdir -p "$folder"
+    rm -rf "$dzienniki"
+    glowne=""
+    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq -o /dev/null \
+        -e trace=fsync -e inject=fsync:delay_enter=1500000 "$program") >>"$tmp/kolejka.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    klawisz "$glowne" alt+s alt+s alt+s
+    klawisz "$glowne" ctrl+s
+    klawisz "$glowne" ctrl+e
+    local d
+    d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return; }
+    klawisz "$d" Return
+    czekaj_az_zniknie '^Eksport do CSV$' || true
+    po_oknie_modalnym
+    klawisz "$glowne" alt+s
+    klawisz "$glowne" ctrl+s
+    local n k
+    for n in 1 2 3; do
+        k=$(czekaj_na '^czasomer$') || break
+        klawisz "$k" Return
+        czekaj_az_zniknie '^czasomer$' || break
+    done
+    check "three saves, three messages ($n)" test "$n" = 3 -a -n "$k"
+    check "the CSV file is written" test -f "$folder/czasy.csv"
+    check "czasy.txt holds the four records of the second Ctrl+S" test "$(wc -l <"$folder/czasy.txt")" -eq 5
+    check "the journal knows both saves" \
+        test "$(cat "$dzienniki"/dziennik-*.log | grep -o '^S [0-9]*' | tr '\n' ' ')" = "S 3 S 4 "
+    kill -9 "$app_pid"
+    czekaj_na_koniec || true
+}
+
 # Splits into a spreadsheet: the CSV export read back by Python's csv module
 # and by LibreOffice Calc, and the clipboard table read back with xclip.
 przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice language
@@ -566,7 +612,7 @@ przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice lan
     check "the clipboard holds the header and three rows" test "$(grep -c . "$tmp/schowek.txt")" -eq 4
     check "its fields are tab-separated" \
         test "$(head -n 1 "$tmp/schowek.txt" | tr -d '\r')" = "$(printf 'Nr\tGodzina\tMiędzyczas, s\tOd startu, s')"
-    check "its rows carry the records" grep -Eq "^3"$'\t'"[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}"$'\t'"0\\$3[0-9]" "$tmp/schowek.txt"
+    check "its rows carry the records" grep -Eq "^3"$'\t'"[0-9]{2}:[0-9]{2}:[0-9]{2}\\$3[0-9]{3}"$'\t'"0\\$3[0-9]" "$tmp/schowek.txt"
     klawisz "$glowne" ctrl+x
     check "Ctrl+X ends the program" czekaj_na_koniec
     if [ -n "$app_pid" ]; then
@@ -587,6 +633,7 @@ przebieg_bez_dziennika
 przebieg_arkusza pl_PL.UTF-8 ";" , 1045
 przebieg_arkusza en_US.UTF-8 , . 1033
 przebieg_wolnego_dysku
+przebieg_kolejki_zapisow
 przebieg_folderu installed
 przebieg_folderu undecodable
 

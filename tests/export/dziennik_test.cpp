@@ -1,16 +1,11 @@
-#include "core/lista.h"
-#include "export/dziennik.h"
-#include "export/plik_czasow.h"
-#include "support/ustawienia_testowe.h"
-#include "support/zegar_skryptowy.h"
+#include "export/dziennik_folder.h"
+#include "export/dziennik_wiersze.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -32,7 +27,7 @@ protected:
 
     std::unique_ptr<Dziennik> nowy() {
         std::string blad;
-        auto d = Dziennik::utworz(folder.string(), blad);
+        auto d = utworzDziennik(folder.string(), blad);
         EXPECT_TRUE(d) << blad;
         return d;
     }
@@ -46,123 +41,11 @@ protected:
     }
 };
 
-// A stopwatch and its journal, kept together as the main window keeps them.
-struct Stoper {
-    testy::ZegarSkryptowy zegar;
-    Pomiar pomiar{zegar.zrodlo()};
-    OpcjeZapisu opcje;
-    std::string folder = "/dom/ania/pomiary";
-    Dziennik& dziennik;
-
-    explicit Stoper(Dziennik& d) : dziennik(d) {
-        dziennik.opcje(opcje);
-        dziennik.folder(folder);
-    }
-    void nacisnij(double czas, double mono) {
-        zegar.odczyt(czas, mono);
-        if (pomiar.StartZapis() != Nacisniecie::Pominiete) {
-            const auto n = std::size_t(pomiar.IloscCzasow() - 1);
-            dziennik.nacisniecie(pomiar.Czasy()[n], pomiar.Interwaly()[n]);
-        }
-    }
-};
-
-struct Sekwencja {
-    const char* nazwa;
-    std::function<void(Stoper&)> kroki;
-    std::size_t niezapisane;
-};
-
-class Sekwencje : public DziennikTest, public ::testing::WithParamInterface<Sekwencja> {};
-
-// Whatever happened, the journal gives back a store whose list and file are
-// those of the original, and knows which records no save holds.
-TEST_P(Sekwencje, ReadBackGivesTheSameStoreOptionsAndFolder) {
-    auto dziennik = nowy();
-    Stoper s(*dziennik);
-    GetParam().kroki(s);
-    EXPECT_EQ(dziennik->niezapisane(), GetParam().niezapisane);
-    dziennik.reset(); // the program ends
-
-    const OdczytDziennika o = czytajDziennik(jedyny());
-    ASSERT_TRUE(o.przyjety) << o.uwaga;
-    EXPECT_EQ(o.uwaga, "");
-    EXPECT_EQ(o.niezapisane, GetParam().niezapisane);
-    EXPECT_EQ(o.opcje, s.opcje);
-    EXPECT_EQ(o.folder, s.folder);
-    Pomiar odtworzony;
-    odtworzony.Przywroc(o.czasy, o.interwaly, o.interwal);
-    EXPECT_EQ(odtworzony.IloscCzasow(), s.pomiar.IloscCzasow());
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(odtworzony.Interwal()),
-              std::bit_cast<std::uint32_t>(s.pomiar.Interwal()));
-    for (const auto& u : {testy::ustawieniaKropka(), testy::ustawieniaPolskie()}) {
-        EXPECT_EQ(bajtyPlikuCzasow(odtworzony, s.opcje, u), bajtyPlikuCzasow(s.pomiar, s.opcje, u));
-        EXPECT_EQ(strCzasyZebrane(odtworzony, s.opcje, u, 0),
-                  strCzasyZebrane(s.pomiar, s.opcje, u, 0));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Dziennik, Sekwencje,
-    ::testing::Values(Sekwencja{"Presses",
-                                [](Stoper& s) {
-                                    for (int i = 0; i < 9; ++i) {
-                                        s.nacisnij(45296.25 + 1.37 * i, 100.0 + 1.37 * i);
-                                    }
-                                },
-                                9},
-                      Sekwencja{"StopAndRestart",
-                                [](Stoper& s) {
-                                    s.nacisnij(100.0, 10.0);
-                                    s.nacisnij(102.5, 12.5);
-                                    s.pomiar.Zatrzymaj();
-                                    s.dziennik.zatrzymanie();
-                                    s.nacisnij(200.0, 110.0);
-                                    s.nacisnij(200.125, 110.125);
-                                },
-                                4},
-                      Sekwencja{"ClearKeepsTheLatestInterval",
-                                [](Stoper& s) {
-                                    s.nacisnij(100.0, 10.0);
-                                    s.nacisnij(103.0, 13.0);
-                                    s.pomiar.Wyczysc();
-                                    s.dziennik.wyczyszczenie();
-                                },
-                                0},
-                      Sekwencja{"SavedThenMore",
-                                [](Stoper& s) {
-                                    s.nacisnij(100.0, 10.0);
-                                    s.nacisnij(101.0, 11.0);
-                                    const auto zapisany = s.dziennik.numer();
-                                    s.nacisnij(102.0, 12.0); // while the save was being written
-                                    s.dziennik.zapis(zapisany);
-                                },
-                                1},
-                      Sekwencja{"AllSaved",
-                                [](Stoper& s) {
-                                    s.nacisnij(100.0, 10.0);
-                                    s.nacisnij(101.0, 11.0);
-                                    s.dziennik.zapis(s.dziennik.numer());
-                                },
-                                0},
-                      Sekwencja{"OptionsAndFolderChanged",
-                                [](Stoper& s) {
-                                    s.nacisnij(100.0, 10.0);
-                                    s.opcje.CzyZapisywacCzas = false;
-                                    s.opcje.CzyPodawacNumerKolejny = false;
-                                    s.dziennik.opcje(s.opcje);
-                                    s.folder = "/media/pendrive/zawody \xc5\x82\xff";
-                                    s.dziennik.folder(s.folder);
-                                    s.nacisnij(107.5, 17.5);
-                                },
-                                2}),
-    [](const auto& p) { return std::string(p.param.nazwa); });
-
 TEST_F(DziennikTest, ATornLastLineLosesOnlyThatLine) {
     {
         auto d = nowy();
-        d->nacisniecie(100.0f, 0.0f);
-        d->nacisniecie(102.5f, 2.5f);
+        d->rekord(100.0f, 0.0f, {});
+        d->rekord(102.5f, 2.5f, {});
     }
     const std::string sciezka = jedyny();
     dopisz(sciezka, "N 42cd0000 40"); // killed in the middle of a line
@@ -198,7 +81,7 @@ TEST_F(DziennikTest, AHostileLineEndsTheReadingWithAMessage) {
         std::string sciezka;
         {
             auto d = nowy();
-            d->nacisniecie(100.0f, 0.0f);
+            d->rekord(100.0f, 0.0f, {});
             sciezka = d->sciezka();
         }
         dopisz(sciezka, zSuma(linia) + zSuma("N 42cc0000 40800000"));
@@ -209,6 +92,34 @@ TEST_F(DziennikTest, AHostileLineEndsTheReadingWithAMessage) {
             << linia;
         fs::remove(sciezka);
     }
+}
+
+// A journal of version 1 knows its records' 32-bit values only: each start is
+// the first record after a stop, each moment follows from the intervals.
+TEST(CzytajWiersze, AJournalOfVersionOneGetsItsStartsAndMoments) {
+    const auto zSuma = [](std::string linia) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : linia) {
+            h = (h ^ std::uint8_t(c)) * 16777619u;
+        }
+        char hex[16];
+        std::snprintf(hex, sizeof hex, " #%08x\n", h);
+        return linia + hex;
+    };
+    // 100 s and 0, 102.5 s and 2.5 s; stopped; 200 s and 0, 200.125 s and 0.125 s.
+    const std::string tekst =
+        zSuma("czasomer-dziennik 1") + zSuma("N 42c80000 00000000") + zSuma("N 42cd0000 40200000") +
+        zSuma("Z") + zSuma("N 43480000 00000000") + zSuma("N 43482000 3e000000") + zSuma("S 2");
+    const OdczytDziennika o = czytajWiersze(tekst);
+    ASSERT_TRUE(o.przyjety) << o.uwaga;
+    ASSERT_EQ(o.szczegoly.size(), 4u);
+    const std::vector<bool> starty = {o.szczegoly[0].start, o.szczegoly[1].start,
+                                      o.szczegoly[2].start, o.szczegoly[3].start};
+    EXPECT_EQ(starty, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(o.szczegoly[1].chwilaNs - o.szczegoly[0].chwilaNs, 2'500'000'000);
+    EXPECT_EQ(o.szczegoly[3].chwilaNs - o.szczegoly[2].chwilaNs, 125'000'000);
+    EXPECT_EQ(o.szczegoly[3].czasDniaUs, 200'125'000);
+    EXPECT_EQ(o.niezapisane, 2u);
 }
 
 TEST_F(DziennikTest, GarbageADamagedLineAndAnEnormousFileAreHandled) {
@@ -224,7 +135,7 @@ TEST_F(DziennikTest, GarbageADamagedLineAndAnEnormousFileAreHandled) {
     {
         auto d = nowy();
         for (int i = 0; i < 5; ++i) {
-            d->nacisniecie(float(100 + i), float(i > 0));
+            d->rekord(float(100 + i), float(i > 0), {});
         }
         sciezka = d->sciezka();
     }
@@ -255,7 +166,7 @@ TEST_F(DziennikTest, NeverMoreThanTheStoreHolds) {
     {
         auto d = nowy();
         for (int i = 0; i < 40000; ++i) {
-            d->nacisniecie(float(i % 86400), 0.5f);
+            d->rekord(float(i % 86400), 0.5f, {});
         }
         sciezka = d->sciezka();
     }
@@ -268,8 +179,8 @@ TEST_F(DziennikTest, ARunningJournalIsLockedAndEachCopyHasItsOwn) {
     auto pierwszy = nowy();
     auto drugi = nowy();
     EXPECT_NE(pierwszy->sciezka(), drugi->sciezka());
-    pierwszy->nacisniecie(1.0f, 0.0f);
-    drugi->nacisniecie(2.0f, 0.0f);
+    pierwszy->rekord(1.0f, 0.0f, {});
+    drugi->rekord(2.0f, 0.0f, {});
     EXPECT_TRUE(zakonczoneDzienniki(folder.string()).empty());
     const std::string sciezka = drugi->sciezka();
     drugi.reset();
@@ -287,7 +198,7 @@ TEST_F(DziennikTest, KeptAsideAsDatedFilesOfWhichTheNewestTenStay) {
             (folder / ("dziennik-2020-01-01-0000" + std::to_string(10 + i) + ".txt")).string();
         std::ofstream(stary) << "x";
     }
-    { nowy()->nacisniecie(1.0f, 0.0f); }
+    { nowy()->rekord(1.0f, 0.0f, {}); }
     auto zakonczone = zakonczoneDzienniki(folder.string());
     ASSERT_EQ(zakonczone.size(), 1u);
     ASSERT_TRUE(zakonczone.front().odloz());
@@ -307,7 +218,7 @@ TEST_F(DziennikTest, KeptAsideAsDatedFilesOfWhichTheNewestTenStay) {
 TEST_F(DziennikTest, AFolderThatCannotBeMadeIsReported) {
     std::ofstream(folder / "plik") << "x";
     std::string blad;
-    EXPECT_FALSE(Dziennik::utworz((folder / "plik" / "czasomer").string(), blad));
+    EXPECT_FALSE(utworzDziennik((folder / "plik" / "czasomer").string(), blad));
     EXPECT_EQ(blad, std::strerror(ENOTDIR));
 }
 

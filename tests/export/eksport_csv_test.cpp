@@ -20,7 +20,8 @@ protected:
         zegar.odczyt(czas, mono);
         pomiar.StartZapis();
     }
-    // Two runs: 12:34:56.25, +5.5 s, +60.375 s; stopped; 13:00:00, +0.1 s.
+    // Two runs: 12:34:56.25, +5.5 s, +60.375 s; stopped; 13:00:00, +0.1 s. The time of day
+    // is exact, where the 32-bit value would show 13:00:00.102.
     void dwaPrzebiegi() {
         nacisnij(45296.25, 100.0);
         nacisnij(45301.75, 105.5);
@@ -35,11 +36,11 @@ TEST_F(EksportCsvTest, PolishSettingsSeparateFieldsBySemicolons) {
     dwaPrzebiegi();
     EXPECT_EQ(bajtyCsv(pomiar, testy::ustawieniaPolskie()),
               "Nr;Godzina;Międzyczas, s;Od startu, s\r\n"
-              "1;12:34:56.250;0;0\r\n"
-              "2;12:35:01.750;5,5;5,5\r\n"
-              "3;12:36:02.125;60,375;65,875\r\n"
-              "4;13:00:00.000;0;0\r\n"
-              "5;13:00:00.102;0,1;0,1\r\n");
+              "1;12:34:56,250;0;0,000\r\n"
+              "2;12:35:01,750;5,5;5,500\r\n"
+              "3;12:36:02,125;60,375;65,875\r\n"
+              "4;13:00:00,000;0;0,000\r\n"
+              "5;13:00:00,100;0,1;0,100\r\n");
 }
 
 // With "," between the fields, a header holding one is quoted.
@@ -47,11 +48,11 @@ TEST_F(EksportCsvTest, OtherSettingsSeparateByCommasAndQuoteWhereNeeded) {
     dwaPrzebiegi();
     EXPECT_EQ(bajtyCsv(pomiar, testy::ustawieniaKropka()),
               "Nr,Godzina,\"Międzyczas, s\",\"Od startu, s\"\r\n"
-              "1,12:34:56.250,0,0\r\n"
-              "2,12:35:01.750,5.5,5.5\r\n"
+              "1,12:34:56.250,0,0.000\r\n"
+              "2,12:35:01.750,5.5,5.500\r\n"
               "3,12:36:02.125,60.375,65.875\r\n"
-              "4,13:00:00.000,0,0\r\n"
-              "5,13:00:00.102,0.1,0.1\r\n");
+              "4,13:00:00.000,0,0.000\r\n"
+              "5,13:00:00.100,0.1,0.100\r\n");
 }
 
 TEST_F(EksportCsvTest, TheClipboardTableHasTabs) {
@@ -59,8 +60,8 @@ TEST_F(EksportCsvTest, TheClipboardTableHasTabs) {
     nacisnij(101.5, 11.5);
     EXPECT_EQ(tabelaTsv(pomiar, testy::ustawieniaPolskie()),
               "Nr\tGodzina\tMiędzyczas, s\tOd startu, s\r\n"
-              "1\t00:01:40.000\t0\t0\r\n"
-              "2\t00:01:41.500\t1,5\t1,5\r\n");
+              "1\t00:01:40,000\t0\t0,000\r\n"
+              "2\t00:01:41,500\t1,5\t1,500\r\n");
 }
 
 // The shortest text of each interval reads back to the same 32-bit float.

@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(odpowiedz->tekst, QStringLiteral("Czasy zapisano w pliku: ") + csv + u'.');
         QCOMPARE(wczytaj(csv), QByteArray("Nr;Godzina;Mi\xc4\x99"
                                           "dzyczas, s;Od startu, s\r\n"
-                                          "1;12:34:56.250;0;0\r\n"
-                                          "2;12:35:01.750;5,5;5,5\r\n"));
+                                          "1;12:34:56,250;0;0,000\r\n"
+                                          "2;12:35:01,750;5,5;5,500\r\n"));
         QVERIFY(!QFile::exists(plik())); // czasy.txt is another matter
 
         okno->activateWindow();
@@ -162,8 +162,8 @@ private slots:
         QTest::keyClick(okno->windowHandle(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral(u"Nr\tGodzina\tMiędzyczas, s\tOd startu, s\r\n"
-                                u"1\t12:34:56.250\t0\t0\r\n"
-                                u"2\t12:35:01.750\t5,5\t5,5\r\n"));
+                                u"1\t12:34:56,250\t0\t0,000\r\n"
+                                u"2\t12:35:01,750\t5,5\t5,500\r\n"));
     }
 
     void aZeroIntervalRefusesTheSave() {

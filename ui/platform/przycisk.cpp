@@ -62,6 +62,7 @@ bool toEnter(const QKeyEvent& klawisz) {
 PrzyciskNatychmiastowy::PrzyciskNatychmiastowy(const QString& napis, QWidget* rodzic)
     : QPushButton(napis, rodzic) {
     OstatniKlawisz::biezacy();
+    connect(this, &QPushButton::clicked, this, [this] { emit nacisniety(znacznik_); });
 }
 
 void PrzyciskNatychmiastowy::ustawStalyKolor(const QColor& twarz) {

@@ -19,14 +19,15 @@ class PrzyciskNatychmiastowy : public QPushButton {
 public:
     explicit PrzyciskNatychmiastowy(const QString& napis, QWidget* rodzic = nullptr);
 
-    // While a click is handled: the timestamp of the mouse button or key press
-    // behind it; empty for a click without one (an accessibility tool, code).
-    std::optional<ZnacznikZdarzenia> znacznikNacisniecia() const { return znacznik_; }
-
     // A face of a fixed colour, drawn flat with a frame, and the text colour
     // that reads on it (black or white, whichever contrasts more), whatever
     // the desktop's palette.
     void ustawStalyKolor(const QColor& twarz);
+
+signals:
+    // With every click: the timestamp of the mouse button or key press behind
+    // it; empty for a click without one (an accessibility tool, code).
+    void nacisniety(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
 
 protected:
     bool event(QEvent* zdarzenie) override;
@@ -39,6 +40,7 @@ protected:
 private:
     void kliknijTeraz(std::optional<ZnacznikZdarzenia> znacznik);
 
+    // The press behind the click under way.
     std::optional<ZnacznikZdarzenia> znacznik_;
     bool staly_ = false;
 };

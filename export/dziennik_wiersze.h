@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/opcje.h"
+#include "core/pomiar.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace czasomer {
+
+// The lines of a journal. A header "czasomer-dziennik 2", then
+//   N <time> <interval> <moment> <time µs> <start>   a record
+//   Z                            the run stopped
+//   W                            the store emptied
+//   S <n>                        a save holding the records up to the n-th N line
+//   O <six 0/1 flags>            the column options, in the order of FlagiOpcji
+//   F <hex bytes>                the save folder
+// each followed by " #" and the line's FNV-1a checksum in 8 hex digits and a
+// line end. The time of day and the interval are 32-bit floats as 8 hex
+// digits, the monotonic moment in nanoseconds and the exact time of day in
+// microseconds 16 hex digits each, the start 0 or 1. A journal of version 1
+// has records of the first two fields only; it is read as well.
+namespace wiersz {
+std::string naglowek();
+std::string rekord(float czasDnia, float interwal, const SzczegolyRekordu& s);
+std::string zatrzymanie();
+std::string wyczyszczenie();
+std::string zapis(std::uint64_t numer);
+std::string opcje(const OpcjeZapisu& o);
+std::string folder(const std::string& sciezka);
+} // namespace wiersz
+
+// What a journal rebuilds: the record store, the latest interval, the options
+// and the save folder, and how many of the records no save holds.
+struct OdczytDziennika {
+    bool przyjety = false; // false: not a journal, or unreadable; see uwaga
+    std::vector<float> czasy;
+    std::vector<float> interwaly;
+    std::vector<SzczegolyRekordu> szczegoly;
+    float interwal = 0;
+    OpcjeZapisu opcje;
+    std::string folder;
+    bool jestFolder = false;
+    std::size_t niezapisane = 0;
+    std::time_t zmieniony = 0; // the file's last change
+    std::string uwaga;         // what was refused or cut off, for the user
+};
+
+// Reads a journal. A torn last line (its program killed while writing) is
+// dropped without a word; a damaged line, a value no program writes, or more
+// than 32,767 records end the reading there, and uwaga says so. Files larger
+// than NajwiekszyDziennik are refused.
+inline constexpr std::size_t NajwiekszyDziennik = 64u << 20;
+OdczytDziennika czytajDziennik(const std::string& sciezka);
+// The same, from the journal's bytes.
+OdczytDziennika czytajWiersze(std::string_view tekst);
+
+} // namespace czasomer

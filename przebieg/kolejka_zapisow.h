@@ -1,0 +1,75 @@
+#pragma once
+
+#include "export/zapis_pliku.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace czasomer {
+
+enum class RodzajZapisu {
+    PlikCzasow, // czasy.txt
+    Csv,
+};
+
+// One save the user asked for: the file's bytes as they were at that moment.
+struct ZlecenieZapisu {
+    RodzajZapisu rodzaj = RodzajZapisu::PlikCzasow;
+    std::string sciezka;
+    std::string bajty;
+    // The journal's record count at the request: what the file holds.
+    std::optional<std::uint64_t> obejmuje;
+};
+
+struct WykonanyZapis {
+    RodzajZapisu rodzaj = RodzajZapisu::PlikCzasow;
+    std::string sciezka;
+    std::optional<std::uint64_t> obejmuje;
+    WynikZapisu wynik;
+};
+
+// The saves asked for, written one after another in the order they were asked
+// for by a thread of the queue's own, so that the window works on meanwhile.
+// No request is replaced or merged: each ends in its own result.
+class KolejkaZapisow {
+public:
+    using Zapisujacy = std::function<WynikZapisu(const std::string&, std::string_view)>;
+    // `budzik` is called on the writing thread whenever a result is ready to be
+    // taken with odbierz().
+    explicit KolejkaZapisow(Zapisujacy zapisujacy = zapiszAtomowo,
+                            std::function<void()> budzik = {});
+    ~KolejkaZapisow(); // every request is written before it returns
+
+    KolejkaZapisow(const KolejkaZapisow&) = delete;
+    KolejkaZapisow& operator=(const KolejkaZapisow&) = delete;
+
+    void ustawBudzik(std::function<void()> budzik);
+    void zlec(ZlecenieZapisu zlecenie);
+    // The results ready so far, in the order of the requests.
+    std::vector<WykonanyZapis> odbierz();
+    // Waits until every request asked for so far has its result.
+    void dokoncz();
+
+private:
+    void pracuj();
+
+    Zapisujacy zapisujacy_;
+    std::function<void()> budzik_;
+    std::mutex mutex_;
+    std::condition_variable zmiana_;
+    std::deque<ZlecenieZapisu> czekajace_;
+    std::vector<WykonanyZapis> wykonane_;
+    bool pisze_ = false;
+    bool koniec_ = false;
+    std::thread watek_;
+};
+
+} // namespace czasomer

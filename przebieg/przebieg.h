@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/opcje.h"
+#include "core/pomiar.h"
+#include "core/ustawienia.h"
+#include "export/dziennik.h"
+#include "export/dziennik_wiersze.h"
+#include "kolejka_zapisow.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace czasomer {
+
+// What one change of the run did, announced once to everything that shows or
+// keeps the run.
+struct Zmiana {
+    enum class Rodzaj {
+        Dopisane,    // records appended, from `od` on
+        Zmienione,   // the records from `od` on are not what they were
+        Zastapione,  // the whole store is new: emptied, or put back from a journal
+        Zatrzymanie, // the run stopped; the records stay as they are
+        Opcje,       // the columns
+        Folder,      // the save folder
+    };
+    Rodzaj rodzaj = Rodzaj::Zastapione;
+    std::int32_t od = 0;
+
+    bool operator==(const Zmiana&) const = default;
+};
+
+// One run of the program: the stopwatch with its records, the columns, the
+// save folder, the journal and the saves asked for. Every change goes through
+// it and is announced to the observers, the journal first; whatever the source
+// of a press, it enters through nacisnij() with the moment of its event.
+class Przebieg {
+public:
+    using Obserwator = std::function<void(const Zmiana&)>;
+
+    explicit Przebieg(ZrodloCzasu zrodlo = odczytZegarow,
+                      UstawieniaRegionalne ustawienia = UstawieniaRegionalne{},
+                      KolejkaZapisow::Zapisujacy zapisujacy = zapiszAtomowo);
+    // Every save asked for is written first; a journal whose every record a
+    // file holds is removed.
+    ~Przebieg();
+
+    Przebieg(const Przebieg&) = delete;
+    Przebieg& operator=(const Przebieg&) = delete;
+
+    const Pomiar& pomiar() const { return pomiar_; }
+    const OpcjeZapisu& opcje() const { return opcje_; }
+    const std::string& folder() const { return folder_; }
+    const UstawieniaRegionalne& ustawienia() const { return ustawienia_; }
+    const Dziennik* dziennik() const { return dziennik_.get(); }
+    Dziennik* dziennik() { return dziennik_.get(); }
+
+    void obserwuj(Obserwator obserwator);
+
+    Nacisniecie nacisnij(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
+    void zatrzymaj();
+    void wyczysc();
+    // The columns take effect at the next press (the list) and the next save (the file).
+    void ustawOpcje(const OpcjeZapisu& opcje);
+    void ustawFolder(std::string folder);
+    // Puts back what a journal of an ended run kept, stopped.
+    void przywroc(const OdczytDziennika& odczyt);
+    // The journal of this run; it is given at once what the run now holds.
+    // True once that is on the disk.
+    bool ustawDziennik(std::unique_ptr<Dziennik> dziennik);
+
+    std::string sciezkaPlikuCzasow() const;
+    // Asks for czasy.txt from the whole store; false, and nothing asked,
+    // while the latest interval is 0.
+    bool zapiszPlikCzasow();
+    void eksportujCsv(std::string sciezka);
+    // Called on the writing thread whenever a save has ended.
+    void ustawBudzik(std::function<void()> budzik);
+    // The saves ended since the last call, in the order they were asked for;
+    // the journal is told what each successful czasy.txt holds.
+    std::vector<WykonanyZapis> odbierzZapisy();
+    void dokonczZapisy();
+
+private:
+    void oglos(const Zmiana& zmiana);
+    void doDziennika(const Zmiana& zmiana);
+    void rekordyDoDziennika(std::int32_t od);
+
+    Pomiar pomiar_;
+    const UstawieniaRegionalne ustawienia_;
+    OpcjeZapisu opcje_;
+    std::string folder_;
+    // Records at the start of the store that a file already held when it was put back.
+    std::int32_t zapisanePrzywrocone_ = 0;
+    std::unique_ptr<Dziennik> dziennik_;
+    std::vector<Obserwator> obserwatorzy_;
+    KolejkaZapisow zapisy_;
+};
+
+} // namespace czasomer

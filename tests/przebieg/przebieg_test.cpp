@@ -1,0 +1,280 @@
+#include "core/lista.h"
+#include "core/statystyka.h"
+#include "export/dziennik_folder.h"
+#include "export/eksport_csv.h"
+#include "export/plik_czasow.h"
+#include "przebieg/przebieg.h"
+#include "support/ustawienia_testowe.h"
+#include "support/zegar_skryptowy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <future>
+#include <mutex>
+
+namespace czasomer {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A journal folder of its own for each test, removed afterwards.
+class PrzebiegTest : public ::testing::Test {
+public:
+    fs::path folder;
+    testy::ZegarSkryptowy zegar;
+
+    void SetUp() override {
+        char wzor[] = "/tmp/czasomer-przebieg-XXXXXX";
+        folder = ::mkdtemp(wzor);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::unique_ptr<Przebieg> nowy(KolejkaZapisow::Zapisujacy zapisujacy = zapiszAtomowo) {
+        auto p = std::make_unique<Przebieg>(zegar.zrodlo(), testy::ustawieniaPolskie(),
+                                            std::move(zapisujacy));
+        std::string blad;
+        EXPECT_TRUE(p->ustawDziennik(utworzDziennik(folder.string(), blad))) << blad;
+        return p;
+    }
+    void nacisnij(Przebieg& p, double czas, double mono) {
+        zegar.odczyt(czas, mono);
+        p.nacisnij();
+    }
+    // What a start after a crash reads: the journal of the run as it is on the disk.
+    OdczytDziennika poAwarii(Przebieg& p) {
+        p.dziennik()->oproznij();
+        return czytajDziennik(p.dziennik()->sciezka());
+    }
+};
+
+// Every text that a store gives.
+struct Teksty {
+    std::string lista, plik, csv;
+    std::size_t miedzyczasy = 0;
+    double srednia = 0;
+
+    explicit Teksty(const Przebieg& p) {
+        const auto u = testy::ustawieniaPolskie();
+        lista = strCzasyZebrane(p.pomiar(), p.opcje(), u, 0);
+        plik = bajtyPlikuCzasow(p.pomiar(), p.opcje(), u);
+        csv = bajtyCsv(p.pomiar(), u);
+        StatystykaMiedzyczasow s;
+        s.przelicz(p.pomiar());
+        miedzyczasy = s.ilosc();
+        srednia = s.srednia();
+    }
+    bool operator==(const Teksty&) const = default;
+    friend void PrintTo(const Teksty& t, std::ostream* os) {
+        *os << t.lista << t.plik << t.csv << t.miedzyczasy << " splits, mean " << t.srednia;
+    }
+};
+
+struct Sekwencja {
+    const char* nazwa;
+    std::function<void(PrzebiegTest&, Przebieg&)> kroki;
+    std::string csv;         // the rows after the header
+    std::size_t miedzyczasy; // splits counted by the statistics
+    std::size_t niezapisane;
+    friend void PrintTo(const Sekwencja& s, std::ostream* os) { *os << s.nazwa; }
+};
+
+class Sekwencje : public PrzebiegTest, public ::testing::WithParamInterface<Sekwencja> {};
+
+// Whatever happened, the journal gives back the same store: its list, its file,
+// its CSV and its statistics, and it knows which records no save holds.
+TEST_P(Sekwencje, TheTextsAndWhatARestoreFromTheJournalGivesBack) {
+    const Sekwencja& s = GetParam();
+    auto przebieg = nowy();
+    s.kroki(*this, *przebieg);
+    przebieg->dokonczZapisy();
+    przebieg->odbierzZapisy();
+    const Teksty teksty(*przebieg);
+    EXPECT_EQ(teksty.csv, "Nr;Godzina;Międzyczas, s;Od startu, s\r\n" + s.csv);
+    EXPECT_EQ(teksty.miedzyczasy, s.miedzyczasy);
+
+    const OdczytDziennika o = poAwarii(*przebieg);
+    ASSERT_TRUE(o.przyjety) << o.uwaga;
+    EXPECT_EQ(o.uwaga, "");
+    EXPECT_EQ(o.niezapisane, s.niezapisane);
+    Przebieg odtworzony(zegar.zrodlo(), testy::ustawieniaPolskie());
+    odtworzony.przywroc(o);
+    EXPECT_EQ(Teksty(odtworzony), teksty);
+    EXPECT_EQ(odtworzony.opcje(), przebieg->opcje());
+    EXPECT_EQ(odtworzony.folder(), przebieg->folder());
+    EXPECT_EQ(odtworzony.pomiar().Interwal(), przebieg->pomiar().Interwal());
+    EXPECT_TRUE(odtworzony.pomiar().Zatrzymany());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przebieg, Sekwencje,
+    ::testing::Values(
+        Sekwencja{"Presses",
+                  [](PrzebiegTest& k, Przebieg& p) {
+                      k.nacisnij(p, 45296.25, 100.0);
+                      k.nacisnij(p, 45297.5, 101.25);
+                      k.nacisnij(p, 45299.0, 102.75);
+                  },
+                  "1;12:34:56,250;0;0,000\r\n2;12:34:57,500;1,25;1,250\r\n"
+                  "3;12:34:59,000;1,5;2,750\r\n",
+                  2, 3},
+        // Two presses in the same moment: a split of 0 s, and the run goes on.
+        Sekwencja{"ASplitOfZeroInTheMiddle",
+                  [](PrzebiegTest& k, Przebieg& p) {
+                      k.nacisnij(p, 100.0, 10.0);
+                      k.nacisnij(p, 101.5, 11.5);
+                      k.nacisnij(p, 101.5, 11.5);
+                      k.nacisnij(p, 103.0, 13.0);
+                  },
+                  "1;00:01:40,000;0;0,000\r\n2;00:01:41,500;1,5;1,500\r\n"
+                  "3;00:01:41,500;0;1,500\r\n4;00:01:43,000;1,5;3,000\r\n",
+                  3, 4},
+        // Exact to the millisecond, where a sum of 32-bit intervals drifts.
+        Sekwencja{"TenthsAddUpExactly",
+                  [](PrzebiegTest& k, Przebieg& p) {
+                      for (int i = 0; i <= 5; ++i) {
+                          k.nacisnij(p, 36000.0 + 0.1 * i, 5000.0 + 0.1 * i);
+                      }
+                  },
+                  "1;10:00:00,000;0;0,000\r\n2;10:00:00,100;0,1;0,100\r\n"
+                  "3;10:00:00,200;0,1;0,200\r\n4;10:00:00,300;0,1;0,300\r\n"
+                  "5;10:00:00,400;0,1;0,400\r\n6;10:00:00,500;0,1;0,500\r\n",
+                  5, 6},
+        Sekwencja{"StopAndRestart",
+                  [](PrzebiegTest& k, Przebieg& p) {
+                      k.nacisnij(p, 100.0, 10.0);
+                      k.nacisnij(p, 102.5, 12.5);
+                      p.zatrzymaj();
+                      k.nacisnij(p, 200.0, 110.0);
+                      k.nacisnij(p, 200.125, 110.125);
+                  },
+                  "1;00:01:40,000;0;0,000\r\n2;00:01:42,500;2,5;2,500\r\n"
+                  "3;00:03:20,000;0;0,000\r\n4;00:03:20,125;0,125;0,125\r\n",
+                  2, 4},
+        Sekwencja{"ClearKeepsTheLatestInterval",
+                  [](PrzebiegTest& k, Przebieg& p) {
+                      k.nacisnij(p, 100.0, 10.0);
+                      k.nacisnij(p, 103.0, 13.0);
+                      p.wyczysc();
+                  },
+                  "", 0, 0},
+        Sekwencja{"SavedThenMore",
+                  [](PrzebiegTest& k, Przebieg& p) {
+                      k.nacisnij(p, 100.0, 10.0);
+                      k.nacisnij(p, 101.0, 11.0);
+                      p.ustawFolder(k.folder.string());
+                      ASSERT_TRUE(p.zapiszPlikCzasow());
+                      k.nacisnij(p, 102.0, 12.0); // while the save is being written
+                  },
+                  "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
+                  "3;00:01:42,000;1;2,000\r\n",
+                  2, 1},
+        Sekwencja{"OptionsAndFolderChanged",
+                  [](PrzebiegTest& k, Przebieg& p) {
+                      k.nacisnij(p, 100.0, 10.0);
+                      OpcjeZapisu o;
+                      o.CzyZapisywacCzas = false;
+                      o.CzyPodawacNumerKolejny = false;
+                      p.ustawOpcje(o);
+                      p.ustawFolder("/media/pendrive/zawody \xc5\x82\xff");
+                      k.nacisnij(p, 107.5, 17.5);
+                  },
+                  "1;00:01:40,000;0;0,000\r\n2;00:01:47,500;7,5;7,500\r\n", 1, 2}),
+    [](const auto& p) { return std::string(p.param.nazwa); });
+
+// What every view follows: one announcement for each change, journal first.
+TEST_F(PrzebiegTest, EveryChangeIsAnnouncedOnceAsWhatChanged) {
+    auto p = nowy();
+    std::vector<Zmiana> zmiany;
+    std::vector<std::uint64_t> wDzienniku;
+    p->obserwuj([&](const Zmiana& z) {
+        zmiany.push_back(z);
+        wDzienniku.push_back(p->dziennik()->numer());
+    });
+    using R = Zmiana::Rodzaj;
+    nacisnij(*p, 100.0, 10.0);
+    nacisnij(*p, 101.0, 11.0);
+    p->zatrzymaj();
+    p->wyczysc();
+    EXPECT_EQ(zmiany, (std::vector<Zmiana>{
+                          {R::Dopisane, 0}, {R::Dopisane, 1}, {R::Zatrzymanie}, {R::Zastapione}}));
+    EXPECT_EQ(wDzienniku, (std::vector<std::uint64_t>{1, 2, 2, 2}));
+}
+
+// A restored store comes back with what a file already held: after 7 saved
+// and 3 unsaved records, another crash again asks for 3.
+TEST_F(PrzebiegTest, ARestoredStoreKeepsWhatWasSaved) {
+    OdczytDziennika o;
+    {
+        auto p = nowy();
+        p->ustawFolder(folder.string());
+        for (int i = 0; i < 10; ++i) {
+            nacisnij(*p, 100.0 + i, 10.0 + i);
+            if (i == 6) {
+                ASSERT_TRUE(p->zapiszPlikCzasow());
+                p->dokonczZapisy();
+                p->odbierzZapisy();
+            }
+        }
+        o = poAwarii(*p);
+    }
+    ASSERT_EQ(o.niezapisane, 3u);
+    auto p = nowy();
+    p->przywroc(o);
+    EXPECT_EQ(poAwarii(*p).niezapisane, 3u);
+    nacisnij(*p, 200.0, 100.0);
+    EXPECT_EQ(poAwarii(*p).niezapisane, 4u);
+}
+
+// A disk that takes its time: every save asked for meanwhile waits its turn,
+// in order, with its own bytes and its own result.
+TEST_F(PrzebiegTest, SavesAskedForDuringASlowSaveAreEachWrittenAndReported) {
+    std::promise<void> dysk;
+    const std::shared_future<void> gotowy = dysk.get_future().share();
+    std::mutex m;
+    std::vector<std::string> zapisane;
+    auto p = nowy([&, gotowy](const std::string& sciezka, std::string_view bajty) {
+        gotowy.wait();
+        std::lock_guard blokada(m);
+        zapisane.push_back(sciezka);
+        return zapiszAtomowo(sciezka, bajty);
+    });
+    std::atomic<int> budzenia = 0;
+    p->ustawBudzik([&] { ++budzenia; });
+    p->ustawFolder(folder.string());
+    nacisnij(*p, 100.0, 10.0);
+    nacisnij(*p, 101.0, 11.0);
+    nacisnij(*p, 102.0, 12.0);
+    const std::string czasy = (folder / "czasy.txt").string();
+    const std::string csv = (folder / "czasy.csv").string();
+    ASSERT_TRUE(p->zapiszPlikCzasow());
+    p->eksportujCsv(csv);
+    nacisnij(*p, 103.0, 13.0);
+    ASSERT_TRUE(p->zapiszPlikCzasow());
+    EXPECT_TRUE(p->odbierzZapisy().empty());
+
+    dysk.set_value();
+    p->dokonczZapisy();
+    const auto wykonane = p->odbierzZapisy();
+    ASSERT_EQ(wykonane.size(), 3u);
+    EXPECT_EQ(budzenia, 3);
+    EXPECT_EQ(zapisane, (std::vector<std::string>{czasy, csv, czasy}));
+    const std::vector<RodzajZapisu> rodzaje = {wykonane[0].rodzaj, wykonane[1].rodzaj,
+                                               wykonane[2].rodzaj};
+    EXPECT_EQ(rodzaje, (std::vector<RodzajZapisu>{RodzajZapisu::PlikCzasow, RodzajZapisu::Csv,
+                                                 RodzajZapisu::PlikCzasow}));
+    for (const auto& w : wykonane) {
+        EXPECT_TRUE(w.wynik.udany()) << w.sciezka;
+    }
+    EXPECT_EQ(wykonane[0].obejmuje, std::optional<std::uint64_t>(3));
+    EXPECT_EQ(wykonane[2].obejmuje, std::optional<std::uint64_t>(4));
+    EXPECT_TRUE(fs::exists(csv));
+    EXPECT_EQ(fs::file_size(czasy), std::uintmax_t(38 + 4 * 37)); // the header and four records
+    // The journal holds exactly what the saves covered: nothing to restore.
+    EXPECT_EQ(poAwarii(*p).niezapisane, 0u);
+}
+
+} // namespace
+} // namespace czasomer
