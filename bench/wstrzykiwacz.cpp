@@ -9,6 +9,7 @@
 //   czasomer_wstrzykiwacz zapis N SEED WINDOW N times: Ctrl+S in WINDOW, a press 5 ms
 //                                             later, and Return for the message 400 ms on
 //   czasomer_wstrzykiwacz zapelnij N          N presses of Alt+S at full speed, unmeasured
+//   czasomer_wstrzykiwacz rowno N MS          N presses of Alt+S MS milliseconds apart, unmeasured
 // Output: one line per measured press, "SECONDS.NANOSECONDS KIND" (k key, m mouse,
 // a the press that rebuilds, b the press behind it, z the press during a save).
 #include <X11/Xlib.h>
@@ -88,6 +89,14 @@ int main(int argc, char** argv) {
         timespec kiedy = teraz();
         for (int i = 0; i < ile; ++i) {
             kiedy = dodaj(kiedy, i % 2 == 0 ? 1 : 2);
+            czekajDo(kiedy);
+            altS(nullptr);
+        }
+    } else if (tryb == "rowno" && argc >= 4) {
+        const long odstep = std::atol(argv[3]);
+        timespec kiedy = teraz();
+        for (int i = 0; i < ile; ++i) {
+            kiedy = dodaj(kiedy, odstep);
             czekajDo(kiedy);
             altS(nullptr);
         }

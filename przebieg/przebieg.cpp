@@ -102,8 +102,8 @@ void Przebieg::ustawFolder(std::string folder) {
 void Przebieg::przywroc(const OdczytDziennika& odczyt) {
     pomiar_.Przywroc(odczyt.czasy, odczyt.interwaly, odczyt.szczegoly, odczyt.interwal);
     zapisanePrzywrocone_ =
-        pomiar_.IloscCzasow() - std::int32_t(std::min<std::size_t>(
-                                    odczyt.niezapisane, std::size_t(pomiar_.IloscCzasow())));
+        pomiar_.IloscCzasow() -
+        std::int32_t(std::min<std::size_t>(odczyt.niezapisane, std::size_t(pomiar_.IloscCzasow())));
     ustawOpcje(odczyt.opcje);
     if (odczyt.jestFolder) {
         ustawFolder(odczyt.folder);

@@ -486,6 +486,19 @@ przebieg_folderu() { # how: installed | undecodable
     chmod 700 "$tmp"
 }
 
+# Starts the program with every fsync held back 1.5 s (the journal's fdatasync
+# is left alone), and chooses the save folder.
+na_wolnym_dysku() { # folder
+    mkdir -p "$1"
+    rm -rf "$dzienniki"
+    glowne=""
+    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq -o /dev/null \
+        -e trace=fsync -e inject=fsync:delay_enter=1500000 "$program") >>"$tmp/wolny.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return 1; }
+    wybierz_folder "$1" || { check "the folder is chosen" false; return 1; }
+}
+
 # A slow disk: every fsync of the program held back 1.5 s (the journal's
 # fdatasync is left alone). The window goes on meanwhile and takes a press; the
 # file holds the store as it was at Ctrl+S.
@@ -494,14 +507,7 @@ przebieg_wolnego_dysku() {
     local jezyk="slow disk"
     command -v strace >/dev/null || { echo "skip: $jezyk (no strace)"; return; }
     local folder="$tmp/pomiary-wolny"
-    mkdir -p "$folder"
-    rm -rf "$dzienniki"
-    glowne=""
-    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq -o /dev/null \
-        -e trace=fsync -e inject=fsync:delay_enter=1500000 "$program") >>"$tmp/wolny.log" 2>&1 &
-    app_pid=$!
-    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
-    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    na_wolnym_dysku "$folder" || return
     klawisz "$glowne" alt+s alt+s alt+s
     local t0=$EPOCHREALTIME
     klawisz "$glowne" ctrl+s
@@ -536,14 +542,7 @@ przebieg_kolejki_zapisow() {
     local jezyk="saves queued"
     command -v strace >/dev/null || { echo "skip: $jezyk (no strace)"; return; }
     local folder="$tmp/pomiary-kolejka"
-    mkdir -p "$folder"
-    rm -rf "$dzienniki"
-    glowne=""
-    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq -o /dev/null \
-        -e trace=fsync -e inject=fsync:delay_enter=1500000 "$program") >>"$tmp/kolejka.log" 2>&1 &
-    app_pid=$!
-    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
-    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    na_wolnym_dysku "$folder" || return
     klawisz "$glowne" alt+s alt+s alt+s
     klawisz "$glowne" ctrl+s
     klawisz "$glowne" ctrl+e

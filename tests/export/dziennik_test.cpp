@@ -14,6 +14,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A journal line as a program writes it: its FNV-1a checksum and a line end.
+std::string zSuma(std::string linia) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : linia) {
+        h = (h ^ std::uint8_t(c)) * 16777619u;
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, " #%08x\n", h);
+    return linia + hex;
+}
+
 // A folder of its own for each test, removed afterwards.
 class DziennikTest : public ::testing::Test {
 protected:
@@ -58,15 +69,6 @@ TEST_F(DziennikTest, ATornLastLineLosesOnlyThatLine) {
 
 // Lines no program writes, each with a right checksum: the reading stops there.
 TEST_F(DziennikTest, AHostileLineEndsTheReadingWithAMessage) {
-    const auto zSuma = [](std::string linia) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : linia) {
-            h = (h ^ std::uint8_t(c)) * 16777619u;
-        }
-        char hex[16];
-        std::snprintf(hex, sizeof hex, " #%08x\n", h);
-        return linia + hex;
-    };
     const char* wrogie[] = {
         "N 7fc00000 00000000", // a time of day that is not a number
         "N 42c80000 bf800000", // a negative interval
@@ -97,15 +99,6 @@ TEST_F(DziennikTest, AHostileLineEndsTheReadingWithAMessage) {
 // A journal of version 1 knows its records' 32-bit values only: each start is
 // the first record after a stop, each moment follows from the intervals.
 TEST(CzytajWiersze, AJournalOfVersionOneGetsItsStartsAndMoments) {
-    const auto zSuma = [](std::string linia) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : linia) {
-            h = (h ^ std::uint8_t(c)) * 16777619u;
-        }
-        char hex[16];
-        std::snprintf(hex, sizeof hex, " #%08x\n", h);
-        return linia + hex;
-    };
     // 100 s and 0, 102.5 s and 2.5 s; stopped; 200 s and 0, 200.125 s and 0.125 s.
     const std::string tekst =
         zSuma("czasomer-dziennik 1") + zSuma("N 42c80000 00000000") + zSuma("N 42cd0000 40200000") +

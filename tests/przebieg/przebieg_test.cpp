@@ -11,9 +11,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <future>
 #include <mutex>
+#include <ostream>
 
 namespace czasomer {
 namespace {
@@ -110,78 +110,77 @@ TEST_P(Sekwencje, TheTextsAndWhatARestoreFromTheJournalGivesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Przebieg, Sekwencje,
-    ::testing::Values(
-        Sekwencja{"Presses",
-                  [](PrzebiegTest& k, Przebieg& p) {
-                      k.nacisnij(p, 45296.25, 100.0);
-                      k.nacisnij(p, 45297.5, 101.25);
-                      k.nacisnij(p, 45299.0, 102.75);
-                  },
-                  "1;12:34:56,250;0;0,000\r\n2;12:34:57,500;1,25;1,250\r\n"
-                  "3;12:34:59,000;1,5;2,750\r\n",
-                  2, 3},
-        // Two presses in the same moment: a split of 0 s, and the run goes on.
-        Sekwencja{"ASplitOfZeroInTheMiddle",
-                  [](PrzebiegTest& k, Przebieg& p) {
-                      k.nacisnij(p, 100.0, 10.0);
-                      k.nacisnij(p, 101.5, 11.5);
-                      k.nacisnij(p, 101.5, 11.5);
-                      k.nacisnij(p, 103.0, 13.0);
-                  },
-                  "1;00:01:40,000;0;0,000\r\n2;00:01:41,500;1,5;1,500\r\n"
-                  "3;00:01:41,500;0;1,500\r\n4;00:01:43,000;1,5;3,000\r\n",
-                  3, 4},
-        // Exact to the millisecond, where a sum of 32-bit intervals drifts.
-        Sekwencja{"TenthsAddUpExactly",
-                  [](PrzebiegTest& k, Przebieg& p) {
-                      for (int i = 0; i <= 5; ++i) {
-                          k.nacisnij(p, 36000.0 + 0.1 * i, 5000.0 + 0.1 * i);
-                      }
-                  },
-                  "1;10:00:00,000;0;0,000\r\n2;10:00:00,100;0,1;0,100\r\n"
-                  "3;10:00:00,200;0,1;0,200\r\n4;10:00:00,300;0,1;0,300\r\n"
-                  "5;10:00:00,400;0,1;0,400\r\n6;10:00:00,500;0,1;0,500\r\n",
-                  5, 6},
-        Sekwencja{"StopAndRestart",
-                  [](PrzebiegTest& k, Przebieg& p) {
-                      k.nacisnij(p, 100.0, 10.0);
-                      k.nacisnij(p, 102.5, 12.5);
-                      p.zatrzymaj();
-                      k.nacisnij(p, 200.0, 110.0);
-                      k.nacisnij(p, 200.125, 110.125);
-                  },
-                  "1;00:01:40,000;0;0,000\r\n2;00:01:42,500;2,5;2,500\r\n"
-                  "3;00:03:20,000;0;0,000\r\n4;00:03:20,125;0,125;0,125\r\n",
-                  2, 4},
-        Sekwencja{"ClearKeepsTheLatestInterval",
-                  [](PrzebiegTest& k, Przebieg& p) {
-                      k.nacisnij(p, 100.0, 10.0);
-                      k.nacisnij(p, 103.0, 13.0);
-                      p.wyczysc();
-                  },
-                  "", 0, 0},
-        Sekwencja{"SavedThenMore",
-                  [](PrzebiegTest& k, Przebieg& p) {
-                      k.nacisnij(p, 100.0, 10.0);
-                      k.nacisnij(p, 101.0, 11.0);
-                      p.ustawFolder(k.folder.string());
-                      ASSERT_TRUE(p.zapiszPlikCzasow());
-                      k.nacisnij(p, 102.0, 12.0); // while the save is being written
-                  },
-                  "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
-                  "3;00:01:42,000;1;2,000\r\n",
-                  2, 1},
-        Sekwencja{"OptionsAndFolderChanged",
-                  [](PrzebiegTest& k, Przebieg& p) {
-                      k.nacisnij(p, 100.0, 10.0);
-                      OpcjeZapisu o;
-                      o.CzyZapisywacCzas = false;
-                      o.CzyPodawacNumerKolejny = false;
-                      p.ustawOpcje(o);
-                      p.ustawFolder("/media/pendrive/zawody \xc5\x82\xff");
-                      k.nacisnij(p, 107.5, 17.5);
-                  },
-                  "1;00:01:40,000;0;0,000\r\n2;00:01:47,500;7,5;7,500\r\n", 1, 2}),
+    ::testing::Values(Sekwencja{"Presses",
+                                [](PrzebiegTest& k, Przebieg& p) {
+                                    k.nacisnij(p, 45296.25, 100.0);
+                                    k.nacisnij(p, 45297.5, 101.25);
+                                    k.nacisnij(p, 45299.0, 102.75);
+                                },
+                                "1;12:34:56,250;0;0,000\r\n2;12:34:57,500;1,25;1,250\r\n"
+                                "3;12:34:59,000;1,5;2,750\r\n",
+                                2, 3},
+                      // Two presses in the same moment: a split of 0 s, and the run goes on.
+                      Sekwencja{"ASplitOfZeroInTheMiddle",
+                                [](PrzebiegTest& k, Przebieg& p) {
+                                    k.nacisnij(p, 100.0, 10.0);
+                                    k.nacisnij(p, 101.5, 11.5);
+                                    k.nacisnij(p, 101.5, 11.5);
+                                    k.nacisnij(p, 103.0, 13.0);
+                                },
+                                "1;00:01:40,000;0;0,000\r\n2;00:01:41,500;1,5;1,500\r\n"
+                                "3;00:01:41,500;0;1,500\r\n4;00:01:43,000;1,5;3,000\r\n",
+                                3, 4},
+                      // Exact to the millisecond, where a sum of 32-bit intervals drifts.
+                      Sekwencja{"TenthsAddUpExactly",
+                                [](PrzebiegTest& k, Przebieg& p) {
+                                    for (int i = 0; i <= 5; ++i) {
+                                        k.nacisnij(p, 36000.0 + 0.1 * i, 5000.0 + 0.1 * i);
+                                    }
+                                },
+                                "1;10:00:00,000;0;0,000\r\n2;10:00:00,100;0,1;0,100\r\n"
+                                "3;10:00:00,200;0,1;0,200\r\n4;10:00:00,300;0,1;0,300\r\n"
+                                "5;10:00:00,400;0,1;0,400\r\n6;10:00:00,500;0,1;0,500\r\n",
+                                5, 6},
+                      Sekwencja{"StopAndRestart",
+                                [](PrzebiegTest& k, Przebieg& p) {
+                                    k.nacisnij(p, 100.0, 10.0);
+                                    k.nacisnij(p, 102.5, 12.5);
+                                    p.zatrzymaj();
+                                    k.nacisnij(p, 200.0, 110.0);
+                                    k.nacisnij(p, 200.125, 110.125);
+                                },
+                                "1;00:01:40,000;0;0,000\r\n2;00:01:42,500;2,5;2,500\r\n"
+                                "3;00:03:20,000;0;0,000\r\n4;00:03:20,125;0,125;0,125\r\n",
+                                2, 4},
+                      Sekwencja{"ClearKeepsTheLatestInterval",
+                                [](PrzebiegTest& k, Przebieg& p) {
+                                    k.nacisnij(p, 100.0, 10.0);
+                                    k.nacisnij(p, 103.0, 13.0);
+                                    p.wyczysc();
+                                },
+                                "", 0, 0},
+                      Sekwencja{"SavedThenMore",
+                                [](PrzebiegTest& k, Przebieg& p) {
+                                    k.nacisnij(p, 100.0, 10.0);
+                                    k.nacisnij(p, 101.0, 11.0);
+                                    p.ustawFolder(k.folder.string());
+                                    ASSERT_TRUE(p.zapiszPlikCzasow());
+                                    k.nacisnij(p, 102.0, 12.0); // while the save is being written
+                                },
+                                "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
+                                "3;00:01:42,000;1;2,000\r\n",
+                                2, 1},
+                      Sekwencja{"OptionsAndFolderChanged",
+                                [](PrzebiegTest& k, Przebieg& p) {
+                                    k.nacisnij(p, 100.0, 10.0);
+                                    OpcjeZapisu o;
+                                    o.CzyZapisywacCzas = false;
+                                    o.CzyPodawacNumerKolejny = false;
+                                    p.ustawOpcje(o);
+                                    p.ustawFolder("/media/pendrive/zawody \xc5\x82\xff");
+                                    k.nacisnij(p, 107.5, 17.5);
+                                },
+                                "1;00:01:40,000;0;0,000\r\n2;00:01:47,500;7,5;7,500\r\n", 1, 2}),
     [](const auto& p) { return std::string(p.param.nazwa); });
 
 // What every view follows: one announcement for each change, journal first.
@@ -264,7 +263,7 @@ TEST_F(PrzebiegTest, SavesAskedForDuringASlowSaveAreEachWrittenAndReported) {
     const std::vector<RodzajZapisu> rodzaje = {wykonane[0].rodzaj, wykonane[1].rodzaj,
                                                wykonane[2].rodzaj};
     EXPECT_EQ(rodzaje, (std::vector<RodzajZapisu>{RodzajZapisu::PlikCzasow, RodzajZapisu::Csv,
-                                                 RodzajZapisu::PlikCzasow}));
+                                                  RodzajZapisu::PlikCzasow}));
     for (const auto& w : wykonane) {
         EXPECT_TRUE(w.wynik.udany()) << w.sciezka;
     }
