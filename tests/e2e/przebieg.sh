@@ -329,11 +329,11 @@ czekaj_na_koniec() {
     return 1
 }
 
-# Waits until the running journal holds n record lines.
-czekaj_na_rekordy() { # n
+# Waits until the running journal (in $dzienniki, or the folder given) holds n record lines.
+czekaj_na_rekordy() { # n [folder]
     local i
     for i in $(seq 400); do
-        [ "$(cat "$dzienniki"/dziennik-*.log 2>/dev/null | grep -c '^N ')" -ge "$1" ] && return 0
+        [ "$(cat "${2:-$dzienniki}"/dziennik-*.log 2>/dev/null | grep -c '^N ')" -ge "$1" ] && return 0
         sleep 0.05
     done
     return 1
@@ -477,6 +477,7 @@ przebieg_folderu() { # how: installed | undecodable
     app_pid=$!
     glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
     klawisz "$glowne" alt+s alt+s
+    check "both presses are recorded" czekaj_na_rekordy 2 "$dom/stan/czasomer"
     zapisz_plik || { check "the save is reported" false; return; }
     check "the first save goes to the home folder" test -f "$dom/czasy.txt"
     check "and not to the program's folder" test ! -e "$bin/czasy.txt"
@@ -564,8 +565,9 @@ przebieg_kolejki_zapisow() {
     check "czasy.txt holds the four records of the second Ctrl+S" test "$(wc -l <"$folder/czasy.txt")" -eq 5
     check "the journal knows both saves" \
         test "$(cat "$dzienniki"/dziennik-*.log | grep -o '^S [0-9]*' | tr '\n' ' ')" = "S 3 S 4 "
-    kill -9 "$app_pid"
-    czekaj_na_koniec || true
+    # Ctrl+X, not a kill: the program would outlive a killed strace.
+    klawisz "$glowne" ctrl+x
+    check "Ctrl+X ends the program" czekaj_na_koniec
 }
 
 # Splits into a spreadsheet: the CSV export read back by Python's csv module
