@@ -50,9 +50,11 @@ widoczne() {
     done
 }
 
+# Windows are waited for a minute at most: a sanitizer build under strace on a
+# busy machine takes its time to start.
 czekaj_na() { # window name pattern; prints the window id
-    local i
-    for i in $(seq 400); do
+    local koniec=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$koniec" ]; do
         local w
         w=$(widoczne "$1")
         if [ -n "$w" ]; then
@@ -65,8 +67,8 @@ czekaj_na() { # window name pattern; prints the window id
 }
 
 czekaj_az_zniknie() {
-    local i
-    for i in $(seq 400); do
+    local koniec=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$koniec" ]; do
         [ -z "$(widoczne "$1")" ] && return 0
         sleep 0.05
     done
@@ -493,7 +495,7 @@ na_wolnym_dysku() { # folder
     mkdir -p "$1"
     rm -rf "$dzienniki"
     glowne=""
-    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq -o /dev/null \
+    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq --seccomp-bpf -o /dev/null \
         -e trace=fsync -e inject=fsync:delay_enter=1500000 "$program") >>"$tmp/wolny.log" 2>&1 &
     app_pid=$!
     glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return 1; }
