@@ -31,16 +31,21 @@ void ListaZapisow::pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje,
     }
     const bool tylkoNowe =
         zmiana.rodzaj == R::Dopisane && !zmienionaRecznie_ && pokazaneOpcje_ == opcje;
+    // Each row is a line (a block) of the box, with no empty line after the
+    // last: so a row appended at the end repaints that row alone, where a
+    // trailing line end would have the box repaint everything it shows.
     zmien([&] {
-        if (tylkoNowe) {
-            const std::string wiersze = strCzasyZebrane(pomiar, opcje, u, zmiana.od, "\n");
-            if (!wiersze.empty()) {
-                QTextCursor kursor(document());
-                kursor.movePosition(QTextCursor::End);
-                kursor.insertText(zUtf8(wiersze));
-            }
-        } else {
-            setPlainText(zUtf8(strCzasyZebrane(pomiar, opcje, u, 0, "\n")));
+        const std::int32_t od = tylkoNowe ? zmiana.od : 0;
+        const std::string wiersze = strCzasyZebrane(pomiar, opcje, u, od, "\n");
+        QString tekst = zUtf8(wiersze);
+        tekst.chop(1);
+        if (!tylkoNowe) {
+            setPlainText(tekst);
+        } else if (!wiersze.empty()) {
+            // Rows 1 to od - 1 are shown already.
+            QTextCursor kursor(document());
+            kursor.movePosition(QTextCursor::End);
+            kursor.insertText(od > 1 ? u'\n' + tekst : tekst);
         }
     });
     pokazaneOpcje_ = opcje;

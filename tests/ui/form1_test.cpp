@@ -37,9 +37,12 @@ class Form1Test : public QObject {
     }
     QString tekst(const char* etykieta) { return kontrolka<QLabel>(etykieta)->text(); }
     QString lista() { return kontrolka<QPlainTextEdit>("Text1")->toPlainText(); }
+    // The list text, a line of the box for each row: no empty line after the last.
     QString oczekiwanaLista() {
-        return QString::fromStdString(
+        QString tekst = QString::fromStdString(
             strCzasyZebrane(okno->pomiar(), okno->opcje(), testy::ustawieniaKropka(), 0, "\n"));
+        tekst.chop(1);
+        return tekst;
     }
     void kliknij(const char* przycisk) {
         QTest::mouseClick(kontrolka<QPushButton>(przycisk), Qt::LeftButton);
@@ -282,7 +285,7 @@ private slots:
         nacisnij(46301.0f);
         QCOMPARE(tekst("Lblinterval"), QStringLiteral("1,008.5"));
         QCOMPARE(lista(), QStringLiteral("  1:  12:34:52.50   - 2.3\n"
-                                         "  2:  12:51:41.00   - 1008.5\n"));
+                                         "  2:  12:51:41.00   - 1008.5"));
     }
 
     void accessKeysDriveTheButtons() {
@@ -564,7 +567,7 @@ private slots:
         okno->Timer1_Timer();
         QCOMPARE(tekst("Lblsum"), QStringLiteral("0.0"));
         QCOMPARE(lista(), QStringLiteral("  1:  0:00:12.50   - 2.5\n"
-                                         "  2:  0:00:20.00   - 0.0\n"));
+                                         "  2:  0:00:20.00   - 0.0"));
     }
 
     void clearEmptiesLabelsAndList() {
@@ -577,7 +580,7 @@ private slots:
         QVERIFY(!tekst("Lblczas").isEmpty());
         nacisnij(30.0f);
         nacisnij(31.0f);
-        QCOMPARE(lista(), QStringLiteral("  1:  0:00:31.00   - 1.0\n"));
+        QCOMPARE(lista(), QStringLiteral("  1:  0:00:31.00   - 1.0"));
     }
 
     void typedTextIsLostAtTheNextPress() {

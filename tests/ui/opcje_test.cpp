@@ -281,9 +281,11 @@ private slots:
             kliknij(pole(d, p));
         }
         kliknijPrzycisk(d, "cmdApply");
-        QCOMPARE(lista(), QStringLiteral("  1:  0:00:11.00   - 1.0\n"));
+        QCOMPARE(lista(), QStringLiteral("  1:  0:00:11.00   - 1.0"));
         nacisnij(13.0f);
-        QCOMPARE(lista(), QStringLiteral("\n\n"));
+        QCOMPARE(lista(), QStringLiteral("\n")); // two empty rows
+        nacisnij(14.0f);
+        QCOMPARE(lista(), QStringLiteral("\n\n")); // and a third, appended
 
         wybierzZakladke(d, 2);
         kliknij(pole(d, "ChkCzyZapisywacNumer"));
@@ -298,7 +300,8 @@ private slots:
         QCOMPARE(plik.readAll(), QByteArray("num           czas          interwa\xB3\r\n"
                                             "              0:00:10.00    \r\n"
                                             "              0:00:11.00    \r\n"
-                                            "              0:00:13.00    \r\n"));
+                                            "              0:00:13.00    \r\n"
+                                            "              0:00:14.00    \r\n"));
     }
 
     void exitClosesAnOpenDialogWithTheWindow() {
