@@ -30,6 +30,18 @@ void StatystykaMiedzyczasow::dodaj(double miedzyczas) {
     const double delta = miedzyczas - srednia_;
     srednia_ += delta / double(miedzyczasy_.size());
     m2_ += delta * (miedzyczas - srednia_);
+    if (dolne_.empty() || miedzyczas <= dolne_.top()) {
+        dolne_.push(miedzyczas);
+    } else {
+        gorne_.push(miedzyczas);
+    }
+    if (dolne_.size() > gorne_.size() + 1) {
+        gorne_.push(dolne_.top());
+        dolne_.pop();
+    } else if (gorne_.size() > dolne_.size()) {
+        dolne_.push(gorne_.top());
+        gorne_.pop();
+    }
 }
 
 double StatystykaMiedzyczasow::odchylenie() const {
@@ -37,18 +49,10 @@ double StatystykaMiedzyczasow::odchylenie() const {
 }
 
 double StatystykaMiedzyczasow::mediana() const {
-    if (miedzyczasy_.empty()) {
+    if (dolne_.empty()) {
         return 0;
     }
-    std::vector<double> kopia = miedzyczasy_;
-    const std::size_t srodek = kopia.size() / 2;
-    std::nth_element(kopia.begin(), kopia.begin() + std::ptrdiff_t(srodek), kopia.end());
-    const double gorna = kopia[srodek];
-    if (kopia.size() % 2 == 1) {
-        return gorna;
-    }
-    const double dolna = *std::max_element(kopia.begin(), kopia.begin() + std::ptrdiff_t(srodek));
-    return (dolna + gorna) / 2;
+    return dolne_.size() > gorne_.size() ? dolne_.top() : (dolne_.top() + gorne_.top()) / 2;
 }
 
 } // namespace czasomer

@@ -3,13 +3,14 @@
 #include "pomiar.h"
 
 #include <cstddef>
+#include <functional>
+#include <queue>
 #include <vector>
 
 namespace czasomer {
 
 // The statistics of a store's split intervals, kept up to date as it grows:
-// each new record costs constant time (the median is worked out when asked
-// for). A split is every record but the start of a run, a split of 0 s
+// each new record costs constant time, and logarithmic time for the median. A split is every record but the start of a run, a split of 0 s
 // included; its value is the exact time between the two presses.
 class StatystykaMiedzyczasow {
 public:
@@ -36,6 +37,10 @@ private:
     std::size_t najdluzszy_ = 0;
     double srednia_ = 0; // Welford's running mean and sum of squares
     double m2_ = 0;
+    // The lower half of the splits, largest on top, and the upper half,
+    // smallest on top; the lower holds one more when the count is odd.
+    std::priority_queue<double> dolne_;
+    std::priority_queue<double, std::vector<double>, std::greater<>> gorne_;
 };
 
 } // namespace czasomer

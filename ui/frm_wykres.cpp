@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace czasomer::ui {
@@ -26,12 +27,36 @@ class FrmWykres::Pole : public QWidget {
 public:
     Pole(const StatystykaMiedzyczasow& s, QWidget* rodzic) : QWidget(rodzic), s_(s) {
         setMinimumSize(200, 120);
+        setAttribute(Qt::WA_OpaquePaintEvent); // so that a scroll moves its pixels
     }
     int miesci() const { return std::max(1, width() / SzerokoscSlupka); }
+    // Bars already drawn move with the view; only those it uncovers are drawn.
     void ustawPierwszy(int pierwszy) {
+        const int przesuniecie = pierwszy - pierwszy_;
         pierwszy_ = pierwszy;
-        update();
+        if (przesuniecie != 0 && std::abs(przesuniecie) < miesci()) {
+            scroll(-przesuniecie * SzerokoscSlupka, 0);
+        } else {
+            update();
+        }
     }
+    // The splits from `od` on are new; nothing else changed but the mean.
+    void pokazNowe(std::size_t od, int ySredniejPrzed) {
+        QRegion zmienione;
+        for (std::size_t i = od; i < s_.ilosc(); ++i) {
+            zmienione +=
+                QRect((int(i) - pierwszy_) * SzerokoscSlupka, 0, SzerokoscSlupka, height());
+        }
+        for (const int y : {ySredniejPrzed, ySredniej()}) {
+            zmienione += QRect(0, y - 1, width(), 3);
+        }
+        update(zmienione);
+    }
+    double skala() const {
+        const auto& v = s_.miedzyczasy();
+        return v.empty() ? 0.0 : (height() - 14) / v[s_.najdluzszy()];
+    }
+    int ySredniej() const { return height() - int(s_.srednia() * skala()); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -41,8 +66,7 @@ protected:
         if (v.empty()) {
             return;
         }
-        const double najwiekszy = v[s_.najdluzszy()];
-        const double skala = (height() - 14) / najwiekszy;
+        const double skala = this->skala();
         const int koniec = std::min<int>(int(v.size()), pierwszy_ + miesci());
         for (int i = pierwszy_; i < koniec; ++i) {
             const bool znaczony =
@@ -60,7 +84,7 @@ protected:
                                                              : QStringLiteral("max"));
             }
         }
-        const int y = height() - int(s_.srednia() * skala);
+        const int y = ySredniej();
         p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DashLine));
         p.drawLine(0, y, width(), y);
     }
@@ -110,21 +134,34 @@ void FrmWykres::resizeEvent(QResizeEvent* zdarzenie) {
 }
 
 void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
+    const auto& s = statystyka_;
     switch (zmiana.rodzaj) {
-    case Zmiana::Rodzaj::Dopisane:
+    case Zmiana::Rodzaj::Dopisane: {
+        // A split that is neither a new fastest nor a new slowest leaves every
+        // bar as it was: only the new bars and the mean line are drawn.
+        const std::size_t przed = s.ilosc();
+        const auto znaczone = std::pair(s.najkrotszy(), s.najdluzszy());
+        const int ySredniej = pole_->ySredniej();
         statystyka_.dolicz(pomiar, zmiana.od);
+        ustawZakres();
+        if (przed > 0 && znaczone == std::pair(s.najkrotszy(), s.najdluzszy())) {
+            pole_->pokazNowe(przed, ySredniej);
+        } else {
+            pole_->update();
+        }
         break;
+    }
     case Zmiana::Rodzaj::Zmienione:
     case Zmiana::Rodzaj::Zastapione:
         statystyka_.przelicz(pomiar);
+        ustawZakres();
+        pole_->update();
         break;
     case Zmiana::Rodzaj::Zatrzymanie:
     case Zmiana::Rodzaj::Opcje:
     case Zmiana::Rodzaj::Folder:
         return;
     }
-    const auto& s = statystyka_;
-    ustawZakres();
     const auto liczba = [this](double v) {
         return zUtf8(FormatujLiczbe(float(v), WzorStatystyki, ustawienia_));
     };
@@ -140,7 +177,6 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
     podsumowanie_->setText(tekst);
     // What a screen reader says of the chart.
     pole_->setAccessibleDescription(QString(tekst).replace(u'\n', QStringLiteral("; ")));
-    pole_->update();
 }
 
 } // namespace czasomer::ui

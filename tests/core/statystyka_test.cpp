@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace czasomer {
 namespace {
@@ -70,6 +72,28 @@ INSTANTIATE_TEST_SUITE_P(
                   3.0,
                   std::sqrt((2.75 * 2.75 + 1.75 * 1.75 + 0.25 * 0.25 + 4.25 * 4.25) / 3)}),
     [](const auto& p) { return std::string(p.param.nazwa); });
+
+// The median kept press by press is the middle of the sorted splits at every step.
+TEST(Statystyka, TheMedianFollowsEveryPress) {
+    std::mt19937 los(11);
+    std::uniform_int_distribution<int> odstep(0, 40); // ties and splits of 0 among them
+    double t = 100;
+    Pomiar pomiar([&t] { return Odczyt{t, testy::chwila(t)}; });
+    StatystykaMiedzyczasow s;
+    pomiar.StartZapis();
+    std::vector<double> posortowane;
+    for (int i = 0; i < 600; ++i) {
+        const double v = odstep(los) * 0.25;
+        t += v;
+        pomiar.StartZapis();
+        s.dolicz(pomiar, pomiar.IloscCzasow() - 1);
+        posortowane.insert(std::upper_bound(posortowane.begin(), posortowane.end(), v), v);
+        const std::size_t n = posortowane.size();
+        const double mediana =
+            n % 2 ? posortowane[n / 2] : (posortowane[n / 2 - 1] + posortowane[n / 2]) / 2;
+        ASSERT_NEAR(s.mediana(), mediana, 1e-9) << "after " << n << " splits";
+    }
+}
 
 TEST(Statystyka, AFullStoreKeptUpPressByPressAndCountedAfreshAfterAClear) {
     float t = 0;

@@ -462,6 +462,41 @@ private slots:
         QCOMPARE(podsumowanie->text(), QStringLiteral(u"Międzyczasów: 0"));
     }
 
+    // The chart draws only what a press changed; what it shows then is what a
+    // whole drawing shows: new bars, a scrolled view, a moved mean, a new
+    // fastest and slowest split.
+    void theChartDrawnPressByPressIsTheChartDrawnWhole() {
+        float t = 100.0f;
+        nacisnij(t);
+        nacisnij(t += 2.0f);
+        okno->mnuWykres_Click();
+        auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
+        QVERIFY(wykres);
+        QVERIFY(QTest::qWaitForWindowExposed(wykres));
+        auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
+        const auto naEkranie = [&] {
+            QCoreApplication::processEvents();
+            const QImage ekran = wykres->screen()->grabWindow(wykres->winId()).toImage();
+            return ekran.copy(QRect(slupki->mapTo(wykres, QPoint(0, 0)), slupki->size()));
+        };
+        const auto calosc = [&] {
+            return slupki->grab().toImage().convertToFormat(naEkranie().format());
+        };
+        for (int i = 0; i < 150; ++i) {
+            // Mostly between the fastest and the slowest; now and then beyond them.
+            const float v = i % 37 == 36   ? 4.5f + float(i) / 100
+                            : i % 41 == 40 ? 0.25f
+                                           : 1.0f + float(i % 5) / 4;
+            nacisnij(t += v);
+            QCoreApplication::processEvents();
+            if (i % 25 == 24) {
+                QCOMPARE(naEkranie(), calosc());
+            }
+        }
+        QVERIFY(wykres->findChild<QScrollBar*>(QStringLiteral("Przewijanie"))->maximum() > 0);
+        QCOMPARE(naEkranie(), calosc());
+    }
+
     void theChartScrollsThroughAFullStoreWithTheNewestInView() {
         float t = 0.0f;
         okno = std::make_unique<Form1>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
