@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace czasomer::ui {
@@ -15,16 +17,24 @@ namespace {
 
 xcb_connection_t* sondaX11 = nullptr;
 
+// A display that is only starting (the program started with the session, a
+// server busy at its start) gets a few seconds to take the connection.
 bool maX11() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         return false;
     }
-    sondaX11 = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(sondaX11) != 0) {
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        sondaX11 = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(sondaX11) == 0) {
+            return true;
+        }
         poOtwarciuEkranu();
-        return false;
+        if (std::chrono::steady_clock::now() >= koniec) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return true;
 }
 
 bool maWayland() {
