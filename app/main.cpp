@@ -8,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    czasomer::ui::przechwycSygnaly();
     if (const auto koniec = czasomer::ui::przedOknami(argc, argv)) {
         return *koniec;
     }
@@ -26,9 +27,14 @@ int main(int argc, char* argv[]) {
     // name to every window's caption.
     QApplication::setApplicationDisplayName(QStringLiteral(""));
 
+    czasomer::ui::koniecNaSygnal(&aplikacja);
     czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
     okno.show();
     czasomer::ui::uruchomDziennik(okno, czasomer::folderDziennikow());
-    czasomer::ui::koniecNaSygnal(&okno);
+    // A signal during the restore question ends the program here, with every
+    // journal left as it was.
+    if (czasomer::ui::koniecZazadany()) {
+        return 0;
+    }
     return QApplication::exec();
 }

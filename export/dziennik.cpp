@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace czasomer {
 
-Dziennik::Dziennik(int fd, std::string sciezka) : fd_(fd), sciezka_(std::move(sciezka)) {
+Dziennik::Dziennik(int fd, std::string sciezka, int folder)
+    : fd_(fd), sciezka_(std::move(sciezka)), folder_(folder) {
     watek_ = std::thread([this] { pisz(); });
     dopisz(wiersz::naglowek());
 }
@@ -24,6 +27,9 @@ Dziennik::~Dziennik() {
     if (fd_ >= 0) {
         ::close(fd_);
     }
+    if (folder_ >= 0) {
+        ::close(folder_);
+    }
 }
 
 void Dziennik::dopisz(std::string linia) {
@@ -35,44 +41,87 @@ void Dziennik::dopisz(std::string linia) {
     zmiana_.notify_all();
 }
 
+int Dziennik::sprobuj(const std::string& zalegle) {
+    // After a fragment that could not be cut off, the lines start afresh.
+    const std::string zNowaLinia = nowaLinia_ ? "\n" + zalegle : std::string();
+    std::string_view reszta = nowaLinia_ ? std::string_view(zNowaLinia) : std::string_view(zalegle);
+    const std::size_t dlugosc = reszta.size();
+    int kod = 0;
+    while (!reszta.empty()) {
+        const ssize_t n = ::write(fd_, reszta.data(), reszta.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            kod = n < 0 ? errno : EIO;
+            break;
+        }
+        reszta.remove_prefix(std::size_t(n));
+    }
+    if (kod == 0 && ::fdatasync(fd_) != 0) {
+        kod = errno;
+    }
+    if (kod == 0) {
+        struct stat st {};
+        dobre_ = ::fstat(fd_, &st) == 0 ? std::uint64_t(st.st_size) : dobre_ + dlugosc;
+        nowaLinia_ = false;
+        return 0;
+    }
+    // Whatever part of the lines reached the file goes: they are written
+    // whole with the next try.
+    nowaLinia_ = ::ftruncate(fd_, off_t(dobre_)) != 0;
+    return kod;
+}
+
 void Dziennik::pisz() {
+    std::string zalegle; // lines handed over that are not on the disk
     std::unique_lock blokada(mutex_);
     for (;;) {
         zmiana_.wait(blokada, [this] { return koniec_ || !kolejka_.empty(); });
-        if (kolejka_.empty()) {
-            return; // koniec_, and everything written
-        }
         std::vector<std::string> partia;
         partia.swap(kolejka_);
         blokada.unlock();
-        std::string bajty;
+        if (partia.empty()) { // the end: what failed gets one more try
+            if (!zalegle.empty()) {
+                sprobuj(zalegle);
+            }
+            return;
+        }
         for (const auto& l : partia) {
-            bajty += l;
+            zalegle += l;
         }
-        bool udany = true;
-        for (std::string_view reszta = bajty; !reszta.empty();) {
-            const ssize_t n = ::write(fd_, reszta.data(), reszta.size());
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                udany = false;
-                break;
-            }
-            reszta.remove_prefix(std::size_t(n));
+        const int kod = sprobuj(zalegle);
+        if (kod == 0) {
+            zalegle.clear();
         }
-        udany = udany && ::fdatasync(fd_) == 0;
         blokada.lock();
-        zapisane_ += partia.size();
-        blad_ = blad_ || !udany;
+        rozpatrzone_ += partia.size();
+        const bool zmiana = kod != blad_;
+        blad_ = kod;
+        const auto budzik = zmiana ? budzik_ : std::function<void()>();
         zmiana_.notify_all();
+        if (budzik) {
+            blokada.unlock();
+            budzik();
+            blokada.lock();
+        }
     }
+}
+
+int Dziennik::blad() const {
+    std::lock_guard blokada(mutex_);
+    return blad_;
+}
+
+void Dziennik::ustawBudzik(std::function<void()> budzik) {
+    std::lock_guard blokada(mutex_);
+    budzik_ = std::move(budzik);
 }
 
 bool Dziennik::oproznij() {
     std::unique_lock blokada(mutex_);
-    zmiana_.wait(blokada, [this] { return zapisane_ == oddane_; });
-    return !blad_;
+    zmiana_.wait(blokada, [this] { return rozpatrzone_ == oddane_; });
+    return blad_ == 0;
 }
 
 void Dziennik::rekord(float czasDnia, float interwal, const SzczegolyRekordu& s) {
@@ -108,7 +157,14 @@ void Dziennik::folder(const std::string& sciezka) {
 
 void Dziennik::usun() {
     oproznij();
-    ::unlink(sciezka_.c_str());
+    if (folder_ < 0) {
+        ::unlink(sciezka_.c_str());
+        return;
+    }
+    const std::string nazwa = sciezka_.substr(sciezka_.rfind('/') + 1);
+    if (::unlinkat(folder_, nazwa.c_str(), 0) == 0) {
+        ::fsync(folder_);
+    }
 }
 
 } // namespace czasomer

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,14 +18,19 @@ namespace czasomer {
 // every successful save. Lines are written and flushed to the disk with
 // fdatasync by a thread of the journal's own, so that a press never waits for
 // the disk; each reaches the disk a few milliseconds after it was handed over.
+// A write that fails (a full disk) is cut back off the file and tried again,
+// with everything handed over since, when the next line comes: no line is
+// lost while the program runs and no torn fragment is left between lines.
 // The file stays locked (flock) while its program runs: a journal that can be
 // locked belongs to a run that has ended. utworzDziennik (dziennik_folder.h)
 // makes one.
 class Dziennik {
 public:
     // Takes an open, locked file with nothing in it, and writes its header.
-    Dziennik(int fd, std::string sciezka);
-    ~Dziennik(); // everything handed over is on the disk before it returns
+    // `folder`, when given, is an open descriptor of the file's folder that
+    // the journal takes over: the file is removed through it.
+    Dziennik(int fd, std::string sciezka, int folder = -1);
+    ~Dziennik(); // everything handed over is tried once more before it returns
 
     Dziennik(const Dziennik&) = delete;
     Dziennik& operator=(const Dziennik&) = delete;
@@ -40,7 +46,12 @@ public:
     // Records in the store that no save holds.
     std::uint64_t niezapisane() const;
 
-    // Waits until every line handed over is on the disk; false if writing failed.
+    // The errno of the latest write when it failed, 0 while the journal keeps up.
+    int blad() const;
+    // Called on the writing thread whenever blad() changes.
+    void ustawBudzik(std::function<void()> budzik);
+    // Waits until every line handed over has been tried; false if it is not
+    // on the disk.
     bool oproznij();
     // Removes the file (when nothing in it needs keeping).
     void usun();
@@ -49,19 +60,27 @@ public:
 private:
     void dopisz(std::string linia);
     void pisz();
+    // Writes what is due after the good part of the file; the errno on failure.
+    int sprobuj(const std::string& zalegle);
 
     int fd_;
     std::string sciezka_;
+    int folder_;
     std::uint64_t numer_ = 0;
     std::uint64_t numerWyczyszczenia_ = 0;
     std::uint64_t numerZapisu_ = 0;
+    // The writing thread's own: the file's length up to its last whole line,
+    // and whether a torn fragment could not be cut off after it.
+    std::uint64_t dobre_ = 0;
+    bool nowaLinia_ = false;
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable zmiana_;
     std::vector<std::string> kolejka_;
-    std::uint64_t oddane_ = 0;   // lines handed over
-    std::uint64_t zapisane_ = 0; // lines on the disk
-    bool blad_ = false;
+    std::uint64_t oddane_ = 0;      // lines handed over
+    std::uint64_t rozpatrzone_ = 0; // lines tried at least once
+    int blad_ = 0;
+    std::function<void()> budzik_;
     bool koniec_ = false;
     std::thread watek_;
 };

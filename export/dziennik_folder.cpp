@@ -1,5 +1,7 @@
 #include "dziennik_folder.h"
 
+#include "bledy.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace czasomer {
@@ -18,6 +19,7 @@ namespace czasomer {
 namespace {
 
 constexpr std::string_view Przedrostek = "dziennik-";
+constexpr std::string_view PrzedrostekOdrzuconego = "odrzucony-";
 constexpr std::string_view KoniecBiezacego = ".log";
 constexpr std::string_view KoniecOdlozonego = ".txt";
 
@@ -37,15 +39,22 @@ bool konczySie(std::string_view s, std::string_view koniec) {
     return s.size() >= koniec.size() && s.substr(s.size() - koniec.size()) == koniec;
 }
 
-std::vector<std::string> pliki(const std::string& folder, std::string_view koniec) {
+// The names in the folder with the given beginning and end, sorted.
+std::vector<std::string> pliki(const FolderDziennikow& folder, std::string_view poczatek,
+                               std::string_view koniec) {
     std::vector<std::string> nazwy;
-    DIR* d = ::opendir(folder.c_str());
+    const int fd = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!d) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return nazwy;
     }
+    ::rewinddir(d); // the copy shares its place in the listing with the folder's descriptor
     while (const dirent* w = ::readdir(d)) {
         const std::string_view nazwa = w->d_name;
-        if (nazwa.starts_with(Przedrostek) && konczySie(nazwa, koniec)) {
+        if (nazwa.starts_with(poczatek) && konczySie(nazwa, koniec)) {
             nazwy.emplace_back(nazwa);
         }
     }
@@ -54,38 +63,96 @@ std::vector<std::string> pliki(const std::string& folder, std::string_view konie
     return nazwy;
 }
 
+bool istnieje(const FolderDziennikow& folder, const std::string& nazwa) {
+    struct stat st {};
+    return ::fstatat(folder.fd(), nazwa.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 } // namespace
 
-std::unique_ptr<Dziennik> utworzDziennik(const std::string& folder, std::string& blad) {
-    if (folder.empty()) {
+std::shared_ptr<FolderDziennikow> FolderDziennikow::otworz(const std::string& sciezka,
+                                                           bool utworz, std::string& blad) {
+    blad.clear();
+    if (sciezka.empty()) {
         blad = "Nie ma folderu domowego.";
         return nullptr;
     }
-    if (!mkdirP(folder)) {
-        blad = std::system_category().message(errno);
+    // The folders above it are the user's to arrange, links included.
+    const auto ukosnik = sciezka.rfind('/');
+    if (utworz && ((ukosnik != std::string::npos && ukosnik > 0 &&
+                    !mkdirP(sciezka.substr(0, ukosnik))) ||
+                   (::mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST))) {
+        blad = powodPoPolsku(errno);
         return nullptr;
     }
-    const auto teraz = std::chrono::system_clock::now().time_since_epoch();
-    const std::string sciezka =
-        folder + "/" + std::string(Przedrostek) + std::to_string(::getpid()) + "-" +
-        std::to_string(std::chrono::nanoseconds(teraz).count()) + std::string(KoniecBiezacego);
-    const int fd =
-        ::open(sciezka.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        blad = std::system_category().message(errno);
+        const int kod = errno;
+        struct stat st {};
+        if (::lstat(sciezka.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            blad = "Folder dziennika jest dowiązaniem symbolicznym; program nie podąża za nim.";
+        } else if (utworz || kod != ENOENT) {
+            blad = powodPoPolsku(kod);
+        }
         return nullptr;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        blad = std::system_category().message(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        blad = powodPoPolsku(errno);
         ::close(fd);
-        ::unlink(sciezka.c_str());
         return nullptr;
     }
-    return std::make_unique<Dziennik>(fd, sciezka);
+    if (st.st_uid != ::geteuid()) {
+        blad = "Folder dziennika należy do innego użytkownika.";
+        ::close(fd);
+        return nullptr;
+    }
+    if ((st.st_mode & 077) != 0) {
+        ::fchmod(fd, 0700);
+    }
+    return std::make_shared<FolderDziennikow>(fd, sciezka);
+}
+
+FolderDziennikow::~FolderDziennikow() {
+    ::close(fd_);
+}
+
+void FolderDziennikow::utrwal() const {
+    ::fsync(fd_);
+}
+
+std::unique_ptr<Dziennik> utworzDziennik(const FolderDziennikow& folder, std::string& blad) {
+    const auto teraz = std::chrono::system_clock::now().time_since_epoch();
+    const std::string nazwa = std::string(Przedrostek) + std::to_string(::getpid()) + "-" +
+                              std::to_string(std::chrono::nanoseconds(teraz).count()) +
+                              std::string(KoniecBiezacego);
+    const int fd = ::openat(folder.fd(), nazwa.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        blad = powodPoPolsku(errno);
+        return nullptr;
+    }
+    const int kopiaFolderu = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || kopiaFolderu < 0) {
+        blad = powodPoPolsku(errno);
+        ::close(fd);
+        if (kopiaFolderu >= 0) {
+            ::close(kopiaFolderu);
+        }
+        ::unlinkat(folder.fd(), nazwa.c_str(), 0);
+        return nullptr;
+    }
+    folder.utrwal();
+    return std::make_unique<Dziennik>(fd, folder.sciezka() + "/" + nazwa, kopiaFolderu);
+}
+
+std::unique_ptr<Dziennik> utworzDziennik(const std::string& folder, std::string& blad) {
+    const auto f = FolderDziennikow::otworz(folder, true, blad);
+    return f ? utworzDziennik(*f, blad) : nullptr;
 }
 
 ZakonczonyDziennik::ZakonczonyDziennik(ZakonczonyDziennik&& inny) noexcept
-    : fd_(inny.fd_), sciezka_(std::move(inny.sciezka_)) {
+    : fd_(inny.fd_), folder_(std::move(inny.folder_)), nazwa_(std::move(inny.nazwa_)) {
     inny.fd_ = -1;
 }
 
@@ -95,51 +162,83 @@ ZakonczonyDziennik::~ZakonczonyDziennik() {
     }
 }
 
-void ZakonczonyDziennik::usun() {
-    ::unlink(sciezka_.c_str());
+std::string ZakonczonyDziennik::sciezka() const {
+    return folder_->sciezka() + "/" + nazwa_;
 }
 
-bool ZakonczonyDziennik::odloz() {
-    const auto ukosnik = sciezka_.rfind('/');
-    const std::string folder = sciezka_.substr(0, ukosnik);
+void ZakonczonyDziennik::usun() {
+    if (::unlinkat(folder_->fd(), nazwa_.c_str(), 0) == 0) {
+        folder_->utrwal();
+    }
+}
+
+bool ZakonczonyDziennik::przeniesJako(const std::string& przedrostek) {
     const std::time_t teraz = std::time(nullptr);
     std::tm lokalny{};
     localtime_r(&teraz, &lokalny);
     char data[32];
     std::strftime(data, sizeof data, "%Y-%m-%d-%H%M%S", &lokalny);
-    std::string cel =
-        folder + "/" + std::string(Przedrostek) + data + std::string(KoniecOdlozonego);
-    for (int i = 2; ::access(cel.c_str(), F_OK) == 0; ++i) {
-        cel = folder + "/" + std::string(Przedrostek) + data + "-" + std::to_string(i) +
-              std::string(KoniecOdlozonego);
+    std::string cel = przedrostek + data + std::string(KoniecOdlozonego);
+    for (int i = 2; istnieje(*folder_, cel); ++i) {
+        cel = przedrostek + data + "-" + std::to_string(i) + std::string(KoniecOdlozonego);
     }
-    if (::rename(sciezka_.c_str(), cel.c_str()) != 0) {
+    if (::renameat(folder_->fd(), nazwa_.c_str(), folder_->fd(), cel.c_str()) != 0) {
         return false;
     }
-    sciezka_ = cel;
-    // The names sort by date: the oldest go first.
-    const auto odlozone = pliki(folder, KoniecOdlozonego);
-    for (std::size_t i = 0; i + NajwiecejOdlozonych < odlozone.size(); ++i) {
-        ::unlink((folder + "/" + odlozone[i]).c_str());
-    }
+    folder_->utrwal();
+    nazwa_ = cel;
     return true;
 }
 
-std::vector<ZakonczonyDziennik> zakonczoneDzienniki(const std::string& folder) {
+bool ZakonczonyDziennik::odloz() {
+    return przeniesJako(std::string(Przedrostek));
+}
+
+bool ZakonczonyDziennik::odrzuc() {
+    if (!przeniesJako(std::string(PrzedrostekOdrzuconego))) {
+        return false;
+    }
+    // The names sort by date: the oldest go first. Nothing else is pruned.
+    const auto odrzucone = pliki(*folder_, PrzedrostekOdrzuconego, KoniecOdlozonego);
+    for (std::size_t i = 0; i + NajwiecejOdrzuconych < odrzucone.size(); ++i) {
+        ::unlinkat(folder_->fd(), odrzucone[i].c_str(), 0);
+    }
+    folder_->utrwal();
+    return true;
+}
+
+std::vector<ZakonczonyDziennik>
+zakonczoneDzienniki(const std::shared_ptr<const FolderDziennikow>& folder) {
+    std::vector<std::pair<std::int64_t, std::string>> nazwy;
+    for (std::string& nazwa : pliki(*folder, Przedrostek, KoniecBiezacego)) {
+        struct stat st {};
+        if (::fstatat(folder->fd(), nazwa.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            nazwy.emplace_back(std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                               std::move(nazwa));
+        }
+    }
+    std::sort(nazwy.begin(), nazwy.end());
     std::vector<ZakonczonyDziennik> wynik;
-    for (const std::string& nazwa : pliki(folder, KoniecBiezacego)) {
-        const std::string sciezka = folder + "/" + nazwa;
-        const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    for (const auto& [zmieniony, nazwa] : nazwy) {
+        const int fd =
+            ::openat(folder->fd(), nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             continue;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd); // its program is still running
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd); // not a journal, or its program is still running
             continue;
         }
-        wynik.emplace_back(fd, sciezka);
+        wynik.emplace_back(fd, folder, nazwa);
     }
     return wynik;
+}
+
+std::vector<ZakonczonyDziennik> zakonczoneDzienniki(const std::string& folder) {
+    std::string blad;
+    const auto f = FolderDziennikow::otworz(folder, false, blad);
+    return f ? zakonczoneDzienniki(f) : std::vector<ZakonczonyDziennik>{};
 }
 
 std::string folderDziennikow() {

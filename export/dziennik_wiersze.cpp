@@ -1,5 +1,7 @@
 #include "dziennik_wiersze.h"
 
+#include "bledy.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace czasomer {
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::string_view Naglowek = "czasomer-dziennik 2";
 constexpr std::string_view NaglowekWersji1 = "czasomer-dziennik 1";
+// The end of a day with a leap second in it.
+constexpr float NajpozniejszyCzasDnia = 86401.0f;
+constexpr std::int64_t NajpozniejszyCzasDniaUs = 86'401'000'000;
 
 std::uint32_t fnv1a(std::string_view s) {
     std::uint32_t h = 2166136261u;
@@ -75,6 +79,9 @@ struct Stan {
     std::vector<std::uint64_t> numery{}; // the N line of each record in the store
     std::uint64_t numer = 0;
     std::uint64_t zapisany = 0;
+    // Damaged lines that may have been records: a record read later may be
+    // this many further on than its number says.
+    std::uint64_t niepewne = 0;
     bool zatrzymany = true; // the next record starts a run
 };
 
@@ -117,20 +124,22 @@ bool czytajRekord(std::string_view s, Stan& st) {
         !czytajHex(s.substr(9, 8), 8, i)) {
         return false;
     }
-    const float czas = std::bit_cast<float>(c);
-    const float interwal = std::bit_cast<float>(i);
-    // What the stopwatch can record: a time of day and a real interval.
-    if (!(czas >= 0.0f && czas <= 86400.0f) || !std::isfinite(interwal) || interwal < 0.0f) {
+    // A value no program writes is brought into what the stopwatch can
+    // record (a leap second makes a time of day past 86,400 s); one that is
+    // not a number at all makes the line a damaged one.
+    const float czas = std::clamp(std::bit_cast<float>(c), 0.0f, NajpozniejszyCzasDnia);
+    const float interwal = std::max(std::bit_cast<float>(i), 0.0f);
+    if (!std::isfinite(czas) || !std::isfinite(interwal)) {
         return false;
     }
     SzczegolyRekordu sz = wyprowadzone(st, czas, interwal);
     if (s.size() == 53) {
         if (s[17] != ' ' || s[34] != ' ' || s[51] != ' ' || (s[52] != '0' && s[52] != '1') ||
             !czytajHex(s.substr(18, 16), 16, sz.chwilaNs) ||
-            !czytajHex(s.substr(35, 16), 16, sz.czasDniaUs) || sz.czasDniaUs < 0 ||
-            sz.czasDniaUs > 86'401'000'000) {
+            !czytajHex(s.substr(35, 16), 16, sz.czasDniaUs)) {
             return false;
         }
+        sz.czasDniaUs = std::clamp<std::int64_t>(sz.czasDniaUs, 0, NajpozniejszyCzasDniaUs);
         sz.start = s[52] == '1';
     }
     st.w.czasy.push_back(czas);
@@ -184,10 +193,11 @@ bool czytajZapis(std::string_view s, Stan& st) {
     char* koniec = nullptr;
     const std::string liczba(s);
     const unsigned long long n = std::strtoull(liczba.c_str(), &koniec, 10);
-    if (liczba.empty() || *koniec != '\0' || n > st.numer) {
+    if (liczba.empty() || *koniec != '\0' || n > st.numer + st.niepewne) {
         return false;
     }
-    st.zapisany = n;
+    // Only what the save surely held counts as saved.
+    st.zapisany = n > st.niepewne ? n - st.niepewne : 0;
     return true;
 }
 
@@ -271,23 +281,107 @@ bool odtworz(std::string_view wiersz, Stan& st) {
     }
     const char litera = (*t)[0];
     const std::string_view reszta = t->size() > 2 ? t->substr(2) : std::string_view();
-    if (litera == 'N' && st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow)) {
-        return false;
-    }
     const auto rodzaj = std::find_if(std::begin(Rodzaje), std::end(Rodzaje),
                                      [litera](const Rodzaj& r) { return r.litera == litera; });
     return rodzaj != std::end(Rodzaje) && rodzaj->czytaj(reszta, st);
 }
 
-std::string przeczytaj(int fd, std::string& uwaga) {
+} // namespace
+
+namespace {
+
+// "1 wiersz dziennika był uszkodzony i został pominięty.", "3 wiersze ... były
+// ... zostały pominięte.", "5 wierszy ... było uszkodzonych i zostało pominiętych."
+std::string oPominietych(std::size_t n) {
+    const std::size_t jednosci = n % 10;
+    const std::size_t setki = n % 100;
+    const std::string liczba = std::to_string(n);
+    if (n == 1) {
+        return "1 wiersz dziennika był uszkodzony i został pominięty.";
+    }
+    if (jednosci >= 2 && jednosci <= 4 && (setki < 12 || setki > 14)) {
+        return liczba + " wiersze dziennika były uszkodzone i zostały pominięte.";
+    }
+    return liczba + " wierszy dziennika było uszkodzonych i zostało pominiętych.";
+}
+
+void dopiszUwage(std::string& uwaga, const std::string& zdanie) {
+    uwaga += uwaga.empty() ? zdanie : " " + zdanie;
+}
+
+} // namespace
+
+OdczytDziennika czytajWiersze(std::string_view reszta) {
+    OdczytDziennika wynik;
+    Stan st{wynik};
+    std::size_t numerLinii = 0;
+    std::size_t dobre = 0;
+    std::size_t ponadMiejsce = 0;
+    bool naglowekUszkodzony = false;
+    // Only whole lines count: the last one, without its end, was being
+    // written. A line that fails its checksum is passed over, and the reading
+    // goes on with the next.
+    for (auto koniec = reszta.find('\n'); koniec != std::string_view::npos;
+         reszta.remove_prefix(koniec + 1), koniec = reszta.find('\n')) {
+        const std::string_view wiersz = reszta.substr(0, koniec);
+        if (numerLinii++ == 0) {
+            const auto t = tresc(wiersz);
+            if (t && t != Naglowek && t != NaglowekWersji1) {
+                wynik.uwaga = "To nie jest dziennik Czasomera.";
+                return wynik;
+            }
+            naglowekUszkodzony = !t;
+            wynik.pominiete += naglowekUszkodzony ? 1 : 0;
+            continue;
+        }
+        if (wiersz.starts_with("N ") && tresc(wiersz) &&
+            st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow)) {
+            ++ponadMiejsce; // a record past what the store holds
+        } else if (odtworz(wiersz, st)) {
+            ++dobre;
+        } else {
+            ++wynik.pominiete;
+            // A damaged record keeps its number, so that the saves after it
+            // still cover the records they covered.
+            if (wiersz.starts_with("N ")) {
+                ++st.numer;
+            } else {
+                ++st.niepewne;
+            }
+        }
+    }
+    wynik.pusty = numerLinii == 0;
+    // A first line that is not a header, and nothing after it that reads:
+    // not a journal at all.
+    wynik.przyjety = numerLinii > 0 && (!naglowekUszkodzony || dobre > 0 || ponadMiejsce > 0);
+    if (!wynik.przyjety) {
+        wynik.uwaga = wynik.pusty ? "Dziennik jest pusty." : "To nie jest dziennik Czasomera.";
+        wynik.pominiete = 0;
+        return wynik;
+    }
+    if (wynik.pominiete > 0) {
+        dopiszUwage(wynik.uwaga, oPominietych(wynik.pominiete));
+    }
+    if (ponadMiejsce > 0) {
+        dopiszUwage(wynik.uwaga, "Zapisów było więcej, niż mieści lista; przywrócić można " +
+                                     std::to_string(Pomiar::NajwiekszaIloscCzasow) +
+                                     " pierwszych.");
+    }
+    wynik.niezapisane = std::size_t(std::count_if(st.numery.begin(), st.numery.end(),
+                                                  [&st](auto n) { return n > st.zapisany; }));
+    return wynik;
+}
+
+OdczytDziennika czytajDziennik(int fd) {
+    OdczytDziennika wynik;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        uwaga = "To nie jest plik dziennika.";
-        return {};
+        wynik.uwaga = "To nie jest plik dziennika.";
+        return wynik;
     }
     if (std::size_t(st.st_size) > NajwiekszyDziennik) {
-        uwaga = "Dziennik jest zbyt duży, by go odczytać.";
-        return {};
+        wynik.uwaga = "Dziennik jest zbyt duży, by go odczytać.";
+        return wynik;
     }
     std::string tekst(std::size_t(st.st_size), '\0');
     std::size_t przeczytane = 0;
@@ -297,65 +391,30 @@ std::string przeczytaj(int fd, std::string& uwaga) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
+        if (n < 0) {
+            wynik.uwaga = powodPoPolsku(errno);
+            return wynik;
+        }
+        if (n == 0) {
             break;
         }
         przeczytane += std::size_t(n);
     }
     tekst.resize(przeczytane);
-    return tekst;
-}
-
-} // namespace
-
-OdczytDziennika czytajWiersze(std::string_view reszta) {
-    OdczytDziennika wynik;
-    Stan st{wynik};
-    std::size_t numerLinii = 0;
-    // Only whole lines count: the last one, without its end, was being written.
-    for (auto koniec = reszta.find('\n'); koniec != std::string_view::npos;
-         reszta.remove_prefix(koniec + 1), koniec = reszta.find('\n')) {
-        const std::string_view wiersz = reszta.substr(0, koniec);
-        if (numerLinii++ == 0) {
-            const auto t = tresc(wiersz);
-            if (t != Naglowek && t != NaglowekWersji1) {
-                wynik.uwaga = "To nie jest dziennik Czasomera.";
-                return wynik;
-            }
-            wynik.przyjety = true;
-            continue;
-        }
-        if (!odtworz(wiersz, st)) {
-            wynik.uwaga = "Dziennik jest uszkodzony od wiersza " + std::to_string(numerLinii) +
-                          "; odczytano go do tego miejsca.";
-            break;
-        }
-    }
-    if (numerLinii == 0 && wynik.uwaga.empty()) {
-        wynik.uwaga = "Dziennik jest pusty.";
-    }
-    wynik.niezapisane = std::size_t(std::count_if(st.numery.begin(), st.numery.end(),
-                                                  [&st](auto n) { return n > st.zapisany; }));
+    wynik = czytajWiersze(tekst);
+    wynik.zmieniony = st.st_mtime;
     return wynik;
 }
 
 OdczytDziennika czytajDziennik(const std::string& sciezka) {
-    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         OdczytDziennika wynik;
-        wynik.uwaga = std::system_category().message(errno);
+        wynik.uwaga = powodPoPolsku(errno);
         return wynik;
     }
-    struct stat st {};
-    const std::time_t zmieniony = ::fstat(fd, &st) == 0 ? st.st_mtime : 0;
-    std::string uwaga;
-    const std::string tekst = przeczytaj(fd, uwaga);
+    OdczytDziennika wynik = czytajDziennik(fd);
     ::close(fd);
-    OdczytDziennika wynik = czytajWiersze(tekst);
-    wynik.zmieniony = zmieniony;
-    if (!uwaga.empty()) {
-        wynik.uwaga = uwaga;
-    }
     return wynik;
 }
 

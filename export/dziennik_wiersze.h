@@ -45,16 +45,23 @@ struct OdczytDziennika {
     std::string folder;
     bool jestFolder = false;
     std::size_t niezapisane = 0;
-    std::time_t zmieniony = 0; // the file's last change
-    std::string uwaga;         // what was refused or cut off, for the user
+    std::time_t zmieniony = 0;   // the file's last change
+    std::size_t pominiete = 0;   // damaged lines passed over
+    bool pusty = false;          // not one whole line: nothing in it to keep
+    std::string uwaga;           // what was refused or passed over, for the user
 };
 
 // Reads a journal. A torn last line (its program killed while writing) is
-// dropped without a word; a damaged line, a value no program writes, or more
-// than 32,767 records end the reading there, and uwaga says so. Files larger
-// than NajwiekszyDziennik are refused.
+// dropped without a word. A line that fails its checksum or that no program
+// writes is passed over and counted, and every other line is read, in order;
+// a value out of range is brought into range; records past the 32,767 that
+// the store holds are passed over. uwaga says, in Polish, what was passed
+// over or why the file was refused. Files larger than NajwiekszyDziennik are
+// refused.
 inline constexpr std::size_t NajwiekszyDziennik = 64u << 20;
 OdczytDziennika czytajDziennik(const std::string& sciezka);
+// The same, from an open file.
+OdczytDziennika czytajDziennik(int fd);
 // The same, from the journal's bytes.
 OdczytDziennika czytajWiersze(std::string_view tekst);
 

@@ -1,5 +1,6 @@
 #include "zapis_pliku.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -37,6 +38,7 @@ WynikZapisu blad(int kod) {
         w.blad = BladZapisu::Inny;
         break;
     }
+    w.kod = kod;
     w.opisSystemu = std::system_category().message(kod);
     return w;
 }
@@ -119,15 +121,47 @@ void usunPozostalosci(const std::string& folder) {
     ::closedir(d);
 }
 
+bool zapiszOd(int fd, std::string_view bajty, off_t od) {
+    while (!bajty.empty()) {
+        const ssize_t n = ::pwrite(fd, bajty.data(), bajty.size(), od);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bajty.remove_prefix(std::size_t(n));
+        od += off_t(n);
+    }
+    return true;
+}
+
 // Where no new file can be made in the folder but the file itself may be
-// written: written over in place, as a plain save would.
+// written: written over in place. The part beyond the old end goes first, so
+// that a full disk is found while the old bytes are still all there (and the
+// file is cut back to its old length); only then is the old part written over.
 WynikZapisu zapiszWMiejscu(const std::string& sciezka, std::string_view bajty) {
-    const int fd = ::open(sciezka.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(sciezka.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return blad(errno);
     }
+    struct stat st {};
     int kod = 0;
-    if (!zapiszWszystko(fd, bajty) || ::fsync(fd) != 0) {
+    if (::fstat(fd, &st) != 0) {
+        kod = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        WynikZapisu w = blad(EINVAL);
+        w.blad = BladZapisu::NieJestPlikiem;
+        return w;
+    }
+    const auto stara = std::size_t(st.st_size);
+    if (kod == 0 && bajty.size() > stara &&
+        (!zapiszOd(fd, bajty.substr(stara), off_t(stara)) || ::fsync(fd) != 0)) {
+        kod = errno;
+        [[maybe_unused]] const int t = ::ftruncate(fd, off_t(stara));
+    } else if (kod == 0 && (!zapiszOd(fd, bajty.substr(0, std::min(stara, bajty.size())), 0) ||
+                            ::ftruncate(fd, off_t(bajty.size())) != 0 || ::fsync(fd) != 0)) {
         kod = errno;
     }
     if (::close(fd) != 0 && kod == 0) {
@@ -153,6 +187,11 @@ WynikZapisu zapiszAtomowo(const std::string& sciezkaPliku, std::string_view bajt
     const bool istnieje = ::stat(sciezka.c_str(), &stary) == 0;
     if (istnieje && S_ISDIR(stary.st_mode)) {
         return blad(EISDIR);
+    }
+    if (istnieje && !S_ISREG(stary.st_mode)) {
+        WynikZapisu w = blad(EINVAL);
+        w.blad = BladZapisu::NieJestPlikiem;
+        return w;
     }
     // A file that may not be written is not replaced either; a mode without
     // write bits says so even to root.

@@ -11,11 +11,13 @@ enum class BladZapisu {
     BrakUprawnien,
     TylkoDoOdczytu,
     BrakMiejsca,
+    NieJestPlikiem, // a pipe, a device or a socket by the file's name
     Inny,
 };
 
 struct WynikZapisu {
     BladZapisu blad = BladZapisu::Brak;
+    int kod = 0;             // errno
     std::string opisSystemu; // the system's own text of the failure
 
     bool udany() const { return blad == BladZapisu::Brak; }
@@ -24,6 +26,9 @@ struct WynikZapisu {
 // Replaces the file at sciezka with bajty as one step: the bytes go to a new
 // file beside it, reach the disk, and only then take the old file's name. On
 // any failure the old file stays as it was and nothing new is left behind.
+// Where the folder takes no new file but the file may be written, it is
+// written in place, and only once the new bytes are known to fit. What is not
+// a regular file (a pipe, a device) is refused without being opened.
 WynikZapisu zapiszAtomowo(const std::string& sciezka, std::string_view bajty);
 
 } // namespace czasomer

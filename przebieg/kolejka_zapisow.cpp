@@ -5,60 +5,71 @@
 namespace czasomer {
 
 KolejkaZapisow::KolejkaZapisow(Zapisujacy zapisujacy, std::function<void()> budzik)
-    : zapisujacy_(std::move(zapisujacy)), budzik_(std::move(budzik)) {
-    watek_ = std::thread([this] { pracuj(); });
+    : stan_(std::make_shared<Stan>()) {
+    stan_->zapisujacy = std::move(zapisujacy);
+    stan_->budzik = std::move(budzik);
+    watek_ = std::thread([stan = stan_] { pracuj(stan); });
 }
 
 KolejkaZapisow::~KolejkaZapisow() {
+    // Whoever waited already in vain is not kept waiting a second time.
+    const bool dokonczone = dokoncz(czekanoNaDarmo_ ? std::chrono::milliseconds(0) : NaKoniec);
     {
-        std::lock_guard blokada(mutex_);
-        koniec_ = true;
+        std::lock_guard blokada(stan_->mutex);
+        stan_->koniec = true;
+        stan_->budzik = {};
     }
-    zmiana_.notify_all();
-    watek_.join();
+    stan_->zmiana.notify_all();
+    if (dokonczone) {
+        watek_.join();
+    } else {
+        watek_.detach();
+    }
 }
 
 void KolejkaZapisow::ustawBudzik(std::function<void()> budzik) {
-    std::lock_guard blokada(mutex_);
-    budzik_ = std::move(budzik);
+    std::lock_guard blokada(stan_->mutex);
+    stan_->budzik = std::move(budzik);
 }
 
 void KolejkaZapisow::zlec(ZlecenieZapisu zlecenie) {
     {
-        std::lock_guard blokada(mutex_);
-        czekajace_.push_back(std::move(zlecenie));
+        std::lock_guard blokada(stan_->mutex);
+        stan_->czekajace.push_back(std::move(zlecenie));
     }
-    zmiana_.notify_all();
+    stan_->zmiana.notify_all();
 }
 
 std::vector<WykonanyZapis> KolejkaZapisow::odbierz() {
-    std::lock_guard blokada(mutex_);
-    return std::exchange(wykonane_, {});
+    std::lock_guard blokada(stan_->mutex);
+    return std::exchange(stan_->wykonane, {});
 }
 
-void KolejkaZapisow::dokoncz() {
-    std::unique_lock blokada(mutex_);
-    zmiana_.wait(blokada, [this] { return czekajace_.empty() && !pisze_; });
+bool KolejkaZapisow::dokoncz(std::chrono::milliseconds najdluzej) {
+    std::unique_lock blokada(stan_->mutex);
+    czekanoNaDarmo_ = !stan_->zmiana.wait_for(
+        blokada, najdluzej, [this] { return stan_->czekajace.empty() && !stan_->pisze; });
+    return !czekanoNaDarmo_;
 }
 
-void KolejkaZapisow::pracuj() {
-    std::unique_lock blokada(mutex_);
+void KolejkaZapisow::pracuj(const std::shared_ptr<Stan>& stan) {
+    std::unique_lock blokada(stan->mutex);
     for (;;) {
-        zmiana_.wait(blokada, [this] { return koniec_ || !czekajace_.empty(); });
-        if (czekajace_.empty()) {
-            return; // koniec_, and everything written
+        stan->zmiana.wait(blokada, [&stan] { return stan->koniec || !stan->czekajace.empty(); });
+        if (stan->czekajace.empty()) {
+            return; // the end, and everything written
         }
-        ZlecenieZapisu z = std::move(czekajace_.front());
-        czekajace_.pop_front();
-        pisze_ = true;
+        ZlecenieZapisu z = std::move(stan->czekajace.front());
+        stan->czekajace.pop_front();
+        stan->pisze = true;
         blokada.unlock();
-        WynikZapisu wynik = zapisujacy_(z.sciezka, z.bajty);
+        WynikZapisu wynik = stan->zapisujacy(z.sciezka, z.bajty);
         WykonanyZapis w{z.rodzaj, std::move(z.sciezka), z.obejmuje, std::move(wynik)};
         blokada.lock();
-        wykonane_.push_back(std::move(w));
-        pisze_ = false;
-        const auto budzik = budzik_;
-        zmiana_.notify_all();
+        stan->wykonane.push_back(std::move(w));
+        stan->pisze = false;
+        const auto budzik = stan->budzik;
+        stan->zmiana.notify_all();
         if (budzik) {
             blokada.unlock();
             budzik();

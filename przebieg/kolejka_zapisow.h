@@ -2,10 +2,12 @@
 
 #include "export/zapis_pliku.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,13 +42,18 @@ struct WykonanyZapis {
 // for by a thread of the queue's own, so that the window works on meanwhile.
 // No request is replaced or merged: each ends in its own result.
 class KolejkaZapisow {
+
 public:
     using Zapisujacy = std::function<WynikZapisu(const std::string&, std::string_view)>;
     // `budzik` is called on the writing thread whenever a result is ready to be
     // taken with odbierz().
     explicit KolejkaZapisow(Zapisujacy zapisujacy = zapiszAtomowo,
                             std::function<void()> budzik = {});
-    ~KolejkaZapisow(); // every request is written before it returns
+    // Every request is written before it returns, unless the writing takes
+    // longer than NaKoniec (a hung network folder): the thread is then left to
+    // finish, or to end with the process.
+    ~KolejkaZapisow();
+    static constexpr std::chrono::seconds NaKoniec{5};
 
     KolejkaZapisow(const KolejkaZapisow&) = delete;
     KolejkaZapisow& operator=(const KolejkaZapisow&) = delete;
@@ -55,20 +62,26 @@ public:
     void zlec(ZlecenieZapisu zlecenie);
     // The results ready so far, in the order of the requests.
     std::vector<WykonanyZapis> odbierz();
-    // Waits until every request asked for so far has its result.
-    void dokoncz();
+    // Waits until every request asked for so far has its result, or at most
+    // `najdluzej`; false when that was not enough.
+    bool dokoncz(std::chrono::milliseconds najdluzej = std::chrono::hours(24 * 365));
 
 private:
-    void pracuj();
+    // Shared with the writing thread, which may outlive the queue.
+    struct Stan {
+        Zapisujacy zapisujacy;
+        std::function<void()> budzik;
+        std::mutex mutex;
+        std::condition_variable zmiana;
+        std::deque<ZlecenieZapisu> czekajace;
+        std::vector<WykonanyZapis> wykonane;
+        bool pisze = false;
+        bool koniec = false;
+    };
+    static void pracuj(const std::shared_ptr<Stan>& stan);
 
-    Zapisujacy zapisujacy_;
-    std::function<void()> budzik_;
-    std::mutex mutex_;
-    std::condition_variable zmiana_;
-    std::deque<ZlecenieZapisu> czekajace_;
-    std::vector<WykonanyZapis> wykonane_;
-    bool pisze_ = false;
-    bool koniec_ = false;
+    std::shared_ptr<Stan> stan_;
+    bool czekanoNaDarmo_ = false;
     std::thread watek_;
 };
 

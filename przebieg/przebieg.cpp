@@ -15,9 +15,16 @@ Przebieg::Przebieg(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia,
 
 Przebieg::~Przebieg() {
     zapisy_.ustawBudzik({});
-    dokonczZapisy();
+    if (dziennik_) {
+        dziennik_->ustawBudzik({});
+    }
+    // A save that hangs (a network folder gone) is left to the system; the
+    // journal keeps what it was to write.
+    if (!zapisy_.dokoncz(KolejkaZapisow::NaKoniec)) {
+        return;
+    }
     odbierzZapisy();
-    if (dziennik_ && dziennik_->niezapisane() == 0) {
+    if (dziennik_ && dziennik_->niezapisane() == 0 && dziennik_->oproznij()) {
         dziennik_->usun();
     }
 }
@@ -113,10 +120,27 @@ void Przebieg::przywroc(const OdczytDziennika& odczyt) {
 
 bool Przebieg::ustawDziennik(std::unique_ptr<Dziennik> dziennik) {
     dziennik_ = std::move(dziennik);
+    dziennik_->ustawBudzik(budzikDziennika_);
     doDziennika({Zmiana::Rodzaj::Opcje});
     doDziennika({Zmiana::Rodzaj::Folder});
     doDziennika({Zmiana::Rodzaj::Zastapione});
-    return dziennik_->oproznij();
+    const bool naDysku = dziennik_->oproznij();
+    // The journal before it may have failed, or this one before anyone listened.
+    if (budzikDziennika_) {
+        budzikDziennika_();
+    }
+    return naDysku;
+}
+
+void Przebieg::ustawBudzikDziennika(std::function<void()> budzik) {
+    budzikDziennika_ = std::move(budzik);
+    if (dziennik_) {
+        dziennik_->ustawBudzik(budzikDziennika_);
+    }
+}
+
+int Przebieg::bladDziennika() const {
+    return dziennik_ ? dziennik_->blad() : 0;
 }
 
 std::string Przebieg::sciezkaPlikuCzasow() const {
@@ -153,8 +177,8 @@ std::vector<WykonanyZapis> Przebieg::odbierzZapisy() {
     return wykonane;
 }
 
-void Przebieg::dokonczZapisy() {
-    zapisy_.dokoncz();
+bool Przebieg::dokonczZapisy(std::chrono::milliseconds najdluzej) {
+    return zapisy_.dokoncz(najdluzej);
 }
 
 } // namespace czasomer

@@ -7,6 +7,7 @@
 #include "export/dziennik_wiersze.h"
 #include "kolejka_zapisow.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,8 +45,9 @@ public:
     explicit Przebieg(ZrodloCzasu zrodlo = odczytZegarow,
                       UstawieniaRegionalne ustawienia = UstawieniaRegionalne{},
                       KolejkaZapisow::Zapisujacy zapisujacy = zapiszAtomowo);
-    // Every save asked for is written first; a journal whose every record a
-    // file holds is removed.
+    // Every save asked for is written first, for at most
+    // KolejkaZapisow::NaKoniec; a journal whose every record a file holds is
+    // removed, unless a save is still under way.
     ~Przebieg();
 
     Przebieg(const Przebieg&) = delete;
@@ -71,6 +73,11 @@ public:
     // The journal of this run; it is given at once what the run now holds.
     // True once that is on the disk.
     bool ustawDziennik(std::unique_ptr<Dziennik> dziennik);
+    // Called on the journal's thread whenever bladDziennika() changes.
+    void ustawBudzikDziennika(std::function<void()> budzik);
+    // The errno of the journal's latest failed write; 0 while it keeps up or
+    // when there is no journal.
+    int bladDziennika() const;
 
     std::string sciezkaPlikuCzasow() const;
     // Asks for czasy.txt from the whole store; false, and nothing asked,
@@ -82,7 +89,7 @@ public:
     // The saves ended since the last call, in the order they were asked for;
     // the journal is told what each successful czasy.txt holds.
     std::vector<WykonanyZapis> odbierzZapisy();
-    void dokonczZapisy();
+    bool dokonczZapisy(std::chrono::milliseconds najdluzej = std::chrono::hours(24 * 365));
 
 private:
     void oglos(const Zmiana& zmiana);
@@ -96,6 +103,7 @@ private:
     // Records at the start of the store that a file already held when it was put back.
     std::int32_t zapisanePrzywrocone_ = 0;
     std::unique_ptr<Dziennik> dziennik_;
+    std::function<void()> budzikDziennika_;
     std::vector<Obserwator> obserwatorzy_;
     KolejkaZapisow zapisy_;
 };

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "core/formatowanie.h"
+#include "export/bledy.h"
 #include "export/eksport_csv.h"
 #include "frm_about.h"
 #include "frm_options.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,11 +111,13 @@ QString powodBledu(const WynikZapisu& w) {
         return QStringLiteral(u"Nośnik jest tylko do odczytu.");
     case BladZapisu::BrakMiejsca:
         return QStringLiteral(u"Brak miejsca na dysku.");
+    case BladZapisu::NieJestPlikiem:
+        return QStringLiteral(u"To nie jest zwykły plik.");
     case BladZapisu::Brak:
     case BladZapisu::Inny:
         break;
     }
-    return zUtf8(w.opisSystemu);
+    return zUtf8(powodPoPolsku(w.kod));
 }
 
 // An empty label that a screen reader names by what it shows.
@@ -137,12 +141,16 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
     przebieg_.ustawBudzik([this] {
         QMetaObject::invokeMethod(this, &Form1::pokazWynikiZapisow, Qt::QueuedConnection);
     });
+    przebieg_.ustawBudzikDziennika([this] {
+        QMetaObject::invokeMethod(this, &Form1::pokazStanDziennika, Qt::QueuedConnection);
+    });
     Form_Load();
 }
 
 Form1::~Form1() {
     // The saves under way end quietly, with the run; their messages are not shown.
     przebieg_.ustawBudzik({});
+    przebieg_.ustawBudzikDziennika({});
     // The dialogs have no owner window, so they go with the main window here.
     delete frmOptions_;
     delete frmAbout_;
@@ -300,6 +308,41 @@ void Form1::ustawTekst(QLabel* etykieta, const std::string& tekst) {
     if (czcionka != etykieta->font()) {
         etykieta->setFont(czcionka);
     }
+}
+
+void Form1::pokazStanDziennika() {
+    const int kod = przebieg_.bladDziennika();
+    if (kod == 0) {
+        ostrzezono_ = false;
+        if (ostrzezenieDziennika_) {
+            ostrzezenieDziennika_->close();
+        }
+        return;
+    }
+    if (ostrzezono_) {
+        return; // once for each failure, however many presses it lasts
+    }
+    ostrzezono_ = true;
+    QString powod = zUtf8(powodPoPolsku(kod));
+    if (powod.endsWith(u'.')) {
+        powod.chop(1);
+    }
+    powod[0] = powod[0].toLower();
+    // It leaves the focus where it was: the presses go on into the main window.
+    auto* okno = new QMessageBox(QMessageBox::Warning, tytulProgramu(),
+                                 QStringLiteral(u"Nie można zapisać dziennika: ") % powod %
+                                     QStringLiteral(u". Nowe zapisy nie są chronione przed awarią."),
+                                 QMessageBox::Ok, this);
+    okno->setObjectName(QStringLiteral("OstrzezenieDziennika"));
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    okno->setAttribute(Qt::WA_ShowWithoutActivating);
+    okno->setWindowModality(Qt::NonModal);
+    const bool aktywne = isActiveWindow();
+    okno->show();
+    if (aktywne) {
+        activateWindow(); // for window systems that give a new window the focus all the same
+    }
+    ostrzezenieDziennika_ = okno;
 }
 
 void Form1::Timer1_Timer() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QMessageBox;
 class QTimer;
 
 namespace czasomer::ui {
@@ -84,6 +85,9 @@ private:
     void Form_Load();
     void pokaz(const Zmiana& zmiana);
     void pokazWynikiZapisow();
+    // A journal that cannot be written is told at once, without taking the
+    // focus, and the warning goes when writing works again.
+    void pokazStanDziennika();
     static void ustawTekst(QLabel* etykieta, const std::string& tekst);
 
     Przebieg przebieg_;
@@ -100,6 +104,8 @@ private:
     QTimer* timer1_ = nullptr;
     std::deque<WykonanyZapis> doPokazania_;
     bool pokazujeWyniki_ = false;
+    QPointer<QMessageBox> ostrzezenieDziennika_;
+    bool ostrzezono_ = false;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmWykres> frmWykres_;

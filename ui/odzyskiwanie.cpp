@@ -4,6 +4,7 @@
 #include "export/dziennik_folder.h"
 #include "form1.h"
 #include "platform/platforma.h"
+#include "platform/sygnaly.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 #include <optional>
+#include <vector>
 
 namespace czasomer::ui {
 
@@ -30,71 +32,135 @@ QString godzina(const SzczegolyRekordu& s) {
     return zUtf8(strCzasDniaDokladny(s.czasDniaUs, 0, {}));
 }
 
-bool zapytaj(QWidget* rodzic, const OdczytDziennika& o) {
+QString nazwaPliku(const std::string& sciezka) {
+    return QFile::decodeName(QByteArray::fromStdString(sciezka));
+}
+
+enum class Odpowiedz { Przywroc, Odrzuc, Pozniej };
+
+struct Pytanie {
+    std::size_t numer = 0; // of `ile` journals asked about
+    std::size_t ile = 1;
+    bool moznaPrzywrocic = true; // no other run is back yet
+};
+
+Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
     const std::size_t n = o.niezapisane;
     const SzczegolyRekordu& od = o.szczegoly[o.szczegoly.size() - n];
     const SzczegolyRekordu& doKonca = o.szczegoly.back();
-    QString tekst =
-        QStringLiteral(u"Poprzednio Czasomer zakończył pracę, zanim zapisano do pliku ") +
-        zapisow(n) + QStringLiteral(" z dnia ") +
-        QDateTime::fromSecsSinceEpoch(o.zmieniony).toString(QStringLiteral("d.MM.yyyy")) +
-        QStringLiteral(", godz. ") + godzina(od) +
-        (n > 1 ? QStringLiteral(u"–") + godzina(doKonca) : QString()) +
-        QStringLiteral(".\nPrzywrócić je?");
+    QString tekst;
+    if (p.ile > 1) {
+        tekst = QStringLiteral("Dziennik %1 z %2.\n").arg(p.numer).arg(p.ile);
+    }
+    tekst += QStringLiteral(u"Poprzednio Czasomer zakończył pracę, zanim zapisano do pliku ") +
+             zapisow(n) + QStringLiteral(" z dnia ") +
+             QDateTime::fromSecsSinceEpoch(o.zmieniony).toString(QStringLiteral("d.MM.yyyy")) +
+             QStringLiteral(", godz. ") + godzina(od) +
+             (n > 1 ? QStringLiteral(u"–") + godzina(doKonca) : QString()) + u'.';
+    tekst += p.moznaPrzywrocic
+                 ? QStringLiteral(u"\nPrzywrócić je?")
+                 : QStringLiteral(u"\nPrzywrócono już zapisy innego przebiegu; te można przywrócić "
+                                  u"przy następnym uruchomieniu.");
     if (!o.uwaga.empty()) {
         tekst += u'\n' + zUtf8(o.uwaga);
     }
     QMessageBox pytanie(QMessageBox::Question, tytulProgramu(), tekst, QMessageBox::NoButton,
                         rodzic);
     pytanie.setObjectName(QStringLiteral("PytanieOPrzywrocenie"));
-    QPushButton* tak = pytanie.addButton(QStringLiteral(u"Przywróć"), QMessageBox::YesRole);
+    QPushButton* tak = nullptr;
+    QPushButton* pozniej = nullptr;
+    if (p.moznaPrzywrocic) {
+        tak = pytanie.addButton(QStringLiteral(u"Przywróć"), QMessageBox::YesRole);
+    } else {
+        pozniej = pytanie.addButton(QStringLiteral(u"Zapytaj przy następnym uruchomieniu"),
+                                    QMessageBox::AcceptRole);
+    }
     QPushButton* nie = pytanie.addButton(QStringLiteral("Nie przywracaj"), QMessageBox::NoRole);
-    pytanie.setDefaultButton(tak);
-    pytanie.setEscapeButton(nie);
+    pytanie.setDefaultButton(tak ? tak : pozniej);
+    pytanie.setEscapeButton(tak ? nie : pozniej);
     pytanie.exec();
-    return pytanie.clickedButton() == tak;
+    if (tak && pytanie.clickedButton() == tak) {
+        return Odpowiedz::Przywroc;
+    }
+    return pytanie.clickedButton() == nie ? Odpowiedz::Odrzuc : Odpowiedz::Pozniej;
 }
+
+struct Znaleziony {
+    ZakonczonyDziennik dziennik;
+    OdczytDziennika odczyt;
+};
 
 } // namespace
 
-void uruchomDziennik(Form1& okno, const std::string& folder) {
-    Przebieg& przebieg = okno.przebieg();
-    std::optional<ZakonczonyDziennik> przywrocony;
+void uruchomDziennik(Form1& okno, const std::string& sciezkaFolderu) {
+    std::string blad;
+    const auto folder = FolderDziennikow::otworz(sciezkaFolderu, true, blad);
+    const auto brakDziennika = [&] {
+        komunikat(&okno, QStringLiteral(u"Nie można prowadzić dziennika zapisów w folderze: ") +
+                             nazwaPliku(sciezkaFolderu) + u'\n' + zUtf8(blad) +
+                             QStringLiteral(u"\nZapisy nie będą chronione przed utratą."));
+    };
+    if (!folder) {
+        brakDziennika();
+        return;
+    }
+    // What is worth a question; the rest goes, or is kept aside with a word.
+    std::vector<Znaleziony> doPytania;
     for (ZakonczonyDziennik& z : zakonczoneDzienniki(folder)) {
-        const OdczytDziennika o = czytajDziennik(z.sciezka());
-        if (o.przyjety && o.niezapisane == 0) {
-            z.usun(); // a run whose every record was saved
-            continue;
-        }
-        if (!o.przyjety) {
-            const QString sciezka = QFile::decodeName(QByteArray::fromStdString(z.sciezka()));
+        OdczytDziennika o = czytajDziennik(z.fd());
+        if (o.pusty || (o.przyjety && o.niezapisane == 0 && o.pominiete == 0)) {
+            z.usun(); // nothing in it, or a run whose every record was saved
+        } else if (o.niezapisane > 0) {
+            doPytania.push_back({std::move(z), std::move(o)});
+        } else {
+            const QString sciezka = nazwaPliku(z.sciezka());
             z.odloz();
-            komunikat(&okno, QStringLiteral(u"Nie udało się odczytać dziennika zapisów: ") +
+            komunikat(&okno, (o.przyjety ? QStringLiteral(u"Dziennik zapisów był uszkodzony: ")
+                                         : QStringLiteral(u"Nie udało się odczytać dziennika "
+                                                          u"zapisów: ")) +
                                  sciezka + u'\n' + zUtf8(o.uwaga) +
                                  QStringLiteral(u"\nOdłożono go jako: ") +
-                                 QFile::decodeName(QByteArray::fromStdString(z.sciezka())));
-            continue;
-        }
-        // One run is put back; the journals of any others stay aside, dated.
-        if (!przywrocony && zapytaj(&okno, o)) {
-            przebieg.przywroc(o);
-            przywrocony.emplace(std::move(z));
-        } else {
-            z.odloz();
+                                 nazwaPliku(z.sciezka()));
+            if (koniecZazadany()) {
+                return;
+            }
         }
     }
-    std::string blad;
-    auto dziennik = utworzDziennik(folder, blad);
+    // The newest run first: it is the one most likely wanted back.
+    Przebieg& przebieg = okno.przebieg();
+    std::optional<Znaleziony> przywrocony;
+    for (std::size_t i = doPytania.size(); i-- > 0;) {
+        Znaleziony& z = doPytania[i];
+        const Odpowiedz odpowiedz =
+            zapytaj(&okno, z.odczyt, {doPytania.size() - i, doPytania.size(), !przywrocony});
+        if (koniecZazadany()) {
+            return; // the run put back, if any, still has its journal where it was
+        }
+        switch (odpowiedz) {
+        case Odpowiedz::Przywroc:
+            przebieg.przywroc(z.odczyt);
+            przywrocony.emplace(std::move(z));
+            break;
+        case Odpowiedz::Odrzuc:
+            z.dziennik.odrzuc();
+            break;
+        case Odpowiedz::Pozniej:
+            break;
+        }
+    }
+    auto dziennik = utworzDziennik(*folder, blad);
     if (!dziennik) {
-        komunikat(&okno, QStringLiteral(u"Nie można prowadzić dziennika zapisów w folderze: ") +
-                             QFile::decodeName(QByteArray::fromStdString(folder)) + u'\n' +
-                             zUtf8(blad) +
-                             QStringLiteral(u"\nZapisy nie będą chronione przed utratą."));
+        brakDziennika();
         return; // a journal put back stays where it is, for the next start
     }
-    // The old journal goes once the new one holds its records on the disk.
+    // The old journal goes once the new one holds its records on the disk;
+    // one with damaged lines is kept aside all the same.
     if (przebieg.ustawDziennik(std::move(dziennik)) && przywrocony) {
-        przywrocony->usun();
+        if (przywrocony->odczyt.pominiete > 0) {
+            przywrocony->dziennik.odloz();
+        } else {
+            przywrocony->dziennik.usun();
+        }
     }
 }
 

@@ -433,7 +433,9 @@ przebieg_bez_dziennika() {
     czekaj_na_koniec || true
 }
 
-# Declining keeps the journal aside as a dated file.
+# A signal while the restore question waits ends the program and leaves the
+# journal as it was: the next start asks again. Declining then keeps the
+# journal aside as a dated file.
 przebieg_odmowy() {
     sprzataj
     local jezyk="journal, declined"
@@ -443,13 +445,20 @@ przebieg_odmowy() {
     check "both records reach the journal" czekaj_na_rekordy 2
     kill -9 "$app_pid"
     czekaj_na_koniec || true
-    uruchom || { check "the main window appears again" false; return; }
     local pytanie
+    uruchom || { check "the main window appears" false; return; }
     pytanie=$(czekaj_na '^czasomer$') || { check "the restore question is asked" false; return; }
+    kill -TERM "$app_pid"
+    check "SIGTERM during the question ends the program" czekaj_na_koniec
+    check "and the journal is left as it was" \
+        test "$(ls "$dzienniki" | tr '\n' ' ')" = "$(cd "$dzienniki" && ls dziennik-*.log) "
+    uruchom || { check "the main window appears again" false; return; }
+    pytanie=$(czekaj_na '^czasomer$') || { check "the restore question is asked again" false; return; }
+    check "the restore question is asked again" true
     klawisz "$pytanie" Escape
     czekaj_az_zniknie '^czasomer$' || true
-    check "the journal is kept aside, dated" \
-        test -n "$(ls "$dzienniki"/dziennik-20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9]*.txt 2>/dev/null)"
+    check "the journal declined is kept aside, dated" \
+        test -n "$(ls "$dzienniki"/odrzucony-20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9]*.txt 2>/dev/null)"
     klawisz "$glowne" ctrl+x
     czekaj_na_koniec || true
 }

@@ -1,9 +1,14 @@
 #include "export/dziennik_folder.h"
 #include "export/dziennik_wiersze.h"
+#include "support/proces_potomny.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,31 +72,44 @@ TEST_F(DziennikTest, ATornLastLineLosesOnlyThatLine) {
     EXPECT_EQ(o.niezapisane, 2u);
 }
 
-// Lines no program writes, each with a right checksum: the reading stops there.
-TEST_F(DziennikTest, AHostileLineEndsTheReadingWithAMessage) {
-    const char* wrogie[] = {
-        "N 7fc00000 00000000", // a time of day that is not a number
-        "N 42c80000 bf800000", // a negative interval
-        "N 47a8c100 00000000", // past the end of the day
-        "S 5",                 // a save of records never made
-        "F 2f00",              // a folder name with a NUL byte in it
-        "O 1111",              // too few flags
-        "X",                   // no such line
-        "N 42c80000 0000000",  // a digit short
+// Lines no program writes, each with a right checksum, between two records:
+// passed over or brought into range, and the record after them is read.
+TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
+    struct Przypadek {
+        const char* linia;
+        std::size_t rekordy;
+        std::size_t pominiete;
+    } przypadki[] = {
+        {"N 7fc00000 00000000", 2, 1}, // a time of day that is not a number
+        {"N 42c80000 7f800000", 2, 1}, // an endless interval
+        {"N 42c80000 bf800000", 3, 0}, // a negative interval: 0
+        {"N 47a8c100 00000000", 3, 0}, // past the end of the day: its last second
+        {"S 5", 2, 1},                 // a save of records never made
+        {"F 2f00", 2, 1},              // a folder name with a NUL byte in it
+        {"O 1111", 2, 1},              // too few flags
+        {"X", 2, 1},                   // no such line
+        {"N 42c80000 0000000", 2, 1},  // a digit short
     };
-    for (const char* linia : wrogie) {
+    for (const auto& p : przypadki) {
         std::string sciezka;
         {
             auto d = nowy();
             d->rekord(100.0f, 0.0f, {});
             sciezka = d->sciezka();
         }
-        dopisz(sciezka, zSuma(linia) + zSuma("N 42cc0000 40800000"));
+        dopisz(sciezka, zSuma(p.linia) + zSuma("N 42cc0000 40800000"));
         const OdczytDziennika o = czytajDziennik(sciezka);
-        EXPECT_TRUE(o.przyjety) << linia;
-        EXPECT_EQ(o.czasy.size(), 1u) << linia;
-        EXPECT_EQ(o.uwaga, "Dziennik jest uszkodzony od wiersza 3; odczytano go do tego miejsca.")
-            << linia;
+        EXPECT_TRUE(o.przyjety) << p.linia;
+        EXPECT_EQ(o.czasy.size(), p.rekordy) << p.linia;
+        EXPECT_EQ(o.czasy.back(), 102.0f) << p.linia;
+        EXPECT_EQ(o.pominiete, p.pominiete) << p.linia;
+        for (std::size_t i = 0; i < o.czasy.size(); ++i) {
+            EXPECT_TRUE(o.czasy[i] >= 0.0f && o.czasy[i] <= 86401.0f) << p.linia;
+            EXPECT_GE(o.interwaly[i], 0.0f) << p.linia;
+        }
+        EXPECT_EQ(o.uwaga, p.pominiete ? "1 wiersz dziennika był uszkodzony i został pominięty."
+                                       : "")
+            << p.linia;
         fs::remove(sciezka);
     }
 }
@@ -115,57 +133,161 @@ TEST(CzytajWiersze, AJournalOfVersionOneGetsItsStartsAndMoments) {
     EXPECT_EQ(o.niezapisane, 2u);
 }
 
-TEST_F(DziennikTest, GarbageADamagedLineAndAnEnormousFileAreHandled) {
-    const std::string smieci = (folder / "dziennik-1-1.log").string();
-    std::ofstream(smieci, std::ios::binary) << std::string("\x7f"
-                                                           "ELF\x02\x01\x01\0\n\n",
-                                                           10);
-    OdczytDziennika o = czytajDziennik(smieci);
-    EXPECT_FALSE(o.przyjety);
-    EXPECT_EQ(o.uwaga, "To nie jest dziennik Czasomera.");
+// A journal of 100 records, 60 of them saved, as the writer leaves it.
+std::string stoRekordow() {
+    std::string t = zSuma("czasomer-dziennik 2");
+    for (int i = 0; i < 100; ++i) {
+        t += wiersz::rekord(float(1000 + i), i == 0 ? 0.0f : 1.0f,
+                            {std::int64_t(i) * 1'000'000'000, std::int64_t(1000 + i) * 1'000'000,
+                             i == 0});
+        if (i == 59) {
+            t += wiersz::zapis(60);
+        }
+    }
+    return t + wiersz::zatrzymanie();
+}
 
+// The start of the n-th line (0: the header).
+std::size_t linia(const std::string& t, std::size_t n) {
+    std::size_t od = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        od = t.find('\n', od) + 1;
+    }
+    return od;
+}
+
+TEST(CzytajWiersze, EveryIntactRecordOfADamagedJournalIsRead) {
+    using Uszkodzenie = std::function<void(std::string&)>;
+    const auto odwroc = [](std::size_t gdzie) {
+        return Uszkodzenie([gdzie](std::string& t) { t[gdzie] ^= 0x20; });
+    };
+    const std::string wzor = stoRekordow();
+    const std::size_t ostatniRekord = linia(wzor, 101); // line 61 is the save
+    struct Przypadek {
+        const char* opis;
+        Uszkodzenie uszkodz;
+        std::size_t rekordy;
+        std::size_t niezapisane;
+        std::size_t pominiete;
+    } przypadki[] = {
+        {"a flipped byte in the header", odwroc(3), 100, 40, 1},
+        {"a flipped byte in the first record", odwroc(linia(wzor, 1) + 5), 99, 40, 1},
+        {"a flipped byte at offset 120", odwroc(120), 99, 40, 1},
+        {"a flipped byte in the middle", odwroc(linia(wzor, 50) + 9), 99, 40, 1},
+        {"a flipped byte in the last record", odwroc(ostatniRekord + 20), 99, 39, 1},
+        {"a flipped byte in the save", odwroc(linia(wzor, 61) + 2), 100, 100, 1},
+        {"a bad checksum", [&](std::string& t) { t[linia(t, 31) - 2] ^= 1; }, 99, 40, 1},
+        {"a torn last line", [](std::string& t) { t.resize(t.size() - 4); }, 100, 40, 0},
+        {"a line of NUL bytes", // the save after it still counts
+         [&](std::string& t) {
+             std::fill(t.begin() + long(linia(t, 20)), t.begin() + long(linia(t, 21)) - 1, '\0');
+         },
+         99, 40, 1},
+        {"NUL bytes after the end", [](std::string& t) { t += std::string(4096, '\0'); }, 100, 40,
+         0},
+        {"a leap second",
+         [](std::string& t) {
+             t += wiersz::rekord(86400.5f, 1.0f, {200'000'000'000, 86'400'500'000, false});
+         },
+         101, 41, 0},
+        {"a not-a-number time", [](std::string& t) { t += zSuma("N 7fc00000 3f800000"); }, 100, 40,
+         1},
+        {"50 MB of garbage",
+         [](std::string& t) {
+             std::string smieci(50u << 20, '\0');
+             std::uint32_t x = 12345;
+             for (char& c : smieci) {
+                 x = x * 1103515245u + 12345u;
+                 c = char(x >> 24);
+             }
+             const std::size_t linie = std::size_t(std::count(smieci.begin(), smieci.end(), '\n'));
+             t = t.substr(0, linia(t, 50)) + smieci + "\n" + t.substr(linia(t, 50));
+             ASSERT_GT(linie, 1000u);
+         },
+         100, 100, 0}, // what the save after it held cannot be told any more
+    };
+    for (auto& p : przypadki) {
+        std::string t = wzor;
+        p.uszkodz(t);
+        const OdczytDziennika o = czytajWiersze(t);
+        ASSERT_TRUE(o.przyjety) << p.opis;
+        EXPECT_EQ(o.czasy.size(), p.rekordy) << p.opis;
+        EXPECT_EQ(o.niezapisane, p.niezapisane) << p.opis;
+        if (std::string(p.opis) == "50 MB of garbage") {
+            EXPECT_GT(o.pominiete, 1000u);
+            EXPECT_NE(o.uwaga.find("wierszy dziennika było uszkodzonych"), std::string::npos);
+        } else {
+            EXPECT_EQ(o.pominiete, p.pominiete) << p.opis;
+        }
+        // In order, and each the record it was.
+        for (std::size_t i = 1; i < o.szczegoly.size(); ++i) {
+            EXPECT_LT(o.szczegoly[i - 1].chwilaNs, o.szczegoly[i].chwilaNs) << p.opis;
+        }
+        for (std::size_t i = 0; i < o.czasy.size(); ++i) {
+            EXPECT_EQ(std::llround(double(o.czasy[i]) * 1e6), o.szczegoly[i].czasDniaUs) << p.opis;
+        }
+    }
+}
+
+TEST(CzytajWiersze, WhatIsNotAJournalOrHoldsNothingIsToldApart) {
+    struct Przypadek {
+        std::string tekst;
+        bool przyjety;
+        bool pusty;
+        const char* uwaga;
+    } przypadki[] = {
+        {"", false, true, "Dziennik jest pusty."},
+        {"czasomer-dzien", false, true, "Dziennik jest pusty."}, // torn before its first line end
+        {std::string("\x7f" "ELF\x02\x01\x01\0\n\n", 10), false, false,
+         "To nie jest dziennik Czasomera."},
+        {zSuma("inny-program 1") + zSuma("N 42c80000 00000000"), false, false,
+         "To nie jest dziennik Czasomera."},
+        {zSuma("czasomer-dziennik 2"), true, false, ""},
+    };
+    for (const auto& p : przypadki) {
+        const OdczytDziennika o = czytajWiersze(p.tekst);
+        EXPECT_EQ(o.przyjety, p.przyjety) << p.tekst;
+        EXPECT_EQ(o.pusty, p.pusty) << p.tekst;
+        EXPECT_EQ(o.uwaga, p.uwaga) << p.tekst;
+        EXPECT_TRUE(o.czasy.empty());
+    }
+}
+
+TEST_F(DziennikTest, AnEnormousFileIsRefusedBeforeItIsRead) {
     std::string sciezka;
     {
         auto d = nowy();
-        for (int i = 0; i < 5; ++i) {
-            d->rekord(float(100 + i), float(i > 0), {});
-        }
+        d->rekord(100.0f, 0.0f, {});
         sciezka = d->sciezka();
     }
-    std::string tekst;
-    {
-        std::ifstream plik(sciezka, std::ios::binary);
-        std::ostringstream s;
-        s << plik.rdbuf();
-        tekst = s.str();
-    }
-    tekst[tekst.find("N ", tekst.find("N ") + 1) + 3] ^= 1; // a bit flipped in the second record
-    std::ofstream(sciezka, std::ios::binary | std::ios::trunc) << tekst;
-    o = czytajDziennik(sciezka);
-    EXPECT_TRUE(o.przyjety);
-    EXPECT_EQ(o.czasy.size(), 1u);
-    EXPECT_NE(o.uwaga.find("wiersza 3"), std::string::npos) << o.uwaga;
-
-    // Ten million lines and more: refused before a byte of it is read.
-    ::truncate(sciezka.c_str(), off_t(10'000'000) * 29);
-    o = czytajDziennik(sciezka);
+    ::truncate(sciezka.c_str(), off_t(NajwiekszyDziennik) + 1);
+    const OdczytDziennika o = czytajDziennik(sciezka);
     EXPECT_FALSE(o.przyjety);
     EXPECT_EQ(o.uwaga, "Dziennik jest zbyt duży, by go odczytać.");
     EXPECT_TRUE(o.czasy.empty());
 }
 
-TEST_F(DziennikTest, NeverMoreThanTheStoreHolds) {
-    std::string sciezka;
-    {
-        auto d = nowy();
-        for (int i = 0; i < 40000; ++i) {
-            d->rekord(float(i % 86400), 0.5f, {});
+TEST(CzytajWiersze, TheStoreHoldsWhatItHoldsAndTheLinesAfterItStillCount) {
+    const auto journal = [](int rekordy, const std::string& potem) {
+        std::string t = zSuma("czasomer-dziennik 2");
+        for (int i = 0; i < rekordy; ++i) {
+            t += wiersz::rekord(float(i % 86400), i == 0 ? 0.0f : 0.5f,
+                                {std::int64_t(i) * 500'000'000, std::int64_t(i % 86400) * 1'000'000,
+                                 i == 0});
         }
-        sciezka = d->sciezka();
-    }
-    const OdczytDziennika o = czytajDziennik(sciezka);
-    EXPECT_EQ(o.czasy.size(), std::size_t(Pomiar::NajwiekszaIloscCzasow));
-    EXPECT_NE(o.uwaga, "");
+        return t + potem;
+    };
+    const auto pelny = std::size_t(Pomiar::NajwiekszaIloscCzasow);
+    // Full, then a stop and a save of everything: all of it, with nothing to say.
+    OdczytDziennika o = czytajWiersze(journal(32767, wiersz::zatrzymanie() + wiersz::zapis(32767)));
+    EXPECT_EQ(o.czasy.size(), pelny);
+    EXPECT_EQ(o.uwaga, "");
+    EXPECT_EQ(o.niezapisane, 0u);
+    // One record past the store: the store, and a word about the rest.
+    o = czytajWiersze(journal(32768, wiersz::zatrzymanie()));
+    EXPECT_EQ(o.czasy.size(), pelny);
+    EXPECT_EQ(o.pominiete, 0u);
+    EXPECT_NE(o.uwaga.find("32767 pierwszych"), std::string::npos) << o.uwaga;
 }
 
 TEST_F(DziennikTest, ARunningJournalIsLockedAndEachCopyHasItsOwn) {
@@ -185,34 +307,165 @@ TEST_F(DziennikTest, ARunningJournalIsLockedAndEachCopyHasItsOwn) {
     EXPECT_TRUE(zakonczoneDzienniki(folder.string()).empty());
 }
 
-TEST_F(DziennikTest, KeptAsideAsDatedFilesOfWhichTheNewestTenStay) {
+// Declined journals make room for newer ones; those kept aside for their
+// records' sake, and anything else in the folder, are never pruned.
+TEST_F(DziennikTest, OfTheDeclinedTheNewestTenStayAndNothingElseIsPruned) {
+    std::vector<std::string> przed;
     for (int i = 0; i < 12; ++i) {
-        const std::string stary =
-            (folder / ("dziennik-2020-01-01-0000" + std::to_string(10 + i) + ".txt")).string();
-        std::ofstream(stary) << "x";
+        for (const char* przedrostek : {"odrzucony-", "dziennik-"}) {
+            const std::string nazwa =
+                przedrostek + std::string("2020-01-01-0000") + std::to_string(10 + i) + ".txt";
+            std::ofstream(folder / nazwa) << "x";
+            przed.push_back(nazwa);
+        }
     }
     { nowy()->rekord(1.0f, 0.0f, {}); }
+    { nowy()->rekord(2.0f, 0.0f, {}); }
     auto zakonczone = zakonczoneDzienniki(folder.string());
-    ASSERT_EQ(zakonczone.size(), 1u);
-    ASSERT_TRUE(zakonczone.front().odloz());
-    const std::string odlozony = fs::path(zakonczone.front().sciezka()).filename().string();
+    ASSERT_EQ(zakonczone.size(), 2u);
+    ASSERT_TRUE(zakonczone[0].odloz());
+    ASSERT_TRUE(zakonczone[1].odrzuc());
+    const std::string odlozony = fs::path(zakonczone[0].sciezka()).filename().string();
+    const std::string odrzucony = fs::path(zakonczone[1].sciezka()).filename().string();
     EXPECT_TRUE(odlozony.starts_with("dziennik-20")) << odlozony;
+    EXPECT_TRUE(odrzucony.starts_with("odrzucony-20")) << odrzucony;
     std::vector<std::string> nazwy;
     for (const auto& w : fs::directory_iterator(folder)) {
         nazwy.push_back(w.path().filename().string());
     }
     std::sort(nazwy.begin(), nazwy.end());
-    ASSERT_EQ(nazwy.size(), NajwiecejOdlozonych);
-    EXPECT_EQ(nazwy.front(), "dziennik-2020-01-01-000013.txt"); // the three oldest went
-    EXPECT_EQ(nazwy.back(), odlozony);
+    std::vector<std::string> oczekiwane;
+    for (const auto& n : przed) {
+        // The three oldest declined went.
+        if (n != "odrzucony-2020-01-01-000010.txt" && n != "odrzucony-2020-01-01-000011.txt" &&
+            n != "odrzucony-2020-01-01-000012.txt") {
+            oczekiwane.push_back(n);
+        }
+    }
+    oczekiwane.push_back(odlozony);
+    oczekiwane.push_back(odrzucony);
+    std::sort(oczekiwane.begin(), oczekiwane.end());
+    EXPECT_EQ(nazwy, oczekiwane);
     EXPECT_EQ(czytajDziennik((folder / odlozony).string()).czasy, std::vector<float>{1.0f});
 }
 
-TEST_F(DziennikTest, AFolderThatCannotBeMadeIsReported) {
+TEST_F(DziennikTest, AFolderThatCannotBeMadeIsReportedInPolish) {
     std::ofstream(folder / "plik") << "x";
     std::string blad;
     EXPECT_FALSE(utworzDziennik((folder / "plik" / "czasomer").string(), blad));
-    EXPECT_EQ(blad, std::strerror(ENOTDIR));
+    EXPECT_EQ(blad, "Część ścieżki nie jest folderem.");
+}
+
+// A journal folder that is a link, or that is someone else's, is refused: the
+// journal would be written, and files pruned, where the user never meant.
+TEST_F(DziennikTest, ALinkedOrForeignFolderIsRefusedAndAnOpenOneClosed) {
+    const fs::path cudzy = folder / "cudzy";
+    fs::create_directory(cudzy);
+    std::ofstream(cudzy / "odrzucony-2020-01-01-000000.txt") << "cudze";
+    fs::create_directory_symlink(cudzy, folder / "czasomer");
+    std::string blad;
+    EXPECT_FALSE(FolderDziennikow::otworz((folder / "czasomer").string(), true, blad));
+    EXPECT_EQ(blad, "Folder dziennika jest dowiązaniem symbolicznym; program nie podąża za nim.");
+    EXPECT_FALSE(utworzDziennik((folder / "czasomer").string(), blad));
+    EXPECT_TRUE(zakonczoneDzienniki((folder / "czasomer").string()).empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(cudzy), fs::directory_iterator()), 1);
+
+    const fs::path otwarty = folder / "otwarty";
+    fs::create_directory(otwarty);
+    fs::permissions(otwarty, fs::perms::all);
+    EXPECT_TRUE(FolderDziennikow::otworz(otwarty.string(), true, blad)) << blad;
+    EXPECT_EQ(fs::status(otwarty).permissions(), fs::perms::owner_all);
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a folder of another user needs root to make";
+    }
+    ASSERT_EQ(::chown(cudzy.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(FolderDziennikow::otworz(cudzy.string(), true, blad));
+    EXPECT_EQ(blad, "Folder dziennika należy do innego użytkownika.");
+}
+
+// A full disk: the failure is told once, the lines wait, and once there is
+// room again every one of them is written, with no torn line between them.
+TEST_F(DziennikTest, OnAFullDiskNoLineIsLostAndTheFailureIsToldOnce) {
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
+        if (auto blad = testy::zamontujTmpfs(f, "size=64k"); !blad.empty()) {
+            return blad;
+        }
+        std::string blad;
+        auto d = utworzDziennik(f, blad);
+        if (!d) {
+            return "no journal: " + blad;
+        }
+        std::atomic<int> zmiany{0};
+        d->ustawBudzik([&zmiany] { ++zmiany; });
+        int n = 0;
+        const auto rekordy = [&](int ile) {
+            for (int i = 0; i < ile; ++i, ++n) {
+                d->rekord(float(n), n == 0 ? 0.0f : 1.0f, {n * 1'000'000'000LL, n * 1'000'000LL, n == 0});
+            }
+            return d->oproznij();
+        };
+        if (!rekordy(5)) {
+            return "the first records failed";
+        }
+        testy::wypelnij(f + "/wypelniacz");
+        // The records fill what is left of the journal's last page, then fail.
+        std::string wynik;
+        int proby = 0;
+        while (rekordy(1) && ++proby < 1000) {
+        }
+        if (proby == 1000) {
+            return "the disk never filled";
+        }
+        for (int i = 0; i < 20; ++i) {
+            if (rekordy(1)) {
+                wynik += "a write on a full disk succeeded; ";
+            }
+        }
+        if (d->blad() != ENOSPC || zmiany != 1) {
+            wynik += "blad " + std::to_string(d->blad()) + ", told " + std::to_string(zmiany) +
+                     " times; ";
+        }
+        ::unlink((f + "/wypelniacz").c_str());
+        if (!rekordy(1) || d->blad() != 0 || zmiany != 2) {
+            wynik += "not back after room was made; ";
+        }
+        const std::string sciezka = d->sciezka();
+        d.reset();
+        const OdczytDziennika o = czytajDziennik(sciezka);
+        if (o.czasy.size() != std::size_t(n) || o.pominiete != 0) {
+            wynik += "read " + std::to_string(o.czasy.size()) + " of " + std::to_string(n) +
+                     " records, " + std::to_string(o.pominiete) + " damaged lines";
+        }
+        for (std::size_t i = 0; i < o.czasy.size(); ++i) {
+            if (o.czasy[i] != float(i)) {
+                wynik += "record " + std::to_string(i) + " out of order";
+                break;
+            }
+        }
+        return wynik;
+    }));
+}
+
+// With no room even for its first line, the journal says so at once.
+TEST_F(DziennikTest, AJournalStartedOnAFullDiskSaysSo) {
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
+        if (auto blad = testy::zamontujTmpfs(f, "size=64k"); !blad.empty()) {
+            return blad;
+        }
+        testy::wypelnij(f + "/wypelniacz");
+        std::string blad;
+        auto d = utworzDziennik(f, blad);
+        if (!d) {
+            return "no journal: " + blad;
+        }
+        if (d->oproznij() || d->blad() != ENOSPC) {
+            return "the failed start was not told";
+        }
+        return "";
+    }));
 }
 
 TEST(FolderDziennikow, FollowsXdgStateHomeThenHome) {

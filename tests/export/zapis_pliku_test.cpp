@@ -1,4 +1,5 @@
 #include "export/zapis_pliku.h"
+#include "support/proces_potomny.h"
 
 #include <gtest/gtest.h>
 
@@ -136,44 +137,6 @@ TEST_F(ZapisPlikuTest, WhatAnInterruptedSaveLeftIsRemovedAtTheNextSave) {
     EXPECT_TRUE(obce(folder, {"czasy.txt", ".czasomer-Qw9rTy"}).empty());
 }
 
-// Runs `proba` in a child process and returns what it reported: "" for
-// success, "skip: ..." when the machine cannot set the case up, else the fault.
-std::string wProcesiePotomnym(const std::function<std::string()>& proba) {
-    int rura[2];
-    if (::pipe(rura) != 0) {
-        return "pipe failed";
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(rura[0]);
-        const std::string wynik = proba();
-        [[maybe_unused]] const auto n = ::write(rura[1], wynik.data(), wynik.size());
-        ::_exit(0);
-    }
-    ::close(rura[1]);
-    std::string wynik;
-    char bufor[256];
-    for (ssize_t n; (n = ::read(rura[0], bufor, sizeof bufor)) > 0;) {
-        wynik.append(bufor, std::size_t(n));
-    }
-    ::close(rura[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) {
-        return "child crashed";
-    }
-    return wynik;
-}
-
-#define CZASOMER_WYNIK_POTOMKA(wynik)                                                              \
-    do {                                                                                           \
-        const std::string w_ = (wynik);                                                            \
-        if (w_.rfind("skip: ", 0) == 0) {                                                          \
-            GTEST_SKIP() << w_.substr(6);                                                          \
-        }                                                                                          \
-        EXPECT_EQ(w_, "");                                                                         \
-    } while (0)
-
 // The old file must survive a failed save byte for byte, with nothing left beside it.
 std::string sprawdzNieudany(const std::string& folder, BladZapisu oczekiwany, const char* nowe) {
     const std::string sciezka = folder + "/czasy.txt";
@@ -196,7 +159,7 @@ TEST_F(ZapisPlikuTest, AFolderWithoutWritePermissionIsReported) {
                                 fs::perms::group_exec | fs::perms::others_read |
                                 fs::perms::others_exec);
     const std::string f = folder.string();
-    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
         // Root writes anywhere: the save is tried as an ordinary user.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             return "skip: cannot drop root privileges";
@@ -222,7 +185,7 @@ TEST_F(ZapisPlikuTest, AFileInAFolderWithoutWritePermissionIsWrittenInPlace) {
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
     const std::string f = folder.string();
-    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             return "skip: cannot drop root privileges";
         }
@@ -234,14 +197,10 @@ TEST_F(ZapisPlikuTest, AFileInAFolderWithoutWritePermissionIsWrittenInPlace) {
     }));
 }
 
-// A tmpfs of its own, in a private mount namespace, mounted over the test folder.
+// A tmpfs of its own over the test folder, with the old file in it.
 std::string wlasnyTmpfs(const std::string& folder, const char* opcje) {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        return std::string("skip: no private mount namespace here (") + std::strerror(errno) + ")";
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, opcje) != 0) {
-        return std::string("skip: cannot mount a tmpfs (") + std::strerror(errno) + ")";
+    if (auto blad = testy::zamontujTmpfs(folder, opcje); !blad.empty()) {
+        return blad;
     }
     zapisz(folder + "/czasy.txt", "stare dane\r\n");
     return "";
@@ -249,7 +208,7 @@ std::string wlasnyTmpfs(const std::string& folder, const char* opcje) {
 
 TEST_F(ZapisPlikuTest, AReadOnlyMountIsReported) {
     const std::string f = folder.string();
-    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
         if (auto blad = wlasnyTmpfs(f, "size=1m"); !blad.empty()) {
             return blad;
         }
@@ -262,18 +221,60 @@ TEST_F(ZapisPlikuTest, AReadOnlyMountIsReported) {
 
 TEST_F(ZapisPlikuTest, AFullDiskIsReported) {
     const std::string f = folder.string();
-    CZASOMER_WYNIK_POTOMKA(wProcesiePotomnym([f]() -> std::string {
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
         if (auto blad = wlasnyTmpfs(f, "size=64k"); !blad.empty()) {
             return blad;
         }
         // Fill what is left, then try to write more than fits.
-        std::ofstream wypelniacz(f + "/wypelniacz", std::ios::binary);
-        const std::string blok(4096, 'x');
-        while (wypelniacz.write(blok.data(), std::streamsize(blok.size()))) {
-        }
-        wypelniacz.close();
+        testy::wypelnij(f + "/wypelniacz");
         const std::string nowe(64 * 1024, 'n');
         return sprawdzNieudany(f, BladZapisu::BrakMiejsca, nowe.c_str());
+    }));
+}
+
+// The folder takes no new file, the file may be written, and the disk is full:
+// the new bytes do not fit, and the old ones stay.
+TEST_F(ZapisPlikuTest, AnInPlaceSaveOnAFullDiskLeavesTheOldFile) {
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
+        if (::geteuid() != 0) {
+            return "skip: needs root to hand the file to another user";
+        }
+        if (auto blad = wlasnyTmpfs(f, "size=64k,mode=0755"); !blad.empty()) {
+            return blad;
+        }
+        testy::wypelnij(f + "/wypelniacz");
+        if (::chown((f + "/czasy.txt").c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
+            ::setuid(65534) != 0) {
+            return "skip: cannot drop root privileges";
+        }
+        // More than the page the old bytes take.
+        const std::string nowe(10000, 'n');
+        return sprawdzNieudany(f, BladZapisu::BrakMiejsca, nowe.c_str());
+    }));
+}
+
+// A pipe by the file's name is refused at once: its reader may never come.
+TEST_F(ZapisPlikuTest, APipeInThePlaceOfTheFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(sciezka().c_str(), 0644), 0);
+    const WynikZapisu w = zapiszAtomowo(sciezka(), "nowe");
+    EXPECT_EQ(w.blad, BladZapisu::NieJestPlikiem);
+    EXPECT_TRUE(fs::is_fifo(sciezka()));
+    EXPECT_TRUE(obce(folder, {"czasy.txt"}).empty());
+    // Written in place, where the folder takes no new file: refused all the same.
+    if (::geteuid() == 0 && ::chown(sciezka().c_str(), 65534, 65534) != 0) {
+        GTEST_SKIP() << "cannot give the pipe to another user";
+    }
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string f = folder.string();
+    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return "skip: cannot drop root privileges";
+        }
+        const WynikZapisu wPotomku = zapiszAtomowo(f + "/czasy.txt", "nowe");
+        return wPotomku.blad == BladZapisu::NieJestPlikiem ? ""
+                                                           : "not refused: " + wPotomku.opisSystemu;
     }));
 }
 

@@ -275,5 +275,31 @@ TEST_F(PrzebiegTest, SavesAskedForDuringASlowSaveAreEachWrittenAndReported) {
     EXPECT_EQ(poAwarii(*p).niezapisane, 0u);
 }
 
+// A save that never ends (a network folder gone) does not hold up the end of
+// the program, and the journal, whose records it was to hold, stays.
+TEST_F(PrzebiegTest, TheEndWaitsForAHungSaveOnlySoLongAndKeepsTheJournal) {
+    auto zawieszony = std::make_shared<std::promise<void>>();
+    auto zapisany = std::make_shared<std::promise<void>>();
+    std::future<void> poZapisie = zapisany->get_future();
+    const std::shared_future<void> dysk = zawieszony->get_future().share();
+    auto p = nowy([dysk, zapisany](const std::string& sciezka, std::string_view bajty) {
+        dysk.wait();
+        const WynikZapisu w = zapiszAtomowo(sciezka, bajty);
+        zapisany->set_value();
+        return w;
+    });
+    p->ustawFolder(folder.string());
+    nacisnij(*p, 100.0, 10.0);
+    nacisnij(*p, 101.0, 11.0);
+    ASSERT_TRUE(p->zapiszPlikCzasow());
+    const std::string dziennik = p->dziennik()->sciezka();
+    p.reset(); // returns, with the save still waiting
+    EXPECT_TRUE(fs::exists(dziennik));
+    EXPECT_EQ(czytajDziennik(dziennik).niezapisane, 2u);
+    // The thread left behind ends, with the test's folder still there.
+    zawieszony->set_value();
+    poZapisie.wait();
+}
+
 } // namespace
 } // namespace czasomer

@@ -26,8 +26,22 @@ void obsluga(int sygnal) {
 
 } // namespace
 
+void przechwycSygnaly() {
+    if (gniazda[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gniazda) != 0) {
+        return;
+    }
+    struct sigaction akcja {};
+    akcja.sa_handler = obsluga;
+    sigemptyset(&akcja.sa_mask);
+    akcja.sa_flags = SA_RESTART;
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(s, &akcja, nullptr);
+    }
+}
+
 void koniecNaSygnal(QObject* rodzic) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gniazda) != 0) {
+    przechwycSygnaly();
+    if (gniazda[0] < 0) {
         return;
     }
     auto* powiadamiacz = new QSocketNotifier(gniazda[0], QSocketNotifier::Read, rodzic);
@@ -37,13 +51,10 @@ void koniecNaSygnal(QObject* rodzic) {
         powiadamiacz->setEnabled(false);
         natychmiastowyKoniec();
     });
-    struct sigaction akcja {};
-    akcja.sa_handler = obsluga;
-    sigemptyset(&akcja.sa_mask);
-    akcja.sa_flags = SA_RESTART;
-    for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
-        ::sigaction(s, &akcja, nullptr);
-    }
+}
+
+bool koniecZazadany() {
+    return otrzymany.load();
 }
 
 } // namespace czasomer::ui
