@@ -10,8 +10,9 @@
 namespace czasomer {
 
 // The statistics of a store's split intervals, kept up to date as it grows:
-// each new record costs constant time, and logarithmic time for the median. A split is every record but the start of a run, a split of 0 s
-// included; its value is the exact time between the two presses.
+// each new record costs constant time, and logarithmic time for the median. A split is every record
+// but the start of a run, a split of 0 s included; its value is the exact time between the two
+// presses.
 class StatystykaMiedzyczasow {
 public:
     // Takes the records from `od` on, appended to the store since the last call.

@@ -70,8 +70,8 @@ bool istnieje(const FolderDziennikow& folder, const std::string& nazwa) {
 
 } // namespace
 
-std::shared_ptr<FolderDziennikow> FolderDziennikow::otworz(const std::string& sciezka,
-                                                           bool utworz, std::string& blad) {
+std::shared_ptr<FolderDziennikow> FolderDziennikow::otworz(const std::string& sciezka, bool utworz,
+                                                           std::string& blad) {
     blad.clear();
     if (sciezka.empty()) {
         blad = "Nie ma folderu domowego.";
@@ -79,9 +79,9 @@ std::shared_ptr<FolderDziennikow> FolderDziennikow::otworz(const std::string& sc
     }
     // The folders above it are the user's to arrange, links included.
     const auto ukosnik = sciezka.rfind('/');
-    if (utworz && ((ukosnik != std::string::npos && ukosnik > 0 &&
-                    !mkdirP(sciezka.substr(0, ukosnik))) ||
-                   (::mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST))) {
+    if (utworz &&
+        ((ukosnik != std::string::npos && ukosnik > 0 && !mkdirP(sciezka.substr(0, ukosnik))) ||
+         (::mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST))) {
         blad = powodPoPolsku(errno);
         return nullptr;
     }

@@ -24,7 +24,8 @@ public:
     // given and the folder does not exist.
     static std::shared_ptr<FolderDziennikow> otworz(const std::string& sciezka, bool utworz,
                                                     std::string& blad);
-    explicit FolderDziennikow(int fd, std::string sciezka) : fd_(fd), sciezka_(std::move(sciezka)) {}
+    explicit FolderDziennikow(int fd, std::string sciezka)
+        : fd_(fd), sciezka_(std::move(sciezka)) {}
     ~FolderDziennikow();
     FolderDziennikow(const FolderDziennikow&) = delete;
     FolderDziennikow& operator=(const FolderDziennikow&) = delete;

@@ -45,10 +45,10 @@ struct OdczytDziennika {
     std::string folder;
     bool jestFolder = false;
     std::size_t niezapisane = 0;
-    std::time_t zmieniony = 0;   // the file's last change
-    std::size_t pominiete = 0;   // damaged lines passed over
-    bool pusty = false;          // not one whole line: nothing in it to keep
-    std::string uwaga;           // what was refused or passed over, for the user
+    std::time_t zmieniony = 0; // the file's last change
+    std::size_t pominiete = 0; // damaged lines passed over
+    bool pusty = false;        // not one whole line: nothing in it to keep
+    std::string uwaga;         // what was refused or passed over, for the user
 };
 
 // Reads a journal. A torn last line (its program killed while writing) is

@@ -329,10 +329,11 @@ void Form1::pokazStanDziennika() {
     }
     powod[0] = powod[0].toLower();
     // It leaves the focus where it was: the presses go on into the main window.
-    auto* okno = new QMessageBox(QMessageBox::Warning, tytulProgramu(),
-                                 QStringLiteral(u"Nie można zapisać dziennika: ") % powod %
-                                     QStringLiteral(u". Nowe zapisy nie są chronione przed awarią."),
-                                 QMessageBox::Ok, this);
+    auto* okno =
+        new QMessageBox(QMessageBox::Warning, tytulProgramu(),
+                        QStringLiteral(u"Nie można zapisać dziennika: ") % powod %
+                            QStringLiteral(u". Nowe zapisy nie są chronione przed awarią."),
+                        QMessageBox::Ok, this);
     okno->setObjectName(QStringLiteral("OstrzezenieDziennika"));
     okno->setAttribute(Qt::WA_DeleteOnClose);
     okno->setAttribute(Qt::WA_ShowWithoutActivating);

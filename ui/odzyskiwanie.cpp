@@ -119,8 +119,7 @@ void uruchomDziennik(Form1& okno, const std::string& sciezkaFolderu) {
                                          : QStringLiteral(u"Nie udało się odczytać dziennika "
                                                           u"zapisów: ")) +
                                  sciezka + u'\n' + zUtf8(o.uwaga) +
-                                 QStringLiteral(u"\nOdłożono go jako: ") +
-                                 nazwaPliku(z.sciezka()));
+                                 QStringLiteral(u"\nOdłożono go jako: ") + nazwaPliku(z.sciezka()));
             if (koniecZazadany()) {
                 return;
             }

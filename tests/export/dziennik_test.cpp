@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -107,8 +107,8 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
             EXPECT_TRUE(o.czasy[i] >= 0.0f && o.czasy[i] <= 86401.0f) << p.linia;
             EXPECT_GE(o.interwaly[i], 0.0f) << p.linia;
         }
-        EXPECT_EQ(o.uwaga, p.pominiete ? "1 wiersz dziennika był uszkodzony i został pominięty."
-                                       : "")
+        EXPECT_EQ(o.uwaga,
+                  p.pominiete ? "1 wiersz dziennika był uszkodzony i został pominięty." : "")
             << p.linia;
         fs::remove(sciezka);
     }
@@ -137,9 +137,9 @@ TEST(CzytajWiersze, AJournalOfVersionOneGetsItsStartsAndMoments) {
 std::string stoRekordow() {
     std::string t = zSuma("czasomer-dziennik 2");
     for (int i = 0; i < 100; ++i) {
-        t += wiersz::rekord(float(1000 + i), i == 0 ? 0.0f : 1.0f,
-                            {std::int64_t(i) * 1'000'000'000, std::int64_t(1000 + i) * 1'000'000,
-                             i == 0});
+        t += wiersz::rekord(
+            float(1000 + i), i == 0 ? 0.0f : 1.0f,
+            {std::int64_t(i) * 1'000'000'000, std::int64_t(1000 + i) * 1'000'000, i == 0});
         if (i == 59) {
             t += wiersz::zapis(60);
         }
@@ -238,8 +238,10 @@ TEST(CzytajWiersze, WhatIsNotAJournalOrHoldsNothingIsToldApart) {
     } przypadki[] = {
         {"", false, true, "Dziennik jest pusty."},
         {"czasomer-dzien", false, true, "Dziennik jest pusty."}, // torn before its first line end
-        {std::string("\x7f" "ELF\x02\x01\x01\0\n\n", 10), false, false,
-         "To nie jest dziennik Czasomera."},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\n\n",
+                     10),
+         false, false, "To nie jest dziennik Czasomera."},
         {zSuma("inny-program 1") + zSuma("N 42c80000 00000000"), false, false,
          "To nie jest dziennik Czasomera."},
         {zSuma("czasomer-dziennik 2"), true, false, ""},
@@ -271,9 +273,9 @@ TEST(CzytajWiersze, TheStoreHoldsWhatItHoldsAndTheLinesAfterItStillCount) {
     const auto journal = [](int rekordy, const std::string& potem) {
         std::string t = zSuma("czasomer-dziennik 2");
         for (int i = 0; i < rekordy; ++i) {
-            t += wiersz::rekord(float(i % 86400), i == 0 ? 0.0f : 0.5f,
-                                {std::int64_t(i) * 500'000'000, std::int64_t(i % 86400) * 1'000'000,
-                                 i == 0});
+            t += wiersz::rekord(
+                float(i % 86400), i == 0 ? 0.0f : 0.5f,
+                {std::int64_t(i) * 500'000'000, std::int64_t(i % 86400) * 1'000'000, i == 0});
         }
         return t + potem;
     };
@@ -402,7 +404,8 @@ TEST_F(DziennikTest, OnAFullDiskNoLineIsLostAndTheFailureIsToldOnce) {
         int n = 0;
         const auto rekordy = [&](int ile) {
             for (int i = 0; i < ile; ++i, ++n) {
-                d->rekord(float(n), n == 0 ? 0.0f : 1.0f, {n * 1'000'000'000LL, n * 1'000'000LL, n == 0});
+                d->rekord(float(n), n == 0 ? 0.0f : 1.0f,
+                          {n * 1'000'000'000LL, n * 1'000'000LL, n == 0});
             }
             return d->oproznij();
         };

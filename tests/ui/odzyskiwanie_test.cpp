@@ -120,13 +120,15 @@ private slots:
             QVERIFY((*pytania)[1].tekst.startsWith(QStringLiteral("Dziennik 2 z 2.\n")));
             QVERIFY((*pytania)[1].tekst.contains(QStringLiteral("2 zapisy")));
             QVERIFY(!(*pytania)[1].przyciski.contains(QStringLiteral(u"Przywróć")));
-            QCOMPARE((*pytania)[1].domyslny, QStringLiteral(u"Zapytaj przy następnym uruchomieniu"));
+            QCOMPARE((*pytania)[1].domyslny,
+                     QStringLiteral(u"Zapytaj przy następnym uruchomieniu"));
             QCOMPARE(czasy(okno), (std::vector<float>{200.0f, 201.0f, 202.0f}));
             QVERIFY(!fs::exists(nowszy));
             QVERIFY(fs::exists(starszy));
         }
         // At the next start the older one is asked about again, and can be put back.
-        const auto drugie = odpowiadaj({QStringLiteral("Nie przywracaj"), QStringLiteral(u"Przywróć")});
+        const auto drugie =
+            odpowiadaj({QStringLiteral("Nie przywracaj"), QStringLiteral(u"Przywróć")});
         Form1 okno(zegar.zrodlo());
         okno.show();
         ui::uruchomDziennik(okno, folder);
