@@ -325,7 +325,12 @@ sprzataj() {
 czekaj_na_koniec() {
     local i
     for i in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" 2>/dev/null || true; app_pid=""; return 0; }
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            kod_wyjscia=0
+            wait "$app_pid" 2>/dev/null || kod_wyjscia=$?
+            app_pid=""
+            return 0
+        fi
         sleep 0.05
     done
     return 1
@@ -450,6 +455,7 @@ przebieg_odmowy() {
     pytanie=$(czekaj_na '^czasomer$') || { check "the restore question is asked" false; return; }
     kill -TERM "$app_pid"
     check "SIGTERM during the question ends the program" czekaj_na_koniec
+    check "as any SIGTERM does, by its own hand" test "$kod_wyjscia" -eq 0
     check "and the journal is left as it was" \
         test "$(ls "$dzienniki" | tr '\n' ' ')" = "$(cd "$dzienniki" && ls dziennik-*.log) "
     uruchom || { check "the main window appears again" false; return; }
