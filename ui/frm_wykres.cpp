@@ -1,8 +1,10 @@
 #include "frm_wykres.h"
 
 #include "core/formatowanie.h"
+#include "platform/pasek_przewijania.h"
 #include "platform/platforma.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +21,37 @@ namespace {
 constexpr int SzerokoscSlupka = 8; // with the gap after it
 constexpr int Przerwa = 2;
 constexpr Wzor WzorStatystyki{"##,##0.000"};
+
+// The summary under the bars. Its text changes with every press; its size
+// does not, so that the window's layout does not lay the text out again to
+// learn it.
+class Podsumowanie : public QLabel {
+public:
+    explicit Podsumowanie(QWidget* rodzic) : QLabel(rodzic) { zmierz(); }
+    QSize sizeHint() const override { return rozmiar_; }
+    QSize minimumSizeHint() const override { return rozmiar_; }
+
+protected:
+    void changeEvent(QEvent* zdarzenie) override {
+        QLabel::changeEvent(zdarzenie);
+        if (zdarzenie->type() == QEvent::FontChange) {
+            zmierz();
+            updateGeometry();
+        }
+    }
+
+private:
+    // Two lines as wide as the widest the numbers of a long run make.
+    void zmierz() {
+        const QFontMetrics m(font());
+        const int szerokosc =
+            m.horizontalAdvance(QStringLiteral(u"średnia: 00 000,000 s   mediana: 00 000,000 s   "
+                                               u"odchylenie standardowe: 00 000,000 s"));
+        rozmiar_ = QSize(szerokosc, 2 * m.lineSpacing()) +
+                   QSize(2 * (frameWidth() + margin()), 2 * (frameWidth() + margin()));
+    }
+    QSize rozmiar_;
+};
 
 } // namespace
 
@@ -104,10 +137,10 @@ FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     pole_ = new Pole(statystyka_, this);
     pole_->setObjectName(QStringLiteral("Slupki"));
     pole_->setAccessibleName(QStringLiteral(u"Słupki międzyczasów"));
-    przewijanie_ = new QScrollBar(Qt::Horizontal, this);
+    przewijanie_ = new PasekPrzewijania(Qt::Horizontal, this);
     przewijanie_->setObjectName(QStringLiteral("Przewijanie"));
     przewijanie_->setRange(0, 0);
-    podsumowanie_ = new QLabel(this);
+    podsumowanie_ = new Podsumowanie(this);
     podsumowanie_->setObjectName(QStringLiteral("Podsumowanie"));
     podsumowanie_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* uklad = new QVBoxLayout(this);

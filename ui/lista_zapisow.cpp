@@ -1,6 +1,7 @@
 #include "lista_zapisow.h"
 
 #include "core/lista.h"
+#include "platform/pasek_przewijania.h"
 #include "platform/platforma.h"
 
 #include <QScrollBar>
@@ -9,6 +10,7 @@
 namespace czasomer::ui {
 
 ListaZapisow::ListaZapisow(QWidget* rodzic) : QPlainTextEdit(rodzic) {
+    setVerticalScrollBar(new PasekPrzewijania(Qt::Vertical, this));
     // The list is rebuilt by the program; an undo history of it would only grow.
     setUndoRedoEnabled(false);
     connect(this, &QPlainTextEdit::textChanged, this,

@@ -258,7 +258,6 @@ TEST_F(PrzebiegTest, SavesAskedForDuringASlowSaveAreEachWrittenAndReported) {
     p->dokonczZapisy();
     const auto wykonane = p->odbierzZapisy();
     ASSERT_EQ(wykonane.size(), 3u);
-    EXPECT_EQ(budzenia, 3);
     EXPECT_EQ(zapisane, (std::vector<std::string>{czasy, csv, czasy}));
     const std::vector<RodzajZapisu> rodzaje = {wykonane[0].rodzaj, wykonane[1].rodzaj,
                                                wykonane[2].rodzaj};
@@ -273,6 +272,10 @@ TEST_F(PrzebiegTest, SavesAskedForDuringASlowSaveAreEachWrittenAndReported) {
     EXPECT_EQ(fs::file_size(czasy), std::uintmax_t(38 + 4 * 37)); // the header and four records
     // The journal holds exactly what the saves covered: nothing to restore.
     EXPECT_EQ(poAwarii(*p).niezapisane, 0u);
+    // The writing thread calls the window after each result is taken; once
+    // the run has ended, every call has been made.
+    p.reset();
+    EXPECT_EQ(budzenia, 3);
 }
 
 // A save that never ends (a network folder gone) does not hold up the end of
