@@ -142,7 +142,9 @@ FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     przewijanie_->setRange(0, 0);
     podsumowanie_ = new Podsumowanie(this);
     podsumowanie_->setObjectName(QStringLiteral("Podsumowanie"));
-    podsumowanie_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Plain text, drawn as it is: a selectable label would keep a text
+    // document of it and lay it out afresh at every press.
+    podsumowanie_->setTextFormat(Qt::PlainText);
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(pole_, 1);
     uklad->addWidget(przewijanie_);

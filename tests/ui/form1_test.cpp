@@ -497,6 +497,49 @@ private slots:
         QCOMPARE(naEkranie(), calosc());
     }
 
+    // The list's scroll bar shows what a scroll bar drawn afresh shows, press
+    // by press; once its slider is at its least length at the bottom, a press
+    // does not repaint it.
+    void theListsScrollBarRepaintsOnlyWhenItsPictureChanges() {
+        auto* pasek = kontrolka<QPlainTextEdit>("Text1")->verticalScrollBar();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        const auto naEkranie = [&] {
+            // The scroll bar looks at itself once the press is handled, then repaints.
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+            }
+            const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
+            return ekran.copy(QRect(pasek->mapTo(okno.get(), QPoint(0, 0)), pasek->size()));
+        };
+        const auto calosc = [&] {
+            return pasek->grab().toImage().convertToFormat(naEkranie().format());
+        };
+        struct LicznikMalowan : QObject {
+            int ile = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                ile += e->type() == QEvent::Paint;
+                return false;
+            }
+        } licznik;
+        pasek->installEventFilter(&licznik);
+        float t = 100.0f;
+        for (int i = 0; i < 300; ++i) {
+            nacisnij(t += 1.0f);
+            if (i % 20 == 0 || i < 20) {
+                QVERIFY2(naEkranie() == calosc(), qPrintable(QString::number(i)));
+            }
+        }
+        QVERIFY(licznik.ile > 0);
+        const int przed = licznik.ile;
+        for (int i = 0; i < 20; ++i) {
+            nacisnij(t += 1.0f);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(licznik.ile, przed);
+        QCOMPARE(pasek->value(), pasek->maximum());
+        QCOMPARE(naEkranie(), calosc());
+    }
+
     void theChartScrollsThroughAFullStoreWithTheNewestInView() {
         float t = 0.0f;
         okno = std::make_unique<Form1>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());

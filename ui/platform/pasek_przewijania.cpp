@@ -14,7 +14,8 @@ PasekPrzewijania::Wyglad PasekPrzewijania::wyglad() const {
 }
 
 void PasekPrzewijania::sliderChange(SliderChange zmiana) {
-    if (zmiana == SliderOrientationChange || !narysowany_) {
+    if (zmiana == SliderOrientationChange) {
+        pokazany_.reset();
         QScrollBar::sliderChange(zmiana);
         return;
     }
@@ -28,7 +29,9 @@ void PasekPrzewijania::sliderChange(SliderChange zmiana) {
             this,
             [this] {
                 doSprawdzenia_ = false;
-                if (!narysowany_ || *narysowany_ != wyglad()) {
+                const Wyglad teraz = wyglad();
+                if (pokazany_ != teraz) {
+                    pokazany_ = teraz;
                     update();
                 }
             },
@@ -36,19 +39,8 @@ void PasekPrzewijania::sliderChange(SliderChange zmiana) {
     }
 }
 
-void PasekPrzewijania::paintEvent(QPaintEvent* zdarzenie) {
-    if (qEnvironmentVariableIsSet("CZ_DEBUG")) {
-        qWarning("paint %s %d..%d v%d r(%d,%d,%d,%d) same=%d",
-                 qPrintable(parentWidget()->objectName()), minimum(), maximum(), value(),
-                 wyglad().suwak.x(), wyglad().suwak.y(), wyglad().suwak.width(),
-                 wyglad().suwak.height(), narysowany_ && *narysowany_ == wyglad());
-    }
-    narysowany_ = wyglad();
-    QScrollBar::paintEvent(zdarzenie);
-}
-
 void PasekPrzewijania::changeEvent(QEvent* zdarzenie) {
-    narysowany_.reset(); // a new style, palette or state: drawn afresh
+    pokazany_.reset(); // a new style, palette or state: drawn afresh
     QScrollBar::changeEvent(zdarzenie);
 }
 

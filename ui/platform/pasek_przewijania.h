@@ -19,7 +19,6 @@ public:
 
 protected:
     void sliderChange(SliderChange zmiana) override;
-    void paintEvent(QPaintEvent* zdarzenie) override;
     void changeEvent(QEvent* zdarzenie) override;
 
 private:
@@ -32,7 +31,10 @@ private:
     };
     Wyglad wyglad() const;
 
-    std::optional<Wyglad> narysowany_;
+    // What the latest repaint asked for shows; every other repaint (an
+    // expose, a hover) draws the present state, which a change would have
+    // asked for anyway.
+    std::optional<Wyglad> pokazany_;
     bool doSprawdzenia_ = false;
 };
 
