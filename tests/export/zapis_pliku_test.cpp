@@ -175,20 +175,29 @@ TEST_F(ZapisPlikuTest, AReadOnlyFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(sprawdzNieudany(folder.string(), BladZapisu::BrakUprawnien, "nowe"), "");
 }
 
+// Where no new file can be made beside it: `czasy.txt` is another user's
+// (65534), its folder is closed to that user, and `proba` runs as that user
+// in a child process.
+std::string wMiejscu(const fs::path& folder, const std::function<std::string()>& proba) {
+    if (::geteuid() == 0 && ::lchown((folder / "czasy.txt").c_str(), 65534, 65534) != 0) {
+        return "skip: cannot give the file to another user";
+    }
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    return testy::wProcesiePotomnym([&proba]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return "skip: cannot drop root privileges";
+        }
+        return proba();
+    });
+}
+
 // Where no new file can be made beside it, a file that may be written is
 // written in place.
 TEST_F(ZapisPlikuTest, AFileInAFolderWithoutWritePermissionIsWrittenInPlace) {
     zapisz(sciezka(), "stare dane\r\n");
-    if (::geteuid() == 0 && ::chown(sciezka().c_str(), 65534, 65534) != 0) {
-        GTEST_SKIP() << "cannot give the file to another user";
-    }
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec);
     const std::string f = folder.string();
-    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            return "skip: cannot drop root privileges";
-        }
+    CZASOMER_WYNIK_POTOMKA(wMiejscu(folder, [f]() -> std::string {
         const WynikZapisu w = zapiszAtomowo(f + "/czasy.txt", "nowe\r\n");
         if (!w.udany()) {
             return "failed: " + w.opisSystemu;
@@ -262,16 +271,8 @@ TEST_F(ZapisPlikuTest, APipeInThePlaceOfTheFileIsRefusedWithoutWaiting) {
     EXPECT_TRUE(fs::is_fifo(sciezka()));
     EXPECT_TRUE(obce(folder, {"czasy.txt"}).empty());
     // Written in place, where the folder takes no new file: refused all the same.
-    if (::geteuid() == 0 && ::chown(sciezka().c_str(), 65534, 65534) != 0) {
-        GTEST_SKIP() << "cannot give the pipe to another user";
-    }
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec);
     const std::string f = folder.string();
-    CZASOMER_WYNIK_POTOMKA(testy::wProcesiePotomnym([f]() -> std::string {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            return "skip: cannot drop root privileges";
-        }
+    CZASOMER_WYNIK_POTOMKA(wMiejscu(folder, [f]() -> std::string {
         const WynikZapisu wPotomku = zapiszAtomowo(f + "/czasy.txt", "nowe");
         return wPotomku.blad == BladZapisu::NieJestPlikiem ? ""
                                                            : "not refused: " + wPotomku.opisSystemu;
