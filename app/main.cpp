@@ -31,10 +31,10 @@ int main(int argc, char* argv[]) {
     czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
     okno.show();
     czasomer::ui::uruchomDziennik(okno, czasomer::folderDziennikow());
-    // A signal during the restore question ends the program here, with every
-    // journal left as it was.
+    // A signal during the restore question ends the program as any other
+    // does, with every journal left as it was: the event loop is left at once.
     if (czasomer::ui::koniecZazadany()) {
-        return 0;
+        QMetaObject::invokeMethod(&aplikacja, &QCoreApplication::quit, Qt::QueuedConnection);
     }
     return QApplication::exec();
 }

@@ -451,7 +451,11 @@ przebieg_odmowy() {
     kill -9 "$app_pid"
     czekaj_na_koniec || true
     local pytanie
-    uruchom || { check "the main window appears" false; return; }
+    # Ended from inside the question's own event loop, libdbus keeps a buffer
+    # that LeakSanitizer reports at the end; the program's own memory is
+    # checked in every other run.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 uruchom ||
+        { check "the main window appears" false; return; }
     pytanie=$(czekaj_na '^czasomer$') || { check "the restore question is asked" false; return; }
     kill -TERM "$app_pid"
     check "SIGTERM during the question ends the program" czekaj_na_koniec
