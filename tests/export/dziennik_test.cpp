@@ -431,11 +431,14 @@ TEST_F(DziennikTest, OnAFullDiskNoLineIsLostAndTheFailureIsToldOnce) {
                      " times; ";
         }
         ::unlink((f + "/wypelniacz").c_str());
-        if (!rekordy(1) || d->blad() != 0 || zmiany != 2) {
+        if (!rekordy(1) || d->blad() != 0) {
             wynik += "not back after room was made; ";
         }
         const std::string sciezka = d->sciezka();
-        d.reset();
+        d.reset(); // the writing thread has made its last call
+        if (zmiany != 2) {
+            wynik += "the way back told " + std::to_string(zmiany - 1) + " times; ";
+        }
         const OdczytDziennika o = czytajDziennik(sciezka);
         if (o.czasy.size() != std::size_t(n) || o.pominiete != 0) {
             wynik += "read " + std::to_string(o.czasy.size()) + " of " + std::to_string(n) +
