@@ -218,7 +218,11 @@ void Form1::zbudujEtykiety(QWidget* tlo) {
     lblczas_ =
         etykietaZOpisem(tlo, "Lblczas", QStringLiteral("Zegar"), prostokat(3240, 240, 735, 255));
     for (QLabel* l : {lblinterval_, lblsum_, lblczas_}) {
-        l->setProperty(CzcionkaWzorcowa, l->font());
+        // Numbers need no shaping (see the list).
+        QFont czcionka = l->font();
+        czcionka.setStyleStrategy(QFont::PreferNoShaping);
+        l->setFont(czcionka);
+        l->setProperty(CzcionkaWzorcowa, czcionka);
         naObrazie(l);
     }
 }
@@ -228,6 +232,11 @@ void Form1::zbudujListe(QWidget* tlo) {
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setAccessibleName(QStringLiteral(u"Lista zapisów"));
     text1_->setGeometry(prostokat(1680, 600, 2175, 2325));
+    // Digits, colons and spaces need no shaping: laid out glyph by glyph, a
+    // row appended at each press costs much less than shaped.
+    QFont czcionkaListy = text1_->font();
+    czcionkaListy.setStyleStrategy(QFont::PreferNoShaping);
+    text1_->setFont(czcionkaListy);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
