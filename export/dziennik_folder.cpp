@@ -35,10 +35,6 @@ bool mkdirP(const std::string& folder) {
     return true;
 }
 
-bool konczySie(std::string_view s, std::string_view koniec) {
-    return s.size() >= koniec.size() && s.substr(s.size() - koniec.size()) == koniec;
-}
-
 // The names in the folder with the given beginning and end, sorted.
 std::vector<std::string> pliki(const FolderDziennikow& folder, std::string_view poczatek,
                                std::string_view koniec) {
@@ -54,7 +50,7 @@ std::vector<std::string> pliki(const FolderDziennikow& folder, std::string_view 
     ::rewinddir(d); // the copy shares its place in the listing with the folder's descriptor
     while (const dirent* w = ::readdir(d)) {
         const std::string_view nazwa = w->d_name;
-        if (nazwa.starts_with(poczatek) && konczySie(nazwa, koniec)) {
+        if (nazwa.starts_with(poczatek) && nazwa.ends_with(koniec)) {
             nazwy.emplace_back(nazwa);
         }
     }

@@ -334,8 +334,9 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
             wynik.pominiete += naglowekUszkodzony ? 1 : 0;
             continue;
         }
-        if (wiersz.starts_with("N ") && tresc(wiersz) &&
-            st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow)) {
+        // Only once the store is full is a record's checksum read here too.
+        if (st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow) &&
+            wiersz.starts_with("N ") && tresc(wiersz)) {
             ++ponadMiejsce; // a record past what the store holds
         } else if (odtworz(wiersz, st)) {
             ++dobre;

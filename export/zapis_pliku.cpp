@@ -51,9 +51,10 @@ std::string folderPliku(const std::string& sciezka) {
     return ukosnik == 0 ? std::string("/") : sciezka.substr(0, ukosnik);
 }
 
-bool zapiszWszystko(int fd, std::string_view bajty) {
+// All of bajty at offset `od`, whatever size each write takes.
+bool zapiszOd(int fd, std::string_view bajty, off_t od) {
     while (!bajty.empty()) {
-        const ssize_t n = ::write(fd, bajty.data(), bajty.size());
+        const ssize_t n = ::pwrite(fd, bajty.data(), bajty.size(), od);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -61,6 +62,7 @@ bool zapiszWszystko(int fd, std::string_view bajty) {
             return false;
         }
         bajty.remove_prefix(std::size_t(n));
+        od += off_t(n);
     }
     return true;
 }
@@ -119,21 +121,6 @@ void usunPozostalosci(const std::string& folder) {
         }
     }
     ::closedir(d);
-}
-
-bool zapiszOd(int fd, std::string_view bajty, off_t od) {
-    while (!bajty.empty()) {
-        const ssize_t n = ::pwrite(fd, bajty.data(), bajty.size(), od);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bajty.remove_prefix(std::size_t(n));
-        od += off_t(n);
-    }
-    return true;
 }
 
 // Where no new file can be made in the folder but the file itself may be
@@ -216,7 +203,7 @@ WynikZapisu zapiszAtomowo(const std::string& sciezkaPliku, std::string_view bajt
     // The new file keeps the old one's permission bits, owner and group (where
     // the system lets us give them).
     if (::fchmod(fd, istnieje ? stary.st_mode & 07777 : trybNowegoPliku()) != 0 ||
-        !zapiszWszystko(fd, bajty) || ::fsync(fd) != 0) {
+        !zapiszOd(fd, bajty, 0) || ::fsync(fd) != 0) {
         kod = errno;
     }
     if (istnieje && kod == 0) {

@@ -92,6 +92,13 @@ void pomaranczowy(PrzyciskNatychmiastowy* b) {
     b->ustawStalyKolor(KolorPrzyciskow);
 }
 
+// Digits, colons and spaces need no shaping: laid out glyph by glyph, the row
+// and the labels that a press sets cost much less than shaped.
+QFont bezKsztaltowania(QFont czcionka) {
+    czcionka.setStyleStrategy(QFont::PreferNoShaping);
+    return czcionka;
+}
+
 // A label drawn over the fixed picture keeps the text colour that reads on
 // it, whatever the desktop's palette.
 void naObrazie(QLabel* l) {
@@ -218,11 +225,8 @@ void Form1::zbudujEtykiety(QWidget* tlo) {
     lblczas_ =
         etykietaZOpisem(tlo, "Lblczas", QStringLiteral("Zegar"), prostokat(3240, 240, 735, 255));
     for (QLabel* l : {lblinterval_, lblsum_, lblczas_}) {
-        // Numbers need no shaping (see the list).
-        QFont czcionka = l->font();
-        czcionka.setStyleStrategy(QFont::PreferNoShaping);
-        l->setFont(czcionka);
-        l->setProperty(CzcionkaWzorcowa, czcionka);
+        l->setFont(bezKsztaltowania(l->font()));
+        l->setProperty(CzcionkaWzorcowa, l->font());
         naObrazie(l);
     }
 }
@@ -232,11 +236,7 @@ void Form1::zbudujListe(QWidget* tlo) {
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setAccessibleName(QStringLiteral(u"Lista zapisów"));
     text1_->setGeometry(prostokat(1680, 600, 2175, 2325));
-    // Digits, colons and spaces need no shaping: laid out glyph by glyph, a
-    // row appended at each press costs much less than shaped.
-    QFont czcionkaListy = text1_->font();
-    czcionkaListy.setStyleStrategy(QFont::PreferNoShaping);
-    text1_->setFont(czcionkaListy);
+    text1_->setFont(bezKsztaltowania(text1_->font()));
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
