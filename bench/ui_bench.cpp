@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -82,6 +83,46 @@ BENCHMARK(BM_NacisniecieZWykresem)
     ->Arg(1)
     ->Iterations(Mierzone)
     ->Unit(benchmark::kMicrosecond);
+
+// Mending at 32,767 records with the chart open and the journal on: an undo
+// of the latest press (0), a delete of record 1, which renumbers every row
+// after it (1), and a note on the latest record (2); each repainted.
+void BM_Naprawa(benchmark::State& state) {
+    float t = 30000.0f;
+    QTemporaryDir folder;
+    auto form1 = okno(t);
+    form1->przebieg().ustawDziennik(dziennik(folder));
+    form1->show();
+    for (int i = 0; i < czasomer::Pomiar::NajwiekszaIloscCzasow; ++i) {
+        form1->Command1_Click();
+    }
+    form1->mnuWykres_Click();
+    QApplication::processEvents();
+    auto& p = form1->przebieg();
+    int n = 0;
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            p.cofnij();
+            break;
+        case 1:
+            p.usun(1);
+            break;
+        default:
+            p.opisz(p.pomiar().IloscCzasow() - 1, "nr " + std::to_string(++n));
+            break;
+        }
+        QApplication::processEvents();
+    }
+    state.counters["records"] = p.pomiar().IloscCzasow();
+}
+BENCHMARK(BM_Naprawa)
+    ->ArgName("undo_delete_note")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 // What a press adds with the journal on: one line handed over to its thread.
 void BM_WpisDoDziennika(benchmark::State& state) {

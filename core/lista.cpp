@@ -6,7 +6,7 @@ namespace czasomer {
 
 std::string strCzasyZebrane(const Pomiar& pomiar, const OpcjeZapisu& opcje,
                             const UstawieniaRegionalne& u, std::int32_t indeksPoczatkowy,
-                            std::string_view koniecWiersza) {
+                            std::string_view koniecWiersza, bool zOpisami) {
     const std::int32_t pierwszy = indeksPoczatkowy < 1 ? 1 : indeksPoczatkowy;
     const std::int32_t ostatni = pomiar.IloscCzasow() - 1;
     std::string tekst;
@@ -26,6 +26,10 @@ std::string strCzasyZebrane(const Pomiar& pomiar, const OpcjeZapisu& opcje,
         }
         if (opcje.CzyPodawacMiedzyczas) {
             dopiszMiedzyczas(tekst, interwaly[std::size_t(i)], u);
+        }
+        if (zOpisami && !pomiar.Szczegoly()[std::size_t(i)].opis.empty()) {
+            tekst += "  ";
+            tekst += pomiar.Szczegoly()[std::size_t(i)].opis;
         }
         tekst += koniecWiersza;
     }

@@ -13,9 +13,10 @@ namespace czasomer {
 // The text of the window's record list: one row for each record from
 // indeksPoczatkowy (at least 1: the first start press is never listed) to the
 // last, numbered with the record's own index, columns chosen by the CzyPodawac
-// flags, every row ended by koniecWiersza.
+// flags, every row ended by koniecWiersza. zOpisami: a record's note follows
+// its row after two spaces (the window's list; the times file has none).
 std::string strCzasyZebrane(const Pomiar& pomiar, const OpcjeZapisu& opcje,
                             const UstawieniaRegionalne& u, std::int32_t indeksPoczatkowy,
-                            std::string_view koniecWiersza = "\r\n");
+                            std::string_view koniecWiersza = "\r\n", bool zOpisami = false);
 
 } // namespace czasomer

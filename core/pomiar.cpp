@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace czasomer {
@@ -104,6 +105,120 @@ void Pomiar::Przywroc(const std::vector<float>& czasy, const std::vector<float>&
     if (ile > 0) {
         czasKlikniecia_ = czasy_[ile - 1];
     }
+}
+
+Rekord Pomiar::RekordNr(std::int32_t i) const {
+    const auto k = std::size_t(i);
+    return {czasy_[k], interwaly_[k], szczegoly_[k]};
+}
+
+std::vector<Rekord> Pomiar::Rekordy(std::int32_t od, std::int32_t ile) const {
+    std::vector<Rekord> r;
+    r.reserve(std::size_t(ile));
+    for (std::int32_t i = od; i < od + ile; ++i) {
+        r.push_back(RekordNr(i));
+    }
+    return r;
+}
+
+void Pomiar::Zamien(std::int32_t od, std::int32_t ile, const std::vector<Rekord>& nowe) {
+    const auto poczatek = std::ptrdiff_t(od);
+    const auto koniec = poczatek + std::ptrdiff_t(ile);
+    const std::size_t zostaje = std::size_t(iloscCzasow_) - std::size_t(koniec);
+    // The records after the replaced ones, and the slots above them, move.
+    std::vector<float> czasy(czasy_.begin(), czasy_.begin() + poczatek);
+    std::vector<float> interwaly(interwaly_.begin(), interwaly_.begin() + poczatek);
+    std::vector<SzczegolyRekordu> szczegoly;
+    szczegoly.reserve(std::size_t(od) + nowe.size() + zostaje);
+    std::move(szczegoly_.begin(), szczegoly_.begin() + poczatek, std::back_inserter(szczegoly));
+    for (const Rekord& r : nowe) {
+        czasy.push_back(r.czas);
+        interwaly.push_back(r.interwal);
+        szczegoly.push_back(r.szczegoly);
+    }
+    czasy.insert(czasy.end(), czasy_.begin() + koniec,
+                 czasy_.begin() + std::ptrdiff_t(iloscCzasow_));
+    interwaly.insert(interwaly.end(), interwaly_.begin() + koniec,
+                     interwaly_.begin() + std::ptrdiff_t(iloscCzasow_));
+    std::move(szczegoly_.begin() + koniec, szczegoly_.end(), std::back_inserter(szczegoly));
+    const std::size_t ilosc = std::min(szczegoly.size(), std::size_t(NajwiekszaIloscCzasow));
+    szczegoly.resize(ilosc);
+    // Six slots, or one free above the last record, as the presses leave them.
+    czasy.resize(std::max(PoczatkowaIloscMiejsc, ilosc + 1));
+    interwaly.resize(czasy.size());
+    czasy_ = std::move(czasy);
+    interwaly_ = std::move(interwaly);
+    szczegoly_ = std::move(szczegoly);
+    iloscCzasow_ = static_cast<std::int16_t>(ilosc);
+}
+
+void Pomiar::Usun(std::int32_t i) {
+    const std::int32_t ilosc = iloscCzasow_;
+    const bool ostatni = i == ilosc - 1;
+    const SzczegolyRekordu usuwany = szczegoly_[std::size_t(i)];
+    if (!ostatni) {
+        Rekord nastepny = RekordNr(i + 1);
+        if (!nastepny.szczegoly.start) {
+            if (usuwany.start || i == 0) {
+                nastepny.szczegoly.start = true;
+                nastepny.interwal = 0;
+            } else {
+                const auto& poprzedni = szczegoly_[std::size_t(i) - 1];
+                nastepny.interwal =
+                    static_cast<float>(sekundyNs(nastepny.szczegoly.chwilaNs - poprzedni.chwilaNs));
+            }
+        }
+        Zamien(i, 2, {nastepny});
+    } else {
+        Zamien(i, 1, {});
+    }
+    const std::int32_t zostalo = iloscCzasow_;
+    interwal_ = zostalo > 0 ? interwaly_[std::size_t(zostalo) - 1] : 0.0f;
+    if (zostalo > 0) {
+        czasKlikniecia_ = czasy_[std::size_t(zostalo) - 1];
+    }
+    if (zatrzymany_) {
+        return;
+    }
+    if (ostatni && usuwany.start) {
+        Zatrzymaj(); // the run had no other press
+        return;
+    }
+    // The timed run is the records from its start on, the latest at the end.
+    std::size_t start = std::size_t(zostalo) - 1;
+    while (start > 0 && !szczegoly_[start].start) {
+        --start;
+    }
+    const std::size_t ostatniZostaly = std::size_t(zostalo) - 1;
+    const auto chwila = [this](std::size_t k) {
+        return Chwila(std::chrono::nanoseconds(szczegoly_[k].chwilaNs));
+    };
+    chwilaStartu_ = chwila(start);
+    czasStartu_ = czasy_[start];
+    chwilaOstatnia_ = chwila(ostatniZostaly);
+    czasOstatni_ = czasy_[ostatniZostaly];
+    czasPoprzedni_ = ostatniZostaly == start ? 0.0f : czasy_[ostatniZostaly - 1];
+}
+
+void Pomiar::UstawOpis(std::int32_t i, std::string opis) {
+    szczegoly_[std::size_t(i)].opis = std::move(opis);
+}
+
+StanPomiaru Pomiar::Stan() const {
+    return {czasStartu_, czasPoprzedni_, interwal_,     czasOstatni_,   czasKlikniecia_,
+            pomiarTrwa_, zatrzymany_,    chwilaStartu_, chwilaOstatnia_};
+}
+
+void Pomiar::UstawStan(const StanPomiaru& s) {
+    czasStartu_ = s.czasStartu;
+    czasPoprzedni_ = s.czasPoprzedni;
+    interwal_ = s.interwal;
+    czasOstatni_ = s.czasOstatni;
+    czasKlikniecia_ = s.czasKlikniecia;
+    pomiarTrwa_ = s.pomiarTrwa;
+    zatrzymany_ = s.zatrzymany;
+    chwilaStartu_ = s.chwilaStartu;
+    chwilaOstatnia_ = s.chwilaOstatnia;
 }
 
 double Pomiar::SekundyMiedzyczasu(std::int32_t i) const {

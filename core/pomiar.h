@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace czasomer {
@@ -21,8 +22,33 @@ struct SzczegolyRekordu {
     std::int64_t chwilaNs = 0;   // its moment on the monotonic clock
     std::int64_t czasDniaUs = 0; // the wall clock's local time of day, in microseconds
     bool start = false;          // the press started a run
+    std::string opis = {};       // the user's note on it, one line of UTF-8
 
     bool operator==(const SzczegolyRekordu&) const = default;
+};
+
+// One record whole: the 32-bit values shown and what the record knows besides.
+struct Rekord {
+    float czas = 0;
+    float interwal = 0;
+    SzczegolyRekordu szczegoly;
+
+    bool operator==(const Rekord&) const = default;
+};
+
+// The state of the run besides its records: what a change taken back puts back.
+struct StanPomiaru {
+    float czasStartu = 0;
+    float czasPoprzedni = 0;
+    float interwal = 0;
+    float czasOstatni = 0;
+    float czasKlikniecia = 0;
+    bool pomiarTrwa = false;
+    bool zatrzymany = true;
+    Chwila chwilaStartu{};
+    Chwila chwilaOstatnia{};
+
+    bool operator==(const StanPomiaru&) const = default;
 };
 
 // The stopwatch: the state of the current run and the record store that every
@@ -46,6 +72,20 @@ public:
     // the latest interval. At most NajwiekszaIloscCzasow records are taken.
     void Przywroc(const std::vector<float>& czasy, const std::vector<float>& interwaly,
                   const std::vector<SzczegolyRekordu>& szczegoly, float interwal);
+    // Replaces the `ile` records from `od` on with `nowe`; the state of the
+    // run stays as it is.
+    void Zamien(std::int32_t od, std::int32_t ile, const std::vector<Rekord>& nowe);
+    // Deletes record i. Its interval joins the next record's, which measures
+    // from the record before it; the next record starts the run when record i
+    // did. The latest record deleted while a run is timed: the run goes on
+    // from the record before it, or stops when that record started it.
+    void Usun(std::int32_t i);
+    void UstawOpis(std::int32_t i, std::string opis);
+    Rekord RekordNr(std::int32_t i) const;
+    std::vector<Rekord> Rekordy(std::int32_t od, std::int32_t ile) const;
+    StanPomiaru Stan() const;
+    void UstawStan(const StanPomiaru& stan);
+
     // Only meaningful while a run is timed.
     float CzasOdStartu() const { return CzasOdStartu(zrodlo_().monotoniczny); }
     float CzasOdStartu(Chwila teraz) const;

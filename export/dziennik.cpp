@@ -134,7 +134,32 @@ void Dziennik::zatrzymanie() {
 
 void Dziennik::wyczyszczenie() {
     numerWyczyszczenia_ = numer_;
+    ostatniOpis_ = 0;
     dopisz(wiersz::wyczyszczenie());
+}
+
+void Dziennik::usuniecie(std::int32_t od, std::int32_t ile) {
+    ++numer_;
+    dopisz(wiersz::usuniecie(od, ile));
+}
+
+void Dziennik::wstawienie(std::int32_t pozycja, const Rekord& r) {
+    ++numer_;
+    dopisz(wiersz::wstawienie(pozycja, r));
+}
+
+void Dziennik::opis(std::int32_t i, const std::string& tekst) {
+    ostatniOpis_ = ++numerOpisu_;
+    dopisz(wiersz::opis(i, tekst));
+}
+
+void Dziennik::wznowienie() {
+    dopisz(wiersz::wznowienie());
+}
+
+void Dziennik::zapisCsv(std::uint64_t numerOpisu) {
+    numerZapisuCsv_ = std::max(numerZapisuCsv_, numerOpisu);
+    dopisz(wiersz::zapisCsv(numerOpisu));
 }
 
 void Dziennik::zapis(std::uint64_t numer) {
@@ -143,7 +168,8 @@ void Dziennik::zapis(std::uint64_t numer) {
 }
 
 std::uint64_t Dziennik::niezapisane() const {
-    return numer_ - std::max(numerZapisu_, numerWyczyszczenia_);
+    return numer_ - std::max(numerZapisu_, numerWyczyszczenia_) +
+           (ostatniOpis_ > numerZapisuCsv_ ? 1 : 0);
 }
 
 void Dziennik::opcje(const OpcjeZapisu& o) {

@@ -35,7 +35,14 @@ public:
     Dziennik(const Dziennik&) = delete;
     Dziennik& operator=(const Dziennik&) = delete;
 
+    // A record appended; its note, if it has one, comes with opis().
     void rekord(float czasDnia, float interwal, const SzczegolyRekordu& s);
+    // Mending: records deleted and put in at a position, a note, a stopped
+    // run going on again.
+    void usuniecie(std::int32_t od, std::int32_t ile);
+    void wstawienie(std::int32_t pozycja, const Rekord& r);
+    void opis(std::int32_t i, const std::string& tekst);
+    void wznowienie();
     void zatrzymanie();
     void wyczyszczenie();
     void opcje(const OpcjeZapisu& o);
@@ -43,7 +50,11 @@ public:
     // How many records the journal has seen: what a save asked for now holds.
     std::uint64_t numer() const { return numer_; }
     void zapis(std::uint64_t numer);
-    // Records in the store that no save holds.
+    // How many notes the journal has seen: what a CSV save asked for now holds.
+    std::uint64_t numerOpisu() const { return numerOpisu_; }
+    void zapisCsv(std::uint64_t numerOpisu);
+    // Changes of the store that no save holds: records, or notes that no CSV
+    // save holds (czasy.txt has none).
     std::uint64_t niezapisane() const;
 
     // The errno of the latest write when it failed, 0 while the journal keeps up.
@@ -69,6 +80,9 @@ private:
     std::uint64_t numer_ = 0;
     std::uint64_t numerWyczyszczenia_ = 0;
     std::uint64_t numerZapisu_ = 0;
+    std::uint64_t numerOpisu_ = 0;
+    std::uint64_t ostatniOpis_ = 0; // the latest note still in the store
+    std::uint64_t numerZapisuCsv_ = 0;
     // The writing thread's own: the file's length up to its last whole line,
     // and whether a torn fragment could not be cut off after it.
     std::uint64_t dobre_ = 0;

@@ -82,7 +82,13 @@ struct Stan {
     // Damaged lines that may have been records: a record read later may be
     // this many further on than its number says.
     std::uint64_t niepewne = 0;
-    bool zatrzymany = true; // the next record starts a run
+    bool zatrzymany = true;      // the next record starts a run
+    std::uint64_t usuniecie = 0; // the number of the latest U line
+    // Notes: P lines read, the latest that sets one in the store, and the
+    // count that the latest CSV saved held.
+    std::uint64_t opisow = 0;
+    std::uint64_t opis = 0;
+    std::uint64_t zapisanyCsv = 0;
 };
 
 } // namespace
@@ -117,12 +123,13 @@ SzczegolyRekordu wyprowadzone(const Stan& st, float czas, float interwal) {
     return {poprzedni + (st.zatrzymany ? 0 : ns), std::llround(double(czas) * 1e6), st.zatrzymany};
 }
 
-bool czytajRekord(std::string_view s, Stan& st) {
+// The fields of a record line, as N and I lines have them.
+std::optional<Rekord> polaRekordu(std::string_view s, const Stan& st) {
     std::uint32_t c = 0;
     std::uint32_t i = 0;
     if ((s.size() != 17 && s.size() != 53) || s[8] != ' ' || !czytajHex(s.substr(0, 8), 8, c) ||
         !czytajHex(s.substr(9, 8), 8, i)) {
-        return false;
+        return std::nullopt;
     }
     // A value no program writes is brought into what the stopwatch can
     // record (a leap second makes a time of day past 86,400 s); one that is
@@ -130,25 +137,52 @@ bool czytajRekord(std::string_view s, Stan& st) {
     const float czas = std::clamp(std::bit_cast<float>(c), 0.0f, NajpozniejszyCzasDnia);
     const float interwal = std::max(std::bit_cast<float>(i), 0.0f);
     if (!std::isfinite(czas) || !std::isfinite(interwal)) {
-        return false;
+        return std::nullopt;
     }
     SzczegolyRekordu sz = wyprowadzone(st, czas, interwal);
     if (s.size() == 53) {
         if (s[17] != ' ' || s[34] != ' ' || s[51] != ' ' || (s[52] != '0' && s[52] != '1') ||
             !czytajHex(s.substr(18, 16), 16, sz.chwilaNs) ||
             !czytajHex(s.substr(35, 16), 16, sz.czasDniaUs)) {
-            return false;
+            return std::nullopt;
         }
         sz.czasDniaUs = std::clamp<std::int64_t>(sz.czasDniaUs, 0, NajpozniejszyCzasDniaUs);
         sz.start = s[52] == '1';
     }
-    st.w.czasy.push_back(czas);
-    st.w.interwaly.push_back(interwal);
-    st.w.szczegoly.push_back(sz);
-    st.w.interwal = interwal;
-    st.numery.push_back(++st.numer);
+    return Rekord{czas, interwal, std::move(sz)};
+}
+
+void wstaw(Stan& st, std::size_t pozycja, Rekord r) {
+    const auto p = std::ptrdiff_t(pozycja);
+    st.w.czasy.insert(st.w.czasy.begin() + p, r.czas);
+    st.w.interwaly.insert(st.w.interwaly.begin() + p, r.interwal);
+    st.w.szczegoly.insert(st.w.szczegoly.begin() + p, std::move(r.szczegoly));
+    st.numery.insert(st.numery.begin() + p, ++st.numer);
+    st.w.interwal = st.w.interwaly.back();
+}
+
+bool czytajRekord(std::string_view s, Stan& st) {
+    auto r = polaRekordu(s, st);
+    if (!r) {
+        return false;
+    }
+    wstaw(st, st.w.czasy.size(), std::move(*r));
     st.zatrzymany = false;
     return true;
+}
+
+// A decimal number of up to 18 digits at the start of s, and what follows it.
+std::optional<std::uint64_t> liczba(std::string_view& s) {
+    std::size_t k = 0;
+    std::uint64_t n = 0;
+    while (k < s.size() && k < 18 && s[k] >= '0' && s[k] <= '9') {
+        n = n * 10 + std::uint64_t(s[k++] - '0');
+    }
+    if (k == 0 || (k < s.size() && s[k] != ' ')) {
+        return std::nullopt;
+    }
+    s.remove_prefix(std::min(k + 1, s.size()));
+    return n;
 }
 
 } // namespace
@@ -178,6 +212,7 @@ bool czytajWyczyszczenie(std::string_view s, Stan& st) {
     st.w.szczegoly.clear();
     st.numery.clear();
     st.zatrzymany = true;
+    st.opis = 0; // no note left in the store
     return s.empty();
 }
 
@@ -252,14 +287,112 @@ bool czytajFolder(std::string_view s, Stan& st) {
     return true;
 }
 
+} // namespace
+
+std::string wiersz::wstawienie(std::int32_t pozycja, const Rekord& r) {
+    std::string l = wiersz::rekord(r.czas, r.interwal, r.szczegoly);
+    l.resize(l.rfind(" #")); // the record's fields, checked again with the position
+    l[0] = 'I';
+    l.insert(2, std::to_string(pozycja) + ' ');
+    return zSuma(std::move(l));
+}
+
+std::string wiersz::usuniecie(std::int32_t od, std::int32_t ile) {
+    return zSuma("U " + std::to_string(od) + ' ' + std::to_string(ile));
+}
+
+std::string wiersz::opis(std::int32_t i, const std::string& tekst) {
+    std::string l = "P " + std::to_string(i) + ' ';
+    for (const char c : tekst) {
+        dopiszHex(l, std::uint8_t(c), 2);
+    }
+    return zSuma(std::move(l));
+}
+
+std::string wiersz::wznowienie() {
+    return zSuma("C");
+}
+
+std::string wiersz::zapisCsv(std::uint64_t opisow) {
+    return zSuma("K " + std::to_string(opisow));
+}
+
+namespace {
+
+bool czytajWstawienie(std::string_view s, Stan& st) {
+    const auto pozycja = liczba(s);
+    if (!pozycja || *pozycja > st.w.czasy.size() ||
+        st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow)) {
+        return false;
+    }
+    auto r = polaRekordu(s, st);
+    if (!r) {
+        return false;
+    }
+    wstaw(st, std::size_t(*pozycja), std::move(*r));
+    return true;
+}
+
+bool czytajUsuniecie(std::string_view s, Stan& st) {
+    const auto od = liczba(s);
+    const auto ile = liczba(s);
+    if (!od || !ile || !s.empty() || *od + *ile > st.w.czasy.size()) {
+        return false;
+    }
+    const auto a = std::ptrdiff_t(*od);
+    const auto b = std::ptrdiff_t(*od + *ile);
+    st.w.czasy.erase(st.w.czasy.begin() + a, st.w.czasy.begin() + b);
+    st.w.interwaly.erase(st.w.interwaly.begin() + a, st.w.interwaly.begin() + b);
+    st.w.szczegoly.erase(st.w.szczegoly.begin() + a, st.w.szczegoly.begin() + b);
+    st.numery.erase(st.numery.begin() + a, st.numery.begin() + b);
+    st.w.interwal = st.w.interwaly.empty() ? 0.0f : st.w.interwaly.back();
+    // What a save before it held is not the store any more.
+    st.usuniecie = ++st.numer;
+    return true;
+}
+
+bool czytajOpis(std::string_view s, Stan& st) {
+    const auto i = liczba(s);
+    if (!i || *i >= st.w.czasy.size() || s.size() % 2 != 0) {
+        return false;
+    }
+    std::string tekst;
+    for (std::size_t k = 0; k < s.size(); k += 2) {
+        std::uint8_t bajt = 0;
+        if (!czytajHex(s.substr(k, 2), 2, bajt)) {
+            return false;
+        }
+        tekst += char(bajt);
+    }
+    st.w.szczegoly[std::size_t(*i)].opis = std::move(tekst);
+    st.opis = ++st.opisow;
+    return true;
+}
+
+bool czytajWznowienie(std::string_view s, Stan& st) {
+    st.zatrzymany = false;
+    return s.empty();
+}
+
+bool czytajZapisCsv(std::string_view s, Stan& st) {
+    const auto n = liczba(s);
+    if (!n || !s.empty() || *n > st.opisow) {
+        return false;
+    }
+    st.zapisanyCsv = std::max(st.zapisanyCsv, *n);
+    return true;
+}
+
 struct Rodzaj {
     char litera;
     bool (*czytaj)(std::string_view, Stan&);
 };
 
 constexpr Rodzaj Rodzaje[] = {
-    {'N', czytajRekord}, {'Z', czytajZatrzymanie}, {'W', czytajWyczyszczenie},
-    {'S', czytajZapis},  {'O', czytajOpcje},       {'F', czytajFolder},
+    {'N', czytajRekord},     {'Z', czytajZatrzymanie}, {'W', czytajWyczyszczenie},
+    {'S', czytajZapis},      {'O', czytajOpcje},       {'F', czytajFolder},
+    {'I', czytajWstawienie}, {'U', czytajUsuniecie},   {'P', czytajOpis},
+    {'C', czytajWznowienie}, {'K', czytajZapisCsv},
 };
 
 // The line without its checksum, when the checksum is right.
@@ -346,6 +479,9 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
             // still cover the records they covered.
             if (wiersz.starts_with("N ")) {
                 ++st.numer;
+            } else if (wiersz.starts_with("I ") || wiersz.starts_with("U ")) {
+                // The store after it is not known to be what any save held.
+                st.usuniecie = ++st.numer;
             } else {
                 ++st.niepewne;
             }
@@ -368,8 +504,12 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
                                      std::to_string(Pomiar::NajwiekszaIloscCzasow) +
                                      " pierwszych.");
     }
-    wynik.niezapisane = std::size_t(std::count_if(st.numery.begin(), st.numery.end(),
-                                                  [&st](auto n) { return n > st.zapisany; }));
+    // After a record deleted since the latest save, no record counts as saved.
+    wynik.niezapisane = st.usuniecie > st.zapisany
+                            ? st.numery.size()
+                            : std::size_t(std::count_if(st.numery.begin(), st.numery.end(),
+                                                        [&st](auto n) { return n > st.zapisany; }));
+    wynik.opisyNiezapisane = st.opis > st.zapisanyCsv;
     return wynik;
 }
 

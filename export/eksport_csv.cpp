@@ -2,6 +2,7 @@
 
 #include "core/formatowanie.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -9,7 +10,7 @@ namespace czasomer {
 
 namespace {
 
-constexpr std::string_view Naglowki[] = {"Nr", "Godzina", "Międzyczas, s", "Od startu, s"};
+constexpr std::string_view Naglowki[] = {"Nr", "Godzina", "Międzyczas, s", "Od startu, s", "Opis"};
 
 // The field, quoted (with its quotes doubled) when it holds the separator, a
 // quote or a line end.
@@ -46,10 +47,16 @@ std::string milisekundy(std::int64_t ns, const UstawieniaRegionalne& u) {
     return tekst.append(ulamek, 1, std::string::npos);
 }
 
+// The notes' column only when a record has a note: a table of a store
+// without notes stays as it always was.
 std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char separator) {
+    const auto& szczegoly = pomiar.Szczegoly();
+    const bool opisy = std::any_of(szczegoly.begin(), szczegoly.end(),
+                                   [](const SzczegolyRekordu& s) { return !s.opis.empty(); });
+    const std::size_t kolumn = opisy ? 5 : 4;
     std::string out;
-    const auto wiersz = [&](const std::string_view(&pola)[4]) {
-        for (std::size_t i = 0; i < 4; ++i) {
+    const auto wiersz = [&](const std::string_view(&pola)[5]) {
+        for (std::size_t i = 0; i < kolumn; ++i) {
             if (i > 0) {
                 out += separator;
             }
@@ -59,7 +66,6 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
     };
     wiersz(Naglowki);
     // The time since the start and the time of day are exact, to the millisecond.
-    const auto& szczegoly = pomiar.Szczegoly();
     std::int64_t start = 0;
     for (std::int32_t k = 0; k < pomiar.IloscCzasow(); ++k) {
         const SzczegolyRekordu& s = szczegoly[std::size_t(k)];
@@ -69,7 +75,7 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
         const std::string pola[] = {FormatujLiczbe(k + 1), strCzasDniaDokladny(s.czasDniaUs, 3, u),
                                     liczba(pomiar.Interwaly()[std::size_t(k)], u),
                                     milisekundy(s.chwilaNs - start, u)};
-        wiersz({pola[0], pola[1], pola[2], pola[3]});
+        wiersz({pola[0], pola[1], pola[2], pola[3], s.opis});
     }
     return out;
 }

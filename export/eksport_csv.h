@@ -12,7 +12,8 @@ namespace czasomer {
 // interval and the time since the start of its run, both in seconds, all with
 // the locale's decimal separator. The interval is the shortest text that reads
 // back to its 32-bit float; the time of day and the time since the start are
-// exact, to the millisecond.
+// exact, to the millisecond. When a record has a note, a last column "Opis"
+// holds the notes.
 //
 // As CSV (RFC 4180, UTF-8, CR LF, a header row, fields quoted where needed):
 // the fields are separated by ";" where the decimal separator is "," (what

@@ -27,7 +27,8 @@ struct ZlecenieZapisu {
     RodzajZapisu rodzaj = RodzajZapisu::PlikCzasow;
     std::string sciezka;
     std::string bajty;
-    // The journal's record count at the request: what the file holds.
+    // The journal's count at the request: the records that czasy.txt holds,
+    // or the notes that a CSV file holds.
     std::optional<std::uint64_t> obejmuje;
 };
 

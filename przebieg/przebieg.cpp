@@ -43,7 +43,32 @@ void Przebieg::oglos(const Zmiana& zmiana) {
 void Przebieg::rekordyDoDziennika(std::int32_t od) {
     for (std::int32_t i = od; i < pomiar_.IloscCzasow(); ++i) {
         const auto k = std::size_t(i);
-        dziennik_->rekord(pomiar_.Czasy()[k], pomiar_.Interwaly()[k], pomiar_.Szczegoly()[k]);
+        const SzczegolyRekordu& s = pomiar_.Szczegoly()[k];
+        dziennik_->rekord(pomiar_.Czasy()[k], pomiar_.Interwaly()[k], s);
+        if (!s.opis.empty()) {
+            dziennik_->opis(i, s.opis);
+        }
+    }
+}
+
+void Przebieg::zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+                                 const StanPomiaru& przed, const StanPomiaru& po) {
+    if (ile > 0) {
+        dziennik_->usuniecie(od, std::int32_t(ile));
+    }
+    for (std::size_t j = 0; j < nowe.size(); ++j) {
+        const auto i = od + std::int32_t(j);
+        dziennik_->wstawienie(i, nowe[j]);
+        if (!nowe[j].szczegoly.opis.empty()) {
+            dziennik_->opis(i, nowe[j].szczegoly.opis);
+        }
+    }
+    if (przed.zatrzymany != po.zatrzymany) {
+        if (po.zatrzymany) {
+            dziennik_->zatrzymanie();
+        } else {
+            dziennik_->wznowienie();
+        }
     }
 }
 
@@ -56,13 +81,17 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
         rekordyDoDziennika(zmiana.od);
         break;
     case Zmiana::Rodzaj::Zmienione:
+        break; // its lines went in with the change (zmianaDoDziennika)
     case Zmiana::Rodzaj::Zastapione:
-        // The journal knows only whole stores: it is written afresh.
+        // A new store: the journal has it afresh.
         dziennik_->wyczyszczenie();
         rekordyDoDziennika(0);
         if (zapisanePrzywrocone_ > 0) {
             dziennik_->zapis(dziennik_->numer() -
                              std::uint64_t(pomiar_.IloscCzasow() - zapisanePrzywrocone_));
+        }
+        if (opisyZapisanePrzywrocone_) {
+            dziennik_->zapisCsv(dziennik_->numerOpisu());
         }
         break;
     case Zmiana::Rodzaj::Zatrzymanie:
@@ -78,22 +107,167 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
 }
 
 Nacisniecie Przebieg::nacisnij(std::optional<ZnacznikZdarzenia> znacznik) {
+    const StanPomiaru przed = pomiar_.Stan();
     const Nacisniecie wynik = pomiar_.StartZapis(znacznik);
     if (wynik != Nacisniecie::Pominiete) {
-        oglos({Zmiana::Rodzaj::Dopisane, pomiar_.IloscCzasow() - 1});
+        const std::int32_t nowy = pomiar_.IloscCzasow() - 1;
+        zapamietaj({"zapis " + std::to_string(nowy + 1),
+                    nowy,
+                    {},
+                    {pomiar_.RekordNr(nowy)},
+                    przed,
+                    pomiar_.Stan()});
+        oglos({Zmiana::Rodzaj::Dopisane, nowy});
     }
     return wynik;
 }
 
 void Przebieg::zatrzymaj() {
+    const StanPomiaru przed = pomiar_.Stan();
     pomiar_.Zatrzymaj();
+    if (!przed.zatrzymany) {
+        zapamietaj({"zatrzymanie", pomiar_.IloscCzasow(), {}, {}, przed, pomiar_.Stan()});
+    }
     oglos({Zmiana::Rodzaj::Zatrzymanie});
 }
 
 void Przebieg::wyczysc() {
+    // A clear taken back gives the records back stopped.
+    pomiar_.Zatrzymaj();
+    Krok krok{"czyszczenie", 0, pomiar_.Rekordy(0, pomiar_.IloscCzasow()), {}, pomiar_.Stan(), {}};
     pomiar_.Wyczysc();
+    krok.stanPo = pomiar_.Stan();
+    if (!krok.przed.empty()) {
+        zapamietaj(std::move(krok));
+    }
     zapisanePrzywrocone_ = 0;
+    opisyZapisanePrzywrocone_ = false;
     oglos({Zmiana::Rodzaj::Zastapione});
+}
+
+void Przebieg::usun(std::int32_t i) {
+    if (i < 0 || i >= pomiar_.IloscCzasow()) {
+        return;
+    }
+    const std::int32_t ile = std::min(2, pomiar_.IloscCzasow() - i);
+    Krok krok{"usunięcie zapisu " + std::to_string(i + 1),
+              i,
+              pomiar_.Rekordy(i, ile),
+              {},
+              pomiar_.Stan(),
+              {}};
+    pomiar_.Usun(i);
+    krok.po = pomiar_.Rekordy(i, ile - 1);
+    krok.stanPo = pomiar_.Stan();
+    dziennikZmiany(krok.od, krok.przed.size(), krok.po, krok.stanPrzed);
+    zapamietaj(std::move(krok));
+    oglos({Zmiana::Rodzaj::Zmienione, i});
+}
+
+namespace {
+
+// One line: line ends become spaces; at most `znakow` characters of UTF-8.
+std::string jednaLinia(const std::string& tekst, std::size_t znakow) {
+    std::string wynik;
+    std::size_t znaki = 0;
+    for (std::size_t k = 0; k < tekst.size(); ++k) {
+        const auto bajt = static_cast<unsigned char>(tekst[k]);
+        const bool poczatekZnaku = (bajt & 0xc0) != 0x80;
+        if (poczatekZnaku && znaki++ == znakow) {
+            break;
+        }
+        wynik += bajt == '\n' || bajt == '\r' || bajt == '\t' ? ' ' : tekst[k];
+    }
+    return wynik;
+}
+
+} // namespace
+
+void Przebieg::opisz(std::int32_t i, const std::string& opis) {
+    if (i < 0 || i >= pomiar_.IloscCzasow()) {
+        return;
+    }
+    Rekord rekord = pomiar_.RekordNr(i);
+    std::string nowy = jednaLinia(opis, NajdluzszyOpis);
+    if (nowy == rekord.szczegoly.opis) {
+        return;
+    }
+    Krok krok{"opis zapisu " + std::to_string(i + 1), i, {rekord}, {}, pomiar_.Stan(), {}};
+    rekord.szczegoly.opis = std::move(nowy);
+    krok.po = {rekord};
+    krok.stanPo = krok.stanPrzed;
+    zastosuj(i, 1, krok.po, krok.stanPo);
+    zapamietaj(std::move(krok));
+    oglos({Zmiana::Rodzaj::Zmienione, i});
+}
+
+void Przebieg::zapamietaj(Krok krok) {
+    historia_.push_back(std::move(krok));
+    if (historia_.size() > NajdluzszaHistoria) {
+        historia_.pop_front();
+    }
+    ponowienia_.clear();
+}
+
+bool Przebieg::cofnij() {
+    if (historia_.empty()) {
+        return false;
+    }
+    ponowienia_.push_back(std::move(historia_.back()));
+    historia_.pop_back();
+    const Krok& krok = ponowienia_.back();
+    zastosuj(krok.od, krok.po.size(), krok.przed, krok.stanPrzed);
+    oglos({Zmiana::Rodzaj::Zmienione, krok.od});
+    return true;
+}
+
+bool Przebieg::ponow() {
+    if (ponowienia_.empty()) {
+        return false;
+    }
+    historia_.push_back(std::move(ponowienia_.back()));
+    ponowienia_.pop_back();
+    const Krok& krok = historia_.back();
+    zastosuj(krok.od, krok.przed.size(), krok.po, krok.stanPo);
+    oglos({Zmiana::Rodzaj::Zmienione, krok.od});
+    return true;
+}
+
+std::string Przebieg::doCofniecia() const {
+    return historia_.empty() ? std::string() : historia_.back().nazwa;
+}
+
+std::string Przebieg::doPonowienia() const {
+    return ponowienia_.empty() ? std::string() : ponowienia_.back().nazwa;
+}
+
+void Przebieg::zastosuj(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+                        const StanPomiaru& stan) {
+    const StanPomiaru przed = pomiar_.Stan();
+    // Notes alone are journaled as notes: czasy.txt, which has none, still
+    // holds the records.
+    bool tylkoOpisy = ile == nowe.size() && przed == stan;
+    for (std::size_t j = 0; tylkoOpisy && j < ile; ++j) {
+        Rekord r = pomiar_.RekordNr(od + std::int32_t(j));
+        r.szczegoly.opis = nowe[j].szczegoly.opis;
+        tylkoOpisy = r == nowe[j];
+    }
+    pomiar_.Zamien(od, std::int32_t(ile), nowe);
+    pomiar_.UstawStan(stan);
+    if (tylkoOpisy) {
+        for (std::size_t j = 0; dziennik_ && j < ile; ++j) {
+            dziennik_->opis(od + std::int32_t(j), nowe[j].szczegoly.opis);
+        }
+        return;
+    }
+    dziennikZmiany(od, ile, nowe, przed);
+}
+
+void Przebieg::dziennikZmiany(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+                              const StanPomiaru& przed) {
+    if (dziennik_) {
+        zmianaDoDziennika(od, ile, nowe, przed, pomiar_.Stan());
+    }
 }
 
 void Przebieg::ustawOpcje(const OpcjeZapisu& opcje) {
@@ -111,6 +285,9 @@ void Przebieg::przywroc(const OdczytDziennika& odczyt) {
     zapisanePrzywrocone_ =
         pomiar_.IloscCzasow() -
         std::int32_t(std::min<std::size_t>(odczyt.niezapisane, std::size_t(pomiar_.IloscCzasow())));
+    opisyZapisanePrzywrocone_ = !odczyt.opisyNiezapisane;
+    historia_.clear();
+    ponowienia_.clear();
     ustawOpcje(odczyt.opcje);
     if (odczyt.jestFolder) {
         ustawFolder(odczyt.folder);
@@ -158,9 +335,9 @@ bool Przebieg::zapiszPlikCzasow() {
 }
 
 void Przebieg::eksportujCsv(std::string sciezka) {
-    // A CSV file is not what the journal counts as saved.
-    zapisy_.zlec(
-        {RodzajZapisu::Csv, std::move(sciezka), bajtyCsv(pomiar_, ustawienia_), std::nullopt});
+    // A CSV file holds the notes; the records count as saved in czasy.txt only.
+    zapisy_.zlec({RodzajZapisu::Csv, std::move(sciezka), bajtyCsv(pomiar_, ustawienia_),
+                  dziennik_ ? std::optional(dziennik_->numerOpisu()) : std::nullopt});
 }
 
 void Przebieg::ustawBudzik(std::function<void()> budzik) {
@@ -171,7 +348,11 @@ std::vector<WykonanyZapis> Przebieg::odbierzZapisy() {
     std::vector<WykonanyZapis> wykonane = zapisy_.odbierz();
     for (const WykonanyZapis& w : wykonane) {
         if (dziennik_ && w.obejmuje && w.wynik.udany()) {
-            dziennik_->zapis(*w.obejmuje);
+            if (w.rodzaj == RodzajZapisu::PlikCzasow) {
+                dziennik_->zapis(*w.obejmuje);
+            } else {
+                dziennik_->zapisCsv(*w.obejmuje);
+            }
         }
     }
     return wykonane;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,23 @@ public:
     Nacisniecie nacisnij(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
     void zatrzymaj();
     void wyczysc();
+
+    // Mending. Each change of the records or of the run's state above can be
+    // taken back, the latest first, up to NajdluzszaHistoria of them, and
+    // done again until the next change.
+    static constexpr std::size_t NajdluzszaHistoria = 1000;
+    // The longest note, in characters.
+    static constexpr std::size_t NajdluzszyOpis = 200;
+    // Deletes record i (Pomiar::Usun).
+    void usun(std::int32_t i);
+    // The note of record i: one line, at most NajdluzszyOpis characters of it.
+    void opisz(std::int32_t i, const std::string& opis);
+    bool cofnij();
+    bool ponow();
+    // What cofnij() and ponow() would take back or do again, as a menu names
+    // it ("zapis 12", "czyszczenie"); empty when there is nothing.
+    std::string doCofniecia() const;
+    std::string doPonowienia() const;
     // The columns take effect at the next press (the list) and the next save (the file).
     void ustawOpcje(const OpcjeZapisu& opcje);
     void ustawFolder(std::string folder);
@@ -92,6 +110,26 @@ public:
     bool dokonczZapisy(std::chrono::milliseconds najdluzej = std::chrono::hours(24 * 365));
 
 private:
+    // One change that can be taken back: the records it replaced from `od`
+    // on, those it put in their place, and the run's state before and after.
+    struct Krok {
+        std::string nazwa;
+        std::int32_t od = 0;
+        std::vector<Rekord> przed;
+        std::vector<Rekord> po;
+        StanPomiaru stanPrzed;
+        StanPomiaru stanPo;
+    };
+    void zapamietaj(Krok krok);
+    void dziennikZmiany(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+                        const StanPomiaru& przed);
+    void zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+                           const StanPomiaru& przed, const StanPomiaru& po);
+    // Puts `nowe` in place of `ile` records from `od` on, and the run in
+    // `stan`, and journals it; the caller announces it once the history is
+    // what the change left.
+    void zastosuj(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+                  const StanPomiaru& stan);
     void oglos(const Zmiana& zmiana);
     void doDziennika(const Zmiana& zmiana);
     void rekordyDoDziennika(std::int32_t od);
@@ -102,9 +140,13 @@ private:
     std::string folder_;
     // Records at the start of the store that a file already held when it was put back.
     std::int32_t zapisanePrzywrocone_ = 0;
+    // The notes of a store put back were in a CSV file.
+    bool opisyZapisanePrzywrocone_ = false;
     std::unique_ptr<Dziennik> dziennik_;
     std::function<void()> budzikDziennika_;
     std::vector<Obserwator> obserwatorzy_;
+    std::deque<Krok> historia_;
+    std::vector<Krok> ponowienia_;
     KolejkaZapisow zapisy_;
 };
 

@@ -21,9 +21,11 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -90,13 +92,6 @@ PrzyciskNatychmiastowy* przyciskNatychmiastowy(QWidget* rodzic, const char* nazw
 void pomaranczowy(PrzyciskNatychmiastowy* b) {
     b->setFont(czcionkaArial(9.75, true));
     b->ustawStalyKolor(KolorPrzyciskow);
-}
-
-// Digits, colons and spaces need no shaping: laid out glyph by glyph, the row
-// and the labels that a press sets cost much less than shaped.
-QFont bezKsztaltowania(QFont czcionka) {
-    czcionka.setStyleStrategy(QFont::PreferNoShaping);
-    return czcionka;
 }
 
 // A label drawn over the fixed picture keeps the text colour that reads on
@@ -276,6 +271,8 @@ void Form1::zbudujMenu() {
     pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
             &Form1::mnu_wyj_Click);
 
+    zbudujMenuEdycja();
+
     QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     pomoc->setObjectName(QStringLiteral("mnuHelp"));
     pomoc->addAction(QStringLiteral("&Pomoc"), this, &Form1::mnu_pomoc_Click)
@@ -290,6 +287,93 @@ void Form1::zbudujMenu() {
     f1->setShortcutContext(Qt::ApplicationShortcut);
     connect(f1, &QAction::triggered, this, &Form1::mnu_pomoc_Click);
     addAction(f1);
+}
+
+void Form1::zbudujMenuEdycja() {
+    QMenu* edycja = menuBar()->addMenu(QStringLiteral("E&dycja"));
+    edycja->setObjectName(QStringLiteral("mnuEdycja"));
+    const auto pozycja = [this, edycja](const char* nazwa, const QString& napis,
+                                        QList<QKeySequence> skroty, void (Form1::*obsluga)()) {
+        QAction* a = edycja->addAction(napis, this, obsluga);
+        a->setObjectName(QLatin1String(nazwa));
+        a->setShortcuts(skroty);
+        return a;
+    };
+    mnuCofnij_ = pozycja("mnuCofnij", QStringLiteral("&Cofnij"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &Form1::mnuCofnij_Click);
+    mnuPonow_ = pozycja(
+        "mnuPonow", QStringLiteral(u"&Ponów"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        &Form1::mnuPonow_Click);
+    edycja->addSeparator();
+    mnuUsunZapis_ = pozycja("mnuUsunZapis", QStringLiteral(u"&Usuń zapis"),
+                            {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, &Form1::mnuUsunZapis_Click);
+    mnuOpisZapisu_ = pozycja("mnuOpisZapisu", QStringLiteral(u"&Opis zapisu…"),
+                             {QKeySequence(Qt::Key_F2)}, &Form1::mnuOpisZapisu_Click);
+    pokazEdycje();
+}
+
+// The menu names what Ctrl+Z and Ctrl+Y would do, and greys out what cannot be done.
+void Form1::pokazEdycje() {
+    const std::string cofnij = przebieg_.doCofniecia();
+    const std::string ponow = przebieg_.doPonowienia();
+    mnuCofnij_->setText(QStringLiteral("&Cofnij") +
+                        (cofnij.empty() ? QString() : u' ' + zUtf8(cofnij)));
+    mnuCofnij_->setEnabled(!cofnij.empty());
+    mnuPonow_->setText(QStringLiteral(u"&Ponów") +
+                       (ponow.empty() ? QString() : u' ' + zUtf8(ponow)));
+    mnuPonow_->setEnabled(!ponow.empty());
+    const bool saZapisy = przebieg_.pomiar().IloscCzasow() > 0;
+    mnuUsunZapis_->setEnabled(saZapisy);
+    mnuOpisZapisu_->setEnabled(saZapisy);
+}
+
+void Form1::mnuCofnij_Click() {
+    przebieg_.cofnij();
+}
+
+void Form1::mnuPonow_Click() {
+    przebieg_.ponow();
+}
+
+std::int32_t Form1::wskazanyZapis() const {
+    const std::int32_t ilosc = przebieg_.pomiar().IloscCzasow();
+    if (ilosc == 0) {
+        return -1;
+    }
+    if (!text1_->hasFocus()) {
+        return ilosc - 1;
+    }
+    // Row k of the list shows record k + 1: the first start press is not listed.
+    return std::clamp(text1_->textCursor().blockNumber() + 1, 0, ilosc - 1);
+}
+
+void Form1::mnuUsunZapis_Click() {
+    if (const std::int32_t i = wskazanyZapis(); i >= 0) {
+        przebieg_.usun(i);
+    }
+}
+
+void Form1::mnuOpisZapisu_Click() {
+    const std::int32_t i = wskazanyZapis();
+    if (i < 0) {
+        return;
+    }
+    QInputDialog okno(this);
+    okno.setObjectName(QStringLiteral("OpisZapisu"));
+    okno.setWindowTitle(QStringLiteral("Opis zapisu %1").arg(i + 1));
+    okno.setLabelText(QStringLiteral("Opis (np. numer zawodnika, prelegent, próbka):"));
+    okno.setTextValue(zUtf8(przebieg_.pomiar().Szczegoly()[std::size_t(i)].opis));
+    if (auto* pole = okno.findChild<QLineEdit*>()) {
+        pole->setMaxLength(int(Przebieg::NajdluzszyOpis));
+    }
+    if (okno.exec() != QDialog::Accepted) {
+        return;
+    }
+    // The store may have changed meanwhile (presses go on while it is open).
+    if (i < przebieg_.pomiar().IloscCzasow()) {
+        przebieg_.opisz(i, okno.textValue().toStdString());
+    }
 }
 
 void Form1::Form_Load() {
@@ -413,12 +497,26 @@ void Form1::pokaz(const Zmiana& zmiana) {
         }
         break;
     case Zmiana::Rodzaj::Zmienione:
+        // Mended: the latest interval, and the elapsed time of a run going on again.
+        if (pomiar.IloscCzasow() > 0 && pomiar.Interwal() != 0.0f) {
+            ustawTekst(lblinterval_,
+                       FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany, ustawienia));
+        } else {
+            lblinterval_->clear();
+        }
+        if (pomiar.PomiarTrwa()) {
+            timer1_->start(0);
+        }
+        break;
     case Zmiana::Rodzaj::Zatrzymanie:
     case Zmiana::Rodzaj::Opcje:
     case Zmiana::Rodzaj::Folder:
         break;
     }
     text1_->pokaz(pomiar, przebieg_.opcje(), ustawienia, zmiana);
+    if (mnuCofnij_) {
+        pokazEdycje();
+    }
 }
 
 void Form1::Zapis_Click() {

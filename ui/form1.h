@@ -58,6 +58,14 @@ public:
     void mnuEksportCsv_Click();
     void mnuKopiujTabele_Click();
     void mnuWykres_Click();
+    // "Edycja": take back, do again, delete the record at the list's cursor
+    // line (the latest when the list has not the focus), edit its note.
+    void mnuCofnij_Click();
+    void mnuPonow_Click();
+    void mnuUsunZapis_Click();
+    void mnuOpisZapisu_Click();
+    // The record that "Usuń zapis" and "Opis zapisu" act on; -1 when none.
+    std::int32_t wskazanyZapis() const;
     void mnu_pomoc_Click();
     void mnu_about_Click();
     void mnu_wyj_Click();
@@ -82,6 +90,8 @@ private:
     void zbudujEtykiety(QWidget* tlo);
     void zbudujListe(QWidget* tlo);
     void zbudujMenu();
+    void zbudujMenuEdycja();
+    void pokazEdycje();
     void Form_Load();
     void pokaz(const Zmiana& zmiana);
     void pokazWynikiZapisow();
@@ -102,6 +112,10 @@ private:
     QLabel* lblczas_ = nullptr;
     ListaZapisow* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
+    QAction* mnuCofnij_ = nullptr;
+    QAction* mnuPonow_ = nullptr;
+    QAction* mnuUsunZapis_ = nullptr;
+    QAction* mnuOpisZapisu_ = nullptr;
     std::deque<WykonanyZapis> doPokazania_;
     bool pokazujeWyniki_ = false;
     QPointer<QMessageBox> ostrzezenieDziennika_;

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -22,38 +23,92 @@ constexpr int SzerokoscSlupka = 8; // with the gap after it
 constexpr int Przerwa = 2;
 constexpr Wzor WzorStatystyki{"##,##0.000"};
 
-// The summary under the bars. Its text changes with every press; its size
-// does not, so that the window's layout does not lay the text out again to
-// learn it.
-class Podsumowanie : public QLabel {
+} // namespace
+
+// The figures under the bars, in two lines of three columns. Each figure has
+// a place of its own, as wide as the widest that a long run makes, so that a
+// press redraws the figures it changed (most often the count alone) and the
+// window's layout never lays the text out to learn its size. A screen reader
+// reads them all as the label's name.
+class FrmWykres::Podsumowanie : public QLabel {
 public:
+    static constexpr int Pol = 6;
+
     explicit Podsumowanie(QWidget* rodzic) : QLabel(rodzic) { zmierz(); }
     QSize sizeHint() const override { return rozmiar_; }
     QSize minimumSizeHint() const override { return rozmiar_; }
 
+    // Shows `pola`: the figures line by line, those left out empty.
+    void ustaw(const QStringList& pola) {
+        QString tekst;
+        for (int i = 0; i < Pol; ++i) {
+            const QString pole = pola.value(i);
+            if (pole != pola_[i]) {
+                update(miejsce(i));
+                pola_[i] = pole;
+            }
+            if (!pole.isEmpty()) {
+                tekst += (i == 0       ? QString()
+                          : i % 3 == 0 ? QStringLiteral("\n")
+                                       : QStringLiteral("   ")) +
+                         pole;
+            }
+        }
+        setAccessibleName(tekst);
+    }
+
 protected:
+    void paintEvent(QPaintEvent* zdarzenie) override {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        for (int i = 0; i < Pol; ++i) {
+            const QRect r = miejsce(i);
+            if (!pola_[i].isEmpty() && zdarzenie->region().intersects(r)) {
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, pola_[i]);
+            }
+        }
+    }
     void changeEvent(QEvent* zdarzenie) override {
         QLabel::changeEvent(zdarzenie);
         if (zdarzenie->type() == QEvent::FontChange) {
             zmierz();
             updateGeometry();
+            update();
         }
     }
 
 private:
-    // Two lines as wide as the widest the numbers of a long run make.
+    QRect miejsce(int i) const {
+        const QRect wnetrze = contentsRect();
+        return QRect(wnetrze.left() + x_[i % 3], wnetrze.top() + (i / 3) * wiersz_,
+                     x_[i % 3 + 1] - x_[i % 3], wiersz_);
+    }
     void zmierz() {
         const QFontMetrics m(font());
-        const int szerokosc =
-            m.horizontalAdvance(QStringLiteral(u"średnia: 00 000,000 s   mediana: 00 000,000 s   "
-                                               u"odchylenie standardowe: 00 000,000 s"));
-        rozmiar_ = QSize(szerokosc, 2 * m.lineSpacing()) +
-                   QSize(2 * (frameWidth() + margin()), 2 * (frameWidth() + margin()));
+        const QString najszersze[Pol] = {
+            QStringLiteral(u"Międzyczasów: 00 000"),
+            QStringLiteral(u"najkrótszy: 00 000,000 s"),
+            QStringLiteral(u"najdłuższy: 00 000,000 s"),
+            QStringLiteral(u"średnia: 00 000,000 s"),
+            QStringLiteral(u"mediana: 00 000,000 s"),
+            QStringLiteral(u"odchylenie standardowe: 00 000,000 s"),
+        };
+        const int odstep = m.horizontalAdvance(QStringLiteral("   "));
+        for (int k = 0; k < 3; ++k) {
+            const int szerokosc = std::max(m.horizontalAdvance(najszersze[k]),
+                                           m.horizontalAdvance(najszersze[k + 3]));
+            x_[k + 1] = x_[k] + szerokosc + (k < 2 ? odstep : 0);
+        }
+        wiersz_ = m.lineSpacing();
+        const int brzeg = 2 * (frameWidth() + margin());
+        rozmiar_ = QSize(x_[3] + brzeg, 2 * wiersz_ + brzeg);
     }
+
+    QString pola_[Pol];
+    int x_[4] = {};
+    int wiersz_ = 0;
     QSize rozmiar_;
 };
-
-} // namespace
 
 // The bars themselves: the splits from `pierwszy` on, as many as fit.
 class FrmWykres::Pole : public QWidget {
@@ -92,34 +147,46 @@ public:
     int ySredniej() const { return height() - int(s_.srednia() * skala()); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    // Each rectangle of the region is drawn on its own, with the bars and
+    // labels that reach into it: a press redraws a bar and two strips of the
+    // mean line, and a rectangle is the clip that the painter fills fastest.
+    void paintEvent(QPaintEvent* zdarzenie) override {
         QPainter p(this);
-        p.fillRect(rect(), palette().base());
+        const QBrush tlo = palette().base(), zwykly = palette().mid(),
+                     wyrozniony = palette().highlight();
+        const QColor tekst = palette().color(QPalette::Text);
         const auto& v = s_.miedzyczasy();
-        if (v.empty()) {
-            return;
-        }
         const double skala = this->skala();
+        const int ySr = v.empty() ? 0 : ySredniej();
         const int koniec = std::min<int>(int(v.size()), pierwszy_ + miesci());
-        for (int i = pierwszy_; i < koniec; ++i) {
-            const bool znaczony =
-                std::size_t(i) == s_.najkrotszy() || std::size_t(i) == s_.najdluzszy();
-            const int wysokosc = std::max(1, int(v[std::size_t(i)] * skala));
-            const QRect slupek((i - pierwszy_) * SzerokoscSlupka, height() - wysokosc,
-                               SzerokoscSlupka - Przerwa, wysokosc);
-            p.fillRect(slupek, znaczony ? palette().highlight() : palette().mid());
-            if (znaczony) {
-                p.setPen(palette().color(QPalette::Text));
-                p.drawText(QRect(std::max(0, slupek.left() - 8), slupek.top() - 13,
-                                 SzerokoscSlupka + 16, 12),
-                           Qt::AlignCenter,
-                           std::size_t(i) == s_.najkrotszy() ? QStringLiteral("min")
-                                                             : QStringLiteral("max"));
+        // A bar's label reaches this far to either side of it.
+        constexpr int Napis = 8;
+        for (const QRect& r : zdarzenie->region()) {
+            p.setClipRect(r);
+            p.fillRect(r, tlo);
+            const int od = pierwszy_ + std::max(0, (r.left() - Napis) / SzerokoscSlupka - 1);
+            const int do_ = std::min(koniec, pierwszy_ + (r.right() + Napis) / SzerokoscSlupka + 1);
+            for (int i = od; i < do_; ++i) {
+                const bool znaczony =
+                    std::size_t(i) == s_.najkrotszy() || std::size_t(i) == s_.najdluzszy();
+                const int wysokosc = std::max(1, int(v[std::size_t(i)] * skala));
+                const QRect slupek((i - pierwszy_) * SzerokoscSlupka, height() - wysokosc,
+                                   SzerokoscSlupka - Przerwa, wysokosc);
+                p.fillRect(slupek, znaczony ? wyrozniony : zwykly);
+                if (znaczony) {
+                    p.setPen(tekst);
+                    p.drawText(QRect(std::max(0, slupek.left() - Napis), slupek.top() - 13,
+                                     SzerokoscSlupka + 2 * Napis, 12),
+                               Qt::AlignCenter,
+                               std::size_t(i) == s_.najkrotszy() ? QStringLiteral("min")
+                                                                 : QStringLiteral("max"));
+                }
+            }
+            if (!v.empty() && ySr >= r.top() - 1 && ySr <= r.bottom() + 1) {
+                p.setPen(QPen(tekst, 1, Qt::DashLine));
+                p.drawLine(0, ySr, width(), ySr);
             }
         }
-        const int y = ySredniej();
-        p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DashLine));
-        p.drawLine(0, y, width(), y);
     }
 
 private:
@@ -142,9 +209,7 @@ FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     przewijanie_->setRange(0, 0);
     podsumowanie_ = new Podsumowanie(this);
     podsumowanie_->setObjectName(QStringLiteral("Podsumowanie"));
-    // Plain text, drawn as it is: a selectable label would keep a text
-    // document of it and lay it out afresh at every press.
-    podsumowanie_->setTextFormat(Qt::PlainText);
+    podsumowanie_->setFont(bezKsztaltowania(font()));
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(pole_, 1);
     uklad->addWidget(przewijanie_);
@@ -200,17 +265,19 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
     const auto liczba = [this](double v) {
         return zUtf8(FormatujLiczbe(float(v), WzorStatystyki, ustawienia_));
     };
-    QString tekst = QStringLiteral(u"Międzyczasów: ") + QString::number(s.ilosc());
+    QStringList pola{QStringLiteral(u"Międzyczasów: ") + QString::number(s.ilosc())};
     if (s.ilosc() > 0) {
-        tekst += QStringLiteral(u"   najkrótszy: ") + liczba(s.miedzyczasy()[s.najkrotszy()]) +
-                 QStringLiteral(u" s   najdłuższy: ") + liczba(s.miedzyczasy()[s.najdluzszy()]) +
-                 QStringLiteral(" s\n") + QStringLiteral(u"średnia: ") + liczba(s.srednia()) +
-                 QStringLiteral(" s   mediana: ") + liczba(s.mediana()) +
-                 QStringLiteral(" s   odchylenie standardowe: ") + liczba(s.odchylenie()) +
-                 QStringLiteral(" s");
+        pola << QStringLiteral(u"najkrótszy: ") + liczba(s.miedzyczasy()[s.najkrotszy()]) +
+                    QStringLiteral(" s")
+             << QStringLiteral(u"najdłuższy: ") + liczba(s.miedzyczasy()[s.najdluzszy()]) +
+                    QStringLiteral(" s")
+             << QStringLiteral(u"średnia: ") + liczba(s.srednia()) + QStringLiteral(" s")
+             << QStringLiteral("mediana: ") + liczba(s.mediana()) + QStringLiteral(" s")
+             << QStringLiteral("odchylenie standardowe: ") + liczba(s.odchylenie()) +
+                    QStringLiteral(" s");
     }
-    podsumowanie_->setText(tekst);
-    // What a screen reader says of the chart.
+    podsumowanie_->ustaw(pola);
+    const QString tekst = podsumowanie_->accessibleName();
     pole_->setAccessibleDescription(QString(tekst).replace(u'\n', QStringLiteral("; ")));
 }
 

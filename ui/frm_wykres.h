@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-class QLabel;
 class QScrollBar;
 
 namespace czasomer::ui {
@@ -33,13 +32,14 @@ protected:
 
 private:
     class Pole;
+    class Podsumowanie;
     void ustawZakres();
 
     UstawieniaRegionalne ustawienia_;
     StatystykaMiedzyczasow statystyka_;
     Pole* pole_ = nullptr;
     QScrollBar* przewijanie_ = nullptr;
-    QLabel* podsumowanie_ = nullptr;
+    Podsumowanie* podsumowanie_ = nullptr;
 };
 
 } // namespace czasomer::ui

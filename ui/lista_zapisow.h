@@ -24,9 +24,17 @@ public:
     void pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje, const UstawieniaRegionalne& u,
                const Zmiana& zmiana);
 
+protected:
+    // Ctrl+Z, Ctrl+Y and Ctrl+Delete act on the records, also from the list:
+    // its own typing is not worth an undo of its own.
+    bool event(QEvent* zdarzenie) override;
+
 private:
     // Changes the text as the program, not as the user typing.
     template <class Akcja> void zmien(Akcja&& akcja);
+    // Appends the rows from record `od` on to those shown.
+    void dopisz(const QString& wiersze, int od);
+    void usunOd(int od);
 
     OpcjeZapisu pokazaneOpcje_;
     bool zmienionaRecznie_ = false;

@@ -45,7 +45,9 @@ struct Pytanie {
 };
 
 Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
-    const std::size_t n = o.niezapisane;
+    // Records that no czasy.txt holds; or, when every one is saved, notes
+    // that no CSV file holds, on records of the whole store.
+    const std::size_t n = o.niezapisane > 0 ? o.niezapisane : o.szczegoly.size();
     const SzczegolyRekordu& od = o.szczegoly[o.szczegoly.size() - n];
     const SzczegolyRekordu& doKonca = o.szczegoly.back();
     QString tekst;
@@ -53,7 +55,9 @@ Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
         tekst = QStringLiteral("Dziennik %1 z %2.\n").arg(p.numer).arg(p.ile);
     }
     tekst += QStringLiteral(u"Poprzednio Czasomer zakończył pracę, zanim zapisano do pliku ") +
-             zapisow(n) + QStringLiteral(" z dnia ") +
+             (o.niezapisane > 0 ? zapisow(n)
+                                : QStringLiteral(u"CSV opisy zapisów (") + zapisow(n) + u')') +
+             QStringLiteral(" z dnia ") +
              QDateTime::fromSecsSinceEpoch(o.zmieniony).toString(QStringLiteral("d.MM.yyyy")) +
              QStringLiteral(", godz. ") + godzina(od) +
              (n > 1 ? QStringLiteral(u"–") + godzina(doKonca) : QString()) + u'.';
@@ -108,9 +112,10 @@ void uruchomDziennik(Form1& okno, const std::string& sciezkaFolderu) {
     std::vector<Znaleziony> doPytania;
     for (ZakonczonyDziennik& z : zakonczoneDzienniki(folder)) {
         OdczytDziennika o = czytajDziennik(z.fd());
-        if (o.pusty || (o.przyjety && o.niezapisane == 0 && o.pominiete == 0)) {
+        const bool niezapisane = o.niezapisane > 0 || (o.opisyNiezapisane && !o.szczegoly.empty());
+        if (o.pusty || (o.przyjety && !niezapisane && o.pominiete == 0)) {
             z.usun(); // nothing in it, or a run whose every record was saved
-        } else if (o.niezapisane > 0) {
+        } else if (niezapisane) {
             doPytania.push_back({std::move(z), std::move(o)});
         } else {
             const QString sciezka = nazwaPliku(z.sciezka());

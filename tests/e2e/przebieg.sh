@@ -643,6 +643,75 @@ przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice lan
     fi
 }
 
+# The lines of a kind (N, U, I, P ...) in the running journal.
+wiersze_dziennika() { # letter
+    cat "$dzienniki"/dziennik-*.log 2>/dev/null | grep -c "^$1 "
+}
+czekaj_na_wiersze() { # letter, n
+    local i
+    for i in $(seq 400); do
+        [ "$(wiersze_dziennika "$1")" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Mending from the keyboard: Ctrl+Z after a split, Ctrl+Z after "Wyczyść",
+# and a note typed in the F2 dialog, which after a kill -9 and the restore
+# is in the CSV export.
+przebieg_naprawy() {
+    sprzataj
+    local jezyk="mending"
+    local folder="$tmp/naprawy"
+    mkdir -p "$folder"
+    rm -rf "$dzienniki"
+    uruchom || { check "the main window appears" false; return; }
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    klawisz "$glowne" alt+s alt+s alt+s
+    check "three records reach the journal" czekaj_na_rekordy 3
+    klawisz "$glowne" ctrl+z
+    check "Ctrl+Z after a split takes it back, in the journal too" czekaj_na_wiersze U 1
+    zapisz_plik || { check "the save is reported" false; return; }
+    check "czasy.txt holds the two records left" test "$(wc -l <"$folder/czasy.txt")" -eq 3
+    klawisz "$glowne" alt+w
+    klawisz "$glowne" ctrl+z
+    check "Ctrl+Z after Wyczyść puts the records back" czekaj_na_wiersze I 2
+    rm -f "$folder/czasy.txt"
+    zapisz_plik || { check "the save after the undo is reported" false; return; }
+    check "and czasy.txt holds them again" test "$(wc -l <"$folder/czasy.txt")" -eq 3
+    klawisz "$glowne" F2
+    local d
+    d=$(czekaj_na '^Opis zapisu 2$') || { check "F2 opens the note of the latest record" false; return; }
+    xdotool windowfocus --sync "$d" 2>/dev/null || true
+    xdotool type --delay 15 "nr 17 Kowalski"
+    xdotool key Return
+    czekaj_az_zniknie '^Opis zapisu 2$' || true
+    check "the note reaches the journal" czekaj_na_wiersze P 1
+    kill -9 "$app_pid"
+    czekaj_na_koniec || true
+    uruchom || { check "the main window appears again" false; return; }
+    local pytanie
+    pytanie=$(czekaj_na '^czasomer$') || { check "a note no CSV holds asks to be restored" false; return; }
+    check "a note no CSV holds asks to be restored" true
+    klawisz "$pytanie" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    po_oknie_modalnym
+    klawisz "$glowne" ctrl+e
+    d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return; }
+    klawisz "$d" Return
+    czekaj_az_zniknie '^Eksport do CSV$' || true
+    local k
+    k=$(czekaj_na '^czasomer$') || { check "the export is reported" false; return; }
+    klawisz "$k" Return
+    czekaj_az_zniknie '^czasomer$' || true
+    cp "$folder/czasy.csv" "$zrzuty/naprawy.csv" 2>/dev/null || true
+    # English settings: fields separated by commas.
+    check "the restored note is in the CSV" grep -q '^2,.*,nr 17 Kowalski' "$folder/czasy.csv"
+    check "under the column Opis" grep -q ',Opis' "$folder/czasy.csv"
+    klawisz "$glowne" ctrl+x
+    czekaj_na_koniec || true
+}
+
 jeden_przebieg pl_PL.UTF-8 , pl
 jeden_przebieg en_US.UTF-8 . en
 libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -651,6 +720,7 @@ for sposob in kill9 term xserver; do
     przebieg_dziennika "$sposob"
 done
 przebieg_odmowy
+przebieg_naprawy
 przebieg_bez_dziennika
 przebieg_arkusza pl_PL.UTF-8 ";" , 1045
 przebieg_arkusza en_US.UTF-8 , . 1033

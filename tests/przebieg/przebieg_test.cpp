@@ -183,6 +183,321 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1;00:01:40,000;0;0,000\r\n2;00:01:47,500;7,5;7,500\r\n", 1, 2}),
     [](const auto& p) { return std::string(p.param.nazwa); });
 
+// Mending, driven through the run object. A mended store shows, saves and
+// counts as the store it stands for: `jakBez` gives that store by presses
+// alone where there is one (a deleted press never pressed, a split taken back
+// never made). The journal gives the mended store back, notes and all.
+struct Naprawa {
+    const char* nazwa;
+    std::function<void(PrzebiegTest&, Przebieg&)> kroki;
+    std::function<void(PrzebiegTest&, Przebieg&)> jakBez; // may be empty
+    std::string csv;                                      // the whole file
+    std::string lista;                                    // the window's list, notes and all
+    bool trwa;                                            // a run is timed afterwards
+    std::size_t niezapisane;
+    bool opisyNiezapisane;
+    std::string doCofniecia; // what Ctrl+Z would take back next
+    friend void PrintTo(const Naprawa& n, std::ostream* os) { *os << n.nazwa; }
+};
+
+class Naprawy : public PrzebiegTest, public ::testing::WithParamInterface<Naprawa> {};
+
+TEST_P(Naprawy, TheMendedStoreShowsSavesAndComesBackFromTheJournal) {
+    const Naprawa& n = GetParam();
+    const auto u = testy::ustawieniaPolskie();
+    auto p = nowy();
+    std::vector<Zmiana> zmiany;
+    p->obserwuj([&](const Zmiana& z) { zmiany.push_back(z); });
+    n.kroki(*this, *p);
+    p->dokonczZapisy();
+    p->odbierzZapisy();
+    const Teksty teksty(*p);
+    EXPECT_EQ(teksty.csv, n.csv);
+    EXPECT_EQ(strCzasyZebrane(p->pomiar(), p->opcje(), u, 0, "\n", true), n.lista);
+    EXPECT_EQ(p->pomiar().PomiarTrwa(), n.trwa);
+    EXPECT_EQ(p->doCofniecia(), n.doCofniecia);
+    // Every interval measures from the record before it in its run.
+    for (std::int32_t i = 0; i < p->pomiar().IloscCzasow(); ++i) {
+        EXPECT_FLOAT_EQ(p->pomiar().Interwaly()[std::size_t(i)],
+                        float(p->pomiar().SekundyMiedzyczasu(i)))
+            << "record " << i + 1;
+    }
+    if (p->pomiar().IloscCzasow() > 0) {
+        EXPECT_EQ(p->pomiar().Interwal(),
+                  p->pomiar().Interwaly()[std::size_t(p->pomiar().IloscCzasow() - 1)]);
+    }
+    if (n.jakBez) {
+        auto bez = std::make_unique<Przebieg>(zegar.zrodlo(), u);
+        n.jakBez(*this, *bez);
+        EXPECT_EQ(Teksty(*bez), teksty);
+        EXPECT_EQ(bez->pomiar().PomiarTrwa(), p->pomiar().PomiarTrwa());
+        if (p->pomiar().PomiarTrwa()) {
+            const Chwila teraz = testy::chwila(1000.0);
+            EXPECT_EQ(bez->pomiar().SekundyOdStartu(teraz), p->pomiar().SekundyOdStartu(teraz));
+            // The next press measures from the same press in both.
+            zegar.odczyt(900.0, 900.0);
+            bez->nacisnij();
+            zegar.odczyt(900.0, 900.0);
+            p->nacisnij();
+            EXPECT_EQ(p->pomiar().Interwal(), bez->pomiar().Interwal());
+            p->cofnij();
+        }
+    }
+    const OdczytDziennika o = poAwarii(*p);
+    ASSERT_TRUE(o.przyjety) << o.uwaga;
+    EXPECT_EQ(o.uwaga, "");
+    EXPECT_EQ(o.niezapisane, n.niezapisane);
+    EXPECT_EQ(o.opisyNiezapisane, n.opisyNiezapisane);
+    Przebieg odtworzony(zegar.zrodlo(), u);
+    odtworzony.przywroc(o);
+    EXPECT_EQ(Teksty(odtworzony), teksty);
+    EXPECT_EQ(odtworzony.pomiar().Szczegoly(), p->pomiar().Szczegoly());
+    // Every change was announced, none as a new store but the clears.
+    EXPECT_FALSE(zmiany.empty());
+}
+
+const std::string NaglowekCsv = "Nr;Godzina;Międzyczas, s;Od startu, s\r\n";
+const std::string NaglowekCsvZOpisami = "Nr;Godzina;Międzyczas, s;Od startu, s;Opis\r\n";
+
+void trzy(PrzebiegTest& k, Przebieg& p) {
+    k.nacisnij(p, 100.0, 10.0);
+    k.nacisnij(p, 101.0, 11.0);
+    k.nacisnij(p, 103.0, 13.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przebieg, Naprawy,
+    ::testing::Values(
+        Naprawa{"UndoASplitWhileTimed",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    ASSERT_TRUE(p.cofnij());
+                },
+                [](PrzebiegTest& k, Przebieg& p) {
+                    k.nacisnij(p, 100.0, 10.0);
+                    k.nacisnij(p, 101.0, 11.0);
+                },
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n",
+                "  1:  0:01:41,00   - 1,0\n", true, 2, false, "zapis 2"},
+        Naprawa{"UndoAStopGoesOnFromTheStart",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.zatrzymaj();
+                    ASSERT_EQ(p.doCofniecia(), "zatrzymanie");
+                    ASSERT_TRUE(p.cofnij());
+                },
+                trzy,
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
+                              "3;00:01:43,000;2;3,000\r\n",
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", true, 3, false, "zapis 3"},
+        Naprawa{"UndoAClearGivesEveryRecordBackStopped",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.wyczysc();
+                    ASSERT_EQ(p.doCofniecia(), "czyszczenie");
+                    ASSERT_TRUE(p.cofnij());
+                },
+                {},
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
+                              "3;00:01:43,000;2;3,000\r\n",
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n",
+                false,
+                3,
+                false,
+                "zapis 3"},
+        Naprawa{"RedoAfterUndo",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.wyczysc();
+                    ASSERT_TRUE(p.cofnij());
+                    ASSERT_EQ(p.doPonowienia(), "czyszczenie");
+                    ASSERT_TRUE(p.ponow());
+                    ASSERT_FALSE(p.ponow());
+                },
+                {},
+                NaglowekCsv,
+                "",
+                false,
+                0,
+                false,
+                "czyszczenie"},
+        Naprawa{"DeleteASplitInTheMiddle",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.usun(1);
+                },
+                [](PrzebiegTest& k, Przebieg& p) {
+                    k.nacisnij(p, 100.0, 10.0);
+                    k.nacisnij(p, 103.0, 13.0);
+                },
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:43,000;3;3,000\r\n",
+                "  1:  0:01:43,00   - 3,0\n", true, 2, false, "usunięcie zapisu 2"},
+        Naprawa{"DeleteTheLatestWhileTimedGoesOnFromTheOneBefore",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.usun(2);
+                },
+                [](PrzebiegTest& k, Przebieg& p) {
+                    k.nacisnij(p, 100.0, 10.0);
+                    k.nacisnij(p, 101.0, 11.0);
+                },
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n",
+                "  1:  0:01:41,00   - 1,0\n", true, 2, false, "usunięcie zapisu 3"},
+        Naprawa{"DeleteTheStartMakesTheNextTheStart",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.zatrzymaj();
+                    k.nacisnij(p, 200.0, 110.0);
+                    k.nacisnij(p, 202.0, 112.0);
+                    k.nacisnij(p, 205.0, 115.0);
+                    p.usun(3);
+                },
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.zatrzymaj();
+                    k.nacisnij(p, 202.0, 112.0);
+                    k.nacisnij(p, 205.0, 115.0);
+                },
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
+                              "3;00:01:43,000;2;3,000\r\n4;00:03:22,000;0;0,000\r\n"
+                              "5;00:03:25,000;3;3,000\r\n",
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n  3:  0:03:22,00   - "
+                "0,0\n  4:  0:03:25,00   - 3,0\n",
+                true, 5, false, "usunięcie zapisu 4"},
+        Naprawa{"DeleteTheOnlyPressOfATimedRunStopsIt",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.zatrzymaj();
+                    k.nacisnij(p, 200.0, 110.0);
+                    p.usun(3);
+                },
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.zatrzymaj();
+                },
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
+                              "3;00:01:43,000;2;3,000\r\n",
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", false, 3, false,
+                "usunięcie zapisu 4"},
+        // Two presses in one millisecond, the second one a mistake.
+        Naprawa{"DeleteASplitOfZero",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    k.nacisnij(p, 100.0, 10.0);
+                    k.nacisnij(p, 101.5, 11.5);
+                    k.nacisnij(p, 101.5, 11.5);
+                    k.nacisnij(p, 103.0, 13.0);
+                    p.usun(2);
+                },
+                [](PrzebiegTest& k, Przebieg& p) {
+                    k.nacisnij(p, 100.0, 10.0);
+                    k.nacisnij(p, 101.5, 11.5);
+                    k.nacisnij(p, 103.0, 13.0);
+                },
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,500;1,5;1,500\r\n"
+                              "3;00:01:43,000;1,5;3,000\r\n",
+                "  1:  0:01:41,50   - 1,5\n  2:  0:01:43,00   - 1,5\n", true, 3, false,
+                "usunięcie zapisu 3"},
+        Naprawa{"UndoADeleteGivesTheSplitBack",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.usun(1);
+                    ASSERT_TRUE(p.cofnij());
+                },
+                trzy,
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
+                              "3;00:01:43,000;2;3,000\r\n",
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", true, 3, false, "zapis 3"},
+        Naprawa{"ANoteGoesToTheListAndTheCsvNotTheTimesFile",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.ustawFolder(k.folder.string());
+                    ASSERT_TRUE(p.zapiszPlikCzasow());
+                    p.opisz(1, "nr 17; \"Kowalski\"\nz Łodzi");
+                },
+                {},
+                NaglowekCsvZOpisami +
+                    "1;00:01:40,000;0;0,000;\r\n"
+                    "2;00:01:41,000;1;1,000;\"nr 17; \"\"Kowalski\"\" z Łodzi\"\r\n"
+                    "3;00:01:43,000;2;3,000;\r\n",
+                "  1:  0:01:41,00   - 1,0  nr 17; \"Kowalski\" z Łodzi\n  2:  0:01:43,00   - 2,0\n",
+                true,
+                0,
+                true,
+                "opis zapisu 2"},
+        Naprawa{"ANoteThatACsvHoldsIsSaved",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.ustawFolder(k.folder.string());
+                    p.opisz(2, "próbka A");
+                    ASSERT_TRUE(p.zapiszPlikCzasow());
+                    p.eksportujCsv((k.folder / "czasy.csv").string());
+                },
+                {},
+                NaglowekCsvZOpisami + "1;00:01:40,000;0;0,000;\r\n2;00:01:41,000;1;1,000;\r\n"
+                                      "3;00:01:43,000;2;3,000;próbka A\r\n",
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0  próbka A\n",
+                true,
+                0,
+                false,
+                "opis zapisu 3"},
+        Naprawa{"ADeleteAfterTheSaveIsUnsaved",
+                [](PrzebiegTest& k, Przebieg& p) {
+                    trzy(k, p);
+                    p.ustawFolder(k.folder.string());
+                    ASSERT_TRUE(p.zapiszPlikCzasow());
+                    p.dokonczZapisy();
+                    p.odbierzZapisy();
+                    p.usun(1);
+                },
+                {},
+                NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:43,000;3;3,000\r\n",
+                "  1:  0:01:43,00   - 3,0\n",
+                true,
+                2,
+                false,
+                "usunięcie zapisu 2"}),
+    [](const auto& p) { return std::string(p.param.nazwa); });
+
+// A full store takes one press more after a delete, and an undo of that
+// press and of the delete gives the full store back as it was.
+TEST_F(PrzebiegTest, AFullStoreTakesAPressAfterADeleteAndUndoGivesItBack) {
+    auto p = nowy();
+    for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
+        nacisnij(*p, 100.0 + i * 0.5, 10.0 + i * 0.5);
+    }
+    const auto pelny = p->pomiar().Szczegoly();
+    nacisnij(*p, 40000.0, 40000.0);
+    ASSERT_EQ(p->pomiar().Szczegoly(), pelny); // no room
+    p->usun(5);
+    nacisnij(*p, 40000.0, 40000.0);
+    ASSERT_EQ(p->pomiar().IloscCzasow(), Pomiar::NajwiekszaIloscCzasow);
+    EXPECT_EQ(p->pomiar().Szczegoly().back().chwilaNs,
+              testy::chwila(40000.0).time_since_epoch() / std::chrono::nanoseconds(1));
+    EXPECT_EQ(p->doCofniecia(), "zapis 32767");
+    ASSERT_TRUE(p->cofnij());
+    ASSERT_TRUE(p->cofnij());
+    EXPECT_EQ(p->pomiar().Szczegoly(), pelny);
+    const OdczytDziennika o = poAwarii(*p);
+    EXPECT_EQ(o.szczegoly, pelny);
+    EXPECT_EQ(o.uwaga, "");
+}
+
+// The history keeps the latest changes only.
+TEST_F(PrzebiegTest, TheUndoHistoryKeepsTheLatestThousandChanges) {
+    auto p = nowy();
+    for (std::size_t i = 0; i < Przebieg::NajdluzszaHistoria + 5; ++i) {
+        nacisnij(*p, 100.0 + double(i), 10.0 + double(i));
+    }
+    std::size_t cofniete = 0;
+    while (p->cofnij()) {
+        ++cofniete;
+    }
+    EXPECT_EQ(cofniete, Przebieg::NajdluzszaHistoria);
+    EXPECT_EQ(p->pomiar().IloscCzasow(), 5);
+    EXPECT_EQ(p->doCofniecia(), "");
+    EXPECT_EQ(p->doPonowienia(), "zapis 6");
+}
+
 // What every view follows: one announcement for each change, journal first.
 TEST_F(PrzebiegTest, EveryChangeIsAnnouncedOnceAsWhatChanged) {
     auto p = nowy();

@@ -7,13 +7,17 @@
 #include "wspolne.h"
 
 #include <QHash>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
@@ -126,7 +130,8 @@ private slots:
         for (QAction* a : okno->menuBar()->actions()) {
             menu << a->text();
         }
-        QCOMPARE(menu, (QStringList{QStringLiteral("P&lik"), QStringLiteral("Pomo&c")}));
+        QCOMPARE(menu, (QStringList{QStringLiteral("P&lik"), QStringLiteral("E&dycja"),
+                                    QStringLiteral("Pomo&c")}));
     }
 
     void buttonsHaveTheirPlaceCaptionAndLook_data() {
@@ -431,6 +436,69 @@ private slots:
         QCOMPARE(kontrolka<QTimer>("Timer1")->interval(), 1000);
     }
 
+    // "Edycja" from the keyboard, with the focus in the list: Ctrl+Delete
+    // deletes the record at its cursor line, Ctrl+Z takes it back (and not
+    // the list's own typing), Ctrl+Y does it again, F2 edits a note that the
+    // row then shows; the menu names each step.
+    void theEditMenuMendsTheRecordsFromTheList() {
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        auto* cofnij = okno->findChild<QAction*>(QStringLiteral("mnuCofnij"));
+        auto* ponow = okno->findChild<QAction*>(QStringLiteral("mnuPonow"));
+        QVERIFY(!cofnij->isEnabled());
+        QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij"));
+        for (const float t : {100.0f, 101.0f, 103.0f, 106.0f}) {
+            nacisnij(t);
+        }
+        QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij zapis 4"));
+        QVERIFY(cofnij->isEnabled() && !ponow->isEnabled());
+        auto* lista = kontrolka<QPlainTextEdit>("Text1");
+        const QString przed = lista->toPlainText();
+        lista->setFocus();
+        QTextCursor kursor(lista->document()->findBlockByNumber(0)); // record 2
+        lista->setTextCursor(kursor);
+        const auto klawisz = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+            QTest::keyClick(okno->windowHandle(), k, m);
+        };
+        klawisz(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QCOMPARE(lista->document()->blockCount(), 2);
+        QVERIFY2(lista->document()->firstBlock().text().endsWith(QStringLiteral("- 3.0")),
+                 qPrintable(lista->document()->firstBlock().text()));
+        QCOMPARE(cofnij->text(), QStringLiteral(u"&Cofnij usunięcie zapisu 2"));
+        klawisz(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lista->toPlainText(), przed);
+        QCOMPARE(ponow->text(), QStringLiteral(u"&Ponów usunięcie zapisu 2"));
+        klawisz(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // nothing left to redo
+        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        klawisz(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lista->toPlainText(), przed);
+
+        lista->setTextCursor(QTextCursor(lista->document()->findBlockByNumber(1))); // record 3
+        bool otwarte = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = testy::oknoNazwane<QInputDialog>("OpisZapisu");
+            QVERIFY(d);
+            otwarte = true;
+            QCOMPARE(d->windowTitle(), QStringLiteral("Opis zapisu 3"));
+            d->setTextValue(QStringLiteral("nr 17"));
+            d->accept();
+        });
+        klawisz(Qt::Key_F2, Qt::NoModifier);
+        QVERIFY(otwarte);
+        QCOMPARE(okno->pomiar().Szczegoly()[2].opis, std::string("nr 17"));
+        QVERIFY(lista->document()->findBlockByNumber(1).text().endsWith(QStringLiteral("  nr 17")));
+        QCOMPARE(lista->document()->findBlockByNumber(0).text(),
+                 przed.section(u'\n', 0, 0)); // other rows as they were
+        QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij opis zapisu 3"));
+        okno->activateWindow(); // as the window system does once the dialog is gone
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        klawisz(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lista->toPlainText(), przed);
+    }
+
     void theChartFollowsEveryPress() {
         okno->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(okno.get()));
@@ -442,12 +510,12 @@ private slots:
         QVERIFY(wykres);
         QCOMPARE(wykres->windowTitle(), QStringLiteral(u"Wykres międzyczasów"));
         auto* podsumowanie = wykres->findChild<QLabel*>(QStringLiteral("Podsumowanie"));
-        QCOMPARE(podsumowanie->text(),
+        QCOMPARE(podsumowanie->accessibleName(),
                  QStringLiteral(u"Międzyczasów: 2   najkrótszy: 1.000 s   najdłuższy: 3.000 s\n"
                                 u"średnia: 2.000 s   mediana: 2.000 s   odchylenie standardowe: "
                                 u"1.414 s"));
         nacisnij(106.0f); // while the chart is open, also while a run is timed
-        QVERIFY(podsumowanie->text().startsWith(QStringLiteral(u"Międzyczasów: 3 ")));
+        QVERIFY(podsumowanie->accessibleName().startsWith(QStringLiteral(u"Międzyczasów: 3 ")));
         auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
         QVERIFY(slupki->accessibleDescription().startsWith(QStringLiteral(u"Międzyczasów: 3 ")));
         const QImage obraz = slupki->grab().toImage();
@@ -459,12 +527,12 @@ private slots:
         QCOMPARE(znaczonych, 2 * 6); // the fastest and the slowest bar, 6 pixels wide each
         testy::zapiszObraz(wykres, QStringLiteral("wykres"));
         okno->Command4_Click();
-        QCOMPARE(podsumowanie->text(), QStringLiteral(u"Międzyczasów: 0"));
+        QCOMPARE(podsumowanie->accessibleName(), QStringLiteral(u"Międzyczasów: 0"));
     }
 
     // The chart draws only what a press changed; what it shows then is what a
     // whole drawing shows: new bars, a scrolled view, a moved mean, a new
-    // fastest and slowest split.
+    // fastest and slowest split, and the figures under them.
     void theChartDrawnPressByPressIsTheChartDrawnWhole() {
         float t = 100.0f;
         nacisnij(t);
@@ -473,14 +541,23 @@ private slots:
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
         QVERIFY(wykres);
         QVERIFY(QTest::qWaitForWindowExposed(wykres));
-        auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
-        const auto naEkranie = [&] {
+        const auto naEkranie = [&](QWidget* w) {
             QCoreApplication::processEvents();
             const QImage ekran = wykres->screen()->grabWindow(wykres->winId()).toImage();
-            return ekran.copy(QRect(slupki->mapTo(wykres, QPoint(0, 0)), slupki->size()));
+            return ekran.copy(QRect(w->mapTo(wykres, QPoint(0, 0)), w->size()));
         };
-        const auto calosc = [&] {
-            return slupki->grab().toImage().convertToFormat(naEkranie().format());
+        const auto calosc = [&](QWidget* w) {
+            return w->grab().toImage().convertToFormat(naEkranie(w).format());
+        };
+        const auto takSamo = [&](int i) {
+            for (const char* nazwa : {"Slupki", "Podsumowanie"}) {
+                auto* w = wykres->findChild<QWidget*>(QString::fromLatin1(nazwa));
+                if (naEkranie(w) != calosc(w)) {
+                    qWarning("%s differs after press %d", nazwa, i);
+                    return false;
+                }
+            }
+            return true;
         };
         for (int i = 0; i < 150; ++i) {
             // Mostly between the fastest and the slowest; now and then beyond them.
@@ -489,12 +566,14 @@ private slots:
                                            : 1.0f + float(i % 5) / 4;
             nacisnij(t += v);
             QCoreApplication::processEvents();
-            if (i % 25 == 24) {
-                QCOMPARE(naEkranie(), calosc());
+            if (i % 25 == 24 || i < 5) {
+                QVERIFY(takSamo(i));
             }
         }
         QVERIFY(wykres->findChild<QScrollBar*>(QStringLiteral("Przewijanie"))->maximum() > 0);
-        QCOMPARE(naEkranie(), calosc());
+        QVERIFY(takSamo(150));
+        okno->Command4_Click();
+        QVERIFY(takSamo(151));
     }
 
     // The list's scroll bar shows what a scroll bar drawn afresh shows, press
@@ -538,6 +617,49 @@ private slots:
         QCOMPARE(licznik.ile, przed);
         QCOMPARE(pasek->value(), pasek->maximum());
         QCOMPARE(naEkranie(), calosc());
+    }
+
+    void aPressRepaintsTheListFromItsNewRowDownAndTheListShowsWhatItHolds() {
+        auto* lista = kontrolka<QPlainTextEdit>("Text1");
+        QWidget* wnetrze = lista->viewport();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        const auto naEkranie = [&] {
+            QCoreApplication::processEvents();
+            const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
+            return ekran.copy(QRect(wnetrze->mapTo(okno.get(), QPoint(0, 0)), wnetrze->size()));
+        };
+        const auto calosc = [&] {
+            return wnetrze->grab().toImage().convertToFormat(naEkranie().format());
+        };
+        struct Malowane : QObject {
+            QRegion obszar;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    obszar += static_cast<QPaintEvent*>(e)->region();
+                }
+                return false;
+            }
+        } malowane;
+        naEkranie();
+        wnetrze->installEventFilter(&malowane);
+        float t = 100.0f;
+        nacisnij(t); // the start, with no row
+        for (int i = 0; i < 39; ++i) {
+            malowane.obszar = {};
+            nacisnij(t += 1.0f);
+            const QImage widac = naEkranie();
+            const QRegion obszar = malowane.obszar; // before a grab paints it all
+            QVERIFY2(widac == calosc(), qPrintable(QString::number(i)));
+            const int gora = lista->cursorRect(QTextCursor(lista->document()->lastBlock())).top();
+            QVERIFY2(!obszar.isEmpty(), qPrintable(QString::number(i)));
+            // The first row comes with the list's first layout of its text.
+            QVERIFY2(i == 0 || obszar.boundingRect().top() >= gora,
+                     qPrintable(QStringLiteral("%1: from %2, the new row at %3")
+                                    .arg(i)
+                                    .arg(obszar.boundingRect().top())
+                                    .arg(gora)));
+        }
+        QCOMPARE(lista->document()->blockCount(), 39);
     }
 
     void theChartScrollsThroughAFullStoreWithTheNewestInView() {

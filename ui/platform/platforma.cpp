@@ -39,6 +39,11 @@ QFont czcionkaArial(qreal punkty, bool pogrubiona) {
     return czcionka(QStringLiteral("Arial"), punkty, pogrubiona);
 }
 
+QFont bezKsztaltowania(QFont czcionka) {
+    czcionka.setStyleStrategy(QFont::PreferNoShaping);
+    return czcionka;
+}
+
 namespace {
 
 double luminancja(const QColor& c) {

@@ -30,6 +30,10 @@ inline QString wersjaProgramu() {
 // Arial for the timing buttons.
 QFont czcionkaOkna(qreal punkty, bool pogrubiona = false);
 QFont czcionkaArial(qreal punkty, bool pogrubiona = false);
+// `czcionka` laid out glyph by glyph, unshaped: the program's figures (digits,
+// separators, Polish letters of their own) need no shaping, and a text that
+// changes at every press costs much less to lay out and draw without it.
+QFont bezKsztaltowania(QFont czcionka);
 
 // A modal message with an OK button only and no icon; the caption is the
 // program title unless one is given. Returns when the user closes it.
