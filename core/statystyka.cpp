@@ -9,6 +9,7 @@ void StatystykaMiedzyczasow::dolicz(const Pomiar& pomiar, std::int32_t od) {
     for (std::int32_t i = std::max(od, 0); i < pomiar.IloscCzasow(); ++i) {
         if (!pomiar.Szczegoly()[std::size_t(i)].start) {
             dodaj(pomiar.SekundyMiedzyczasu(i));
+            rekordy_.push_back(i);
         }
     }
 }

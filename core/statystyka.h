@@ -22,6 +22,8 @@ public:
 
     std::size_t ilosc() const { return miedzyczasy_.size(); }
     const std::vector<double>& miedzyczasy() const { return miedzyczasy_; }
+    // The record of each split, by its index in the store.
+    const std::vector<std::int32_t>& rekordy() const { return rekordy_; }
     // Meaningful only with at least one split; indices into miedzyczasy().
     std::size_t najkrotszy() const { return najkrotszy_; }
     std::size_t najdluzszy() const { return najdluzszy_; }
@@ -34,6 +36,7 @@ private:
     void dodaj(double miedzyczas);
 
     std::vector<double> miedzyczasy_;
+    std::vector<std::int32_t> rekordy_;
     std::size_t najkrotszy_ = 0;
     std::size_t najdluzszy_ = 0;
     double srednia_ = 0; // Welford's running mean and sum of squares

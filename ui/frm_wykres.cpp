@@ -140,11 +140,18 @@ public:
         }
         update(zmienione);
     }
+    // The notes of the records, written under their bars when one has a note.
+    void ustawOpisy(const Pomiar* pomiar, bool saOpisy) {
+        pomiar_ = pomiar;
+        opisy_ = saOpisy;
+    }
+    // The bars stand on this line; the notes go below it.
+    int dol() const { return height() - (opisy_ ? PasekOpisow : 0); }
     double skala() const {
         const auto& v = s_.miedzyczasy();
-        return v.empty() ? 0.0 : (height() - 14) / v[s_.najdluzszy()];
+        return v.empty() ? 0.0 : (dol() - 14) / v[s_.najdluzszy()];
     }
-    int ySredniej() const { return height() - int(s_.srednia() * skala()); }
+    int ySredniej() const { return dol() - int(s_.srednia() * skala()); }
 
 protected:
     // Each rectangle of the region is drawn on its own, with the bars and
@@ -158,7 +165,8 @@ protected:
         const auto& v = s_.miedzyczasy();
         const double skala = this->skala();
         const int ySr = v.empty() ? 0 : ySredniej();
-        const int koniec = std::min<int>(int(v.size()), pierwszy_ + miesci());
+        // With the bar that only part of fits at the right edge, as a scroll moves it there.
+        const int koniec = std::min<int>(int(v.size()), pierwszy_ + miesci() + 1);
         // A bar's label reaches this far to either side of it.
         constexpr int Napis = 8;
         for (const QRect& r : zdarzenie->region()) {
@@ -170,8 +178,11 @@ protected:
                 const bool znaczony =
                     std::size_t(i) == s_.najkrotszy() || std::size_t(i) == s_.najdluzszy();
                 const int wysokosc = std::max(1, int(v[std::size_t(i)] * skala));
-                const QRect slupek((i - pierwszy_) * SzerokoscSlupka, height() - wysokosc,
+                const QRect slupek((i - pierwszy_) * SzerokoscSlupka, dol() - wysokosc,
                                    SzerokoscSlupka - Przerwa, wysokosc);
+                if (opisy_) {
+                    napiszOpis(p, i, slupek, tekst);
+                }
                 p.fillRect(slupek, znaczony ? wyrozniony : zwykly);
                 if (znaczony) {
                     p.setPen(tekst);
@@ -183,14 +194,38 @@ protected:
                 }
             }
             if (!v.empty() && ySr >= r.top() - 1 && ySr <= r.bottom() + 1) {
-                p.setPen(QPen(tekst, 1, Qt::DashLine));
+                // Dashes a bar apart, so that a scroll by whole bars keeps them in step.
+                QPen kreski(tekst, 1);
+                kreski.setDashPattern({5, 3});
+                p.setPen(kreski);
                 p.drawLine(0, ySr, width(), ySr);
             }
         }
     }
 
 private:
+    static constexpr int PasekOpisow = 56;
+    // The note of split i under its bar, read upwards, cut to the strip.
+    void napiszOpis(QPainter& p, int i, const QRect& slupek, const QColor& kolor) const {
+        const std::string& opis =
+            pomiar_->Szczegoly()[std::size_t(s_.rekordy()[std::size_t(i)])].opis;
+        if (opis.empty()) {
+            return;
+        }
+        const QFontMetrics m(font());
+        const int dlugosc = PasekOpisow - 4;
+        p.save();
+        p.setPen(kolor);
+        p.translate(slupek.center().x(), height() - 2);
+        p.rotate(-90);
+        p.drawText(QRect(0, -m.height() / 2, dlugosc, m.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   m.elidedText(zUtf8(opis), Qt::ElideRight, dlugosc));
+        p.restore();
+    }
+
     const StatystykaMiedzyczasow& s_;
+    const Pomiar* pomiar_ = nullptr;
+    bool opisy_ = false;
     int pierwszy_ = 0;
 };
 
@@ -254,6 +289,8 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
     case Zmiana::Rodzaj::Zmienione:
     case Zmiana::Rodzaj::Zastapione:
         statystyka_.przelicz(pomiar);
+        pole_->ustawOpisy(&pomiar, std::any_of(pomiar.Szczegoly().begin(), pomiar.Szczegoly().end(),
+                                               [](const auto& sz) { return !sz.opis.empty(); }));
         ustawZakres();
         pole_->update();
         break;

@@ -192,6 +192,20 @@ TEST(CzytajWiersze, EveryIntactRecordOfADamagedJournalIsRead) {
          101, 41, 0},
         {"a not-a-number time", [](std::string& t) { t += zSuma("N 7fc00000 3f800000"); }, 100, 40,
          1},
+        // Mending lines: a delete that does not fit the store, or a damaged
+        // one, leaves the store unknown, so that nothing counts as saved.
+        {"a delete past the store", [](std::string& t) { t += wiersz::usuniecie(99, 2); }, 100, 100,
+         1},
+        {"a damaged delete",
+         [](std::string& t) {
+             std::string u = wiersz::usuniecie(10, 1);
+             u[2] ^= 1;
+             t += u;
+         },
+         100, 100, 1},
+        {"a delete after the save", [](std::string& t) { t += wiersz::usuniecie(10, 1); }, 99, 99,
+         0},
+        {"a note on no record", [](std::string& t) { t += wiersz::opis(100, "nr 5"); }, 100, 40, 1},
         {"50 MB of garbage",
          [](std::string& t) {
              std::string smieci(50u << 20, '\0');

@@ -16,9 +16,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -565,13 +565,23 @@ private slots:
                             : i % 41 == 40 ? 0.25f
                                            : 1.0f + float(i % 5) / 4;
             nacisnij(t += v);
+            if (i == 60) {
+                // A note: the bars make room for the notes under them.
+                const auto& p = okno->pomiar();
+                okno->przebieg().opisz(p.IloscCzasow() - 3, "nr 17 Kowalski");
+            }
             QCoreApplication::processEvents();
-            if (i % 25 == 24 || i < 5) {
+            if (i % 25 == 24 || i < 5 || i == 61) {
                 QVERIFY(takSamo(i));
             }
         }
         QVERIFY(wykres->findChild<QScrollBar*>(QStringLiteral("Przewijanie"))->maximum() > 0);
         QVERIFY(takSamo(150));
+        // Scrolled back to the note, which stands under its bar.
+        wykres->findChild<QScrollBar*>(QStringLiteral("Przewijanie"))->setValue(50);
+        QCoreApplication::processEvents();
+        QVERIFY(takSamo(150));
+        testy::zapiszObraz(wykres, QStringLiteral("wykres-opisy"));
         okno->Command4_Click();
         QVERIFY(takSamo(151));
     }
