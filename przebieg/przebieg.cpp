@@ -210,26 +210,26 @@ void Przebieg::zapamietaj(Krok krok) {
 }
 
 bool Przebieg::cofnij() {
-    if (historia_.empty()) {
-        return false;
-    }
-    ponowienia_.push_back(std::move(historia_.back()));
-    historia_.pop_back();
-    const Krok& krok = ponowienia_.back();
-    zastosuj(krok.od, krok.po.size(), krok.przed, krok.stanPrzed);
-    oglos({Zmiana::Rodzaj::Zmienione, krok.od});
-    return true;
+    return przestaw(historia_, ponowienia_, true);
 }
 
 bool Przebieg::ponow() {
-    if (ponowienia_.empty()) {
+    return przestaw(ponowienia_, historia_, false);
+}
+
+bool Przebieg::przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool wstecz) {
+    if (skad.empty()) {
         return false;
     }
-    historia_.push_back(std::move(ponowienia_.back()));
-    ponowienia_.pop_back();
-    const Krok& krok = historia_.back();
-    zastosuj(krok.od, krok.przed.size(), krok.po, krok.stanPo);
-    oglos({Zmiana::Rodzaj::Zmienione, krok.od});
+    dokad.push_back(std::move(skad.back()));
+    skad.pop_back();
+    const Krok& k = dokad.back();
+    if (wstecz) {
+        zastosuj(k.od, k.po.size(), k.przed, k.stanPrzed);
+    } else {
+        zastosuj(k.od, k.przed.size(), k.po, k.stanPo);
+    }
+    oglos({Zmiana::Rodzaj::Zmienione, k.od});
     return true;
 }
 

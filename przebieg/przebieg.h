@@ -121,6 +121,9 @@ private:
         StanPomiaru stanPo;
     };
     void zapamietaj(Krok krok);
+    // Moves the latest step of `skad` to `dokad`, taking it back (wstecz) or
+    // doing it again; false when `skad` is empty.
+    bool przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool wstecz);
     void dziennikZmiany(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
                         const StanPomiaru& przed);
     void zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
@@ -146,7 +149,7 @@ private:
     std::function<void()> budzikDziennika_;
     std::vector<Obserwator> obserwatorzy_;
     std::deque<Krok> historia_;
-    std::vector<Krok> ponowienia_;
+    std::deque<Krok> ponowienia_;
     KolejkaZapisow zapisy_;
 };
 

@@ -82,6 +82,12 @@ klawisz() { # window, keys...
     xdotool key --delay 60 "$@"
 }
 
+# Types into a dialog, as a person would.
+wpisz() { # window, text
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool type --delay 15 "$2"
+}
+
 # Checks one record line of czasy.txt column by column: the number in columns
 # 1-14, the time of day (or nothing) in 15-28, the interval from column 29.
 sprawdz_wiersz() { # line, number, time column?, decimal separator
@@ -153,8 +159,7 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     local przegladarka
     przegladarka=$(czekaj_na '^C:\\$') || { check "the folder browser opens" false; return; }
     check "the folder browser opens" true
-    xdotool windowfocus --sync "$przegladarka" 2>/dev/null || true
-    xdotool type --delay 15 "$folder"
+    wpisz "$przegladarka" "$folder"
     zrzut "$nazwa-3-folder"
     xdotool key Return
     check "the folder browser closes" czekaj_az_zniknie '^C:\\$'
@@ -249,8 +254,7 @@ przebieg_zegara() {
     klawisz "$okno" ctrl+f
     local przegladarka
     przegladarka=$(czekaj_na '^C:\\$') || { check "the folder browser opens" false; return; }
-    xdotool windowfocus --sync "$przegladarka" 2>/dev/null || true
-    xdotool type --delay 15 "$folder"
+    wpisz "$przegladarka" "$folder"
     xdotool key Return
     czekaj_az_zniknie '^C:\\$' || true
     klawisz "$okno" ctrl+s
@@ -291,8 +295,7 @@ wybierz_folder() { # folder
     klawisz "$glowne" ctrl+f
     local p
     p=$(czekaj_na '^C:\\$') || return 1
-    xdotool windowfocus --sync "$p" 2>/dev/null || true
-    xdotool type --delay 15 "$1"
+    wpisz "$p" "$1"
     xdotool key Return
     czekaj_az_zniknie '^C:\\$' || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
     po_oknie_modalnym
@@ -682,8 +685,7 @@ przebieg_naprawy() {
     klawisz "$glowne" F2
     local d
     d=$(czekaj_na '^Opis zapisu 2$') || { check "F2 opens the note of the latest record" false; return; }
-    xdotool windowfocus --sync "$d" 2>/dev/null || true
-    xdotool type --delay 15 "nr 17 Kowalski"
+    wpisz "$d" "nr 17 Kowalski"
     xdotool key Return
     czekaj_az_zniknie '^Opis zapisu 2$' || true
     check "the note reaches the journal" czekaj_na_wiersze P 1

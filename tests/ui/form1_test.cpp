@@ -541,18 +541,11 @@ private slots:
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
         QVERIFY(wykres);
         QVERIFY(QTest::qWaitForWindowExposed(wykres));
-        const auto naEkranie = [&](QWidget* w) {
-            QCoreApplication::processEvents();
-            const QImage ekran = wykres->screen()->grabWindow(wykres->winId()).toImage();
-            return ekran.copy(QRect(w->mapTo(wykres, QPoint(0, 0)), w->size()));
-        };
-        const auto calosc = [&](QWidget* w) {
-            return w->grab().toImage().convertToFormat(naEkranie(w).format());
-        };
         const auto takSamo = [&](int i) {
+            QCoreApplication::processEvents();
             for (const char* nazwa : {"Slupki", "Podsumowanie"}) {
                 auto* w = wykres->findChild<QWidget*>(QString::fromLatin1(nazwa));
-                if (naEkranie(w) != calosc(w)) {
+                if (testy::naEkranie(w) != testy::narysowanyCaly(w)) {
                     qWarning("%s differs after press %d", nazwa, i);
                     return false;
                 }
@@ -597,12 +590,9 @@ private slots:
             for (int i = 0; i < 3; ++i) {
                 QCoreApplication::processEvents();
             }
-            const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
-            return ekran.copy(QRect(pasek->mapTo(okno.get(), QPoint(0, 0)), pasek->size()));
+            return testy::naEkranie(pasek);
         };
-        const auto calosc = [&] {
-            return pasek->grab().toImage().convertToFormat(naEkranie().format());
-        };
+        const auto calosc = [&] { return testy::narysowanyCaly(pasek); };
         struct LicznikMalowan : QObject {
             int ile = 0;
             bool eventFilter(QObject*, QEvent* e) override {
@@ -635,12 +625,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
         const auto naEkranie = [&] {
             QCoreApplication::processEvents();
-            const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
-            return ekran.copy(QRect(wnetrze->mapTo(okno.get(), QPoint(0, 0)), wnetrze->size()));
+            return testy::naEkranie(wnetrze);
         };
-        const auto calosc = [&] {
-            return wnetrze->grab().toImage().convertToFormat(naEkranie().format());
-        };
+        const auto calosc = [&] { return testy::narysowanyCaly(wnetrze); };
         struct Malowane : QObject {
             QRegion obszar;
             bool eventFilter(QObject*, QEvent* e) override {

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -89,6 +91,19 @@ template <class Okno> Okno* oknoNazwane(const char* nazwa) {
         }
     }
     return nullptr;
+}
+
+// What the window system shows of widget w: its part of its window's
+// backing store, as the repaints so far left it.
+inline QImage naEkranie(QWidget* w) {
+    QWidget* okno = w->window();
+    const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
+    return ekran.copy(QRect(w->mapTo(okno, QPoint(0, 0)), w->size()));
+}
+
+// Widget w drawn whole, afresh, to compare with naEkranie(w).
+inline QImage narysowanyCaly(QWidget* w) {
+    return w->grab().toImage().convertToFormat(naEkranie(w).format());
 }
 
 // Saves a picture of the window into the build folder for a person to look at.
