@@ -124,42 +124,39 @@ std::vector<Rekord> Pomiar::Rekordy(std::int32_t od, std::int32_t ile) const {
 void Pomiar::Zamien(std::int32_t od, std::int32_t ile, const std::vector<Rekord>& nowe) {
     const auto poczatek = std::ptrdiff_t(od);
     const auto koniec = poczatek + std::ptrdiff_t(ile);
-    const std::size_t zostaje = std::size_t(iloscCzasow_) - std::size_t(koniec);
-    // The records after the replaced ones, and the slots above them, move.
-    std::vector<float> czasy(czasy_.begin(), czasy_.begin() + poczatek);
-    std::vector<float> interwaly(interwaly_.begin(), interwaly_.begin() + poczatek);
+    // The free slots above the records go, and come back for the new count.
+    czasy_.resize(std::size_t(iloscCzasow_));
+    interwaly_.resize(std::size_t(iloscCzasow_));
+    czasy_.erase(czasy_.begin() + poczatek, czasy_.begin() + koniec);
+    interwaly_.erase(interwaly_.begin() + poczatek, interwaly_.begin() + koniec);
+    szczegoly_.erase(szczegoly_.begin() + poczatek, szczegoly_.begin() + koniec);
+    std::vector<float> czasy, interwaly;
     std::vector<SzczegolyRekordu> szczegoly;
-    szczegoly.reserve(std::size_t(od) + nowe.size() + zostaje);
-    std::move(szczegoly_.begin(), szczegoly_.begin() + poczatek, std::back_inserter(szczegoly));
     for (const Rekord& r : nowe) {
         czasy.push_back(r.czas);
         interwaly.push_back(r.interwal);
         szczegoly.push_back(r.szczegoly);
     }
-    czasy.insert(czasy.end(), czasy_.begin() + koniec,
-                 czasy_.begin() + std::ptrdiff_t(iloscCzasow_));
-    interwaly.insert(interwaly.end(), interwaly_.begin() + koniec,
-                     interwaly_.begin() + std::ptrdiff_t(iloscCzasow_));
-    std::move(szczegoly_.begin() + koniec, szczegoly_.end(), std::back_inserter(szczegoly));
-    const std::size_t ilosc = std::min(szczegoly.size(), std::size_t(NajwiekszaIloscCzasow));
-    szczegoly.resize(ilosc);
+    czasy_.insert(czasy_.begin() + poczatek, czasy.begin(), czasy.end());
+    interwaly_.insert(interwaly_.begin() + poczatek, interwaly.begin(), interwaly.end());
+    szczegoly_.insert(szczegoly_.begin() + poczatek, std::make_move_iterator(szczegoly.begin()),
+                      std::make_move_iterator(szczegoly.end()));
+    const std::size_t ilosc = std::min(szczegoly_.size(), std::size_t(NajwiekszaIloscCzasow));
+    szczegoly_.resize(ilosc);
     // Six slots, or one free above the last record, as the presses leave them.
-    czasy.resize(std::max(PoczatkowaIloscMiejsc, ilosc + 1));
-    interwaly.resize(czasy.size());
-    czasy_ = std::move(czasy);
-    interwaly_ = std::move(interwaly);
-    szczegoly_ = std::move(szczegoly);
+    czasy_.resize(std::max(PoczatkowaIloscMiejsc, ilosc + 1));
+    interwaly_.resize(czasy_.size());
     iloscCzasow_ = static_cast<std::int16_t>(ilosc);
 }
 
 void Pomiar::Usun(std::int32_t i) {
     const std::int32_t ilosc = iloscCzasow_;
     const bool ostatni = i == ilosc - 1;
-    const SzczegolyRekordu usuwany = szczegoly_[std::size_t(i)];
+    const bool usuwanyStart = szczegoly_[std::size_t(i)].start;
     if (!ostatni) {
         Rekord nastepny = RekordNr(i + 1);
         if (!nastepny.szczegoly.start) {
-            if (usuwany.start || i == 0) {
+            if (usuwanyStart || i == 0) {
                 nastepny.szczegoly.start = true;
                 nastepny.interwal = 0;
             } else {
@@ -180,7 +177,7 @@ void Pomiar::Usun(std::int32_t i) {
     if (zatrzymany_) {
         return;
     }
-    if (ostatni && usuwany.start) {
+    if (ostatni && usuwanyStart) {
         Zatrzymaj(); // the run had no other press
         return;
     }
@@ -198,10 +195,6 @@ void Pomiar::Usun(std::int32_t i) {
     chwilaOstatnia_ = chwila(ostatniZostaly);
     czasOstatni_ = czasy_[ostatniZostaly];
     czasPoprzedni_ = ostatniZostaly == start ? 0.0f : czasy_[ostatniZostaly - 1];
-}
-
-void Pomiar::UstawOpis(std::int32_t i, std::string opis) {
-    szczegoly_[std::size_t(i)].opis = std::move(opis);
 }
 
 StanPomiaru Pomiar::Stan() const {

@@ -80,7 +80,6 @@ public:
     // did. The latest record deleted while a run is timed: the run goes on
     // from the record before it, or stops when that record started it.
     void Usun(std::int32_t i);
-    void UstawOpis(std::int32_t i, std::string opis);
     Rekord RekordNr(std::int32_t i) const;
     std::vector<Rekord> Rekordy(std::int32_t od, std::int32_t ile) const;
     StanPomiaru Stan() const;

@@ -99,9 +99,10 @@ std::string wiersz::naglowek() {
     return zSuma(std::string(Naglowek));
 }
 
-std::string wiersz::rekord(float czasDnia, float interwal, const SzczegolyRekordu& s) {
-    std::string l = "N ";
-    l.reserve(72);
+namespace {
+
+// The fields of a record, as N and I lines write them.
+void dopiszPolaRekordu(std::string& l, float czasDnia, float interwal, const SzczegolyRekordu& s) {
     dopiszHex(l, std::bit_cast<std::uint32_t>(czasDnia), 8);
     l += ' ';
     dopiszHex(l, std::bit_cast<std::uint32_t>(interwal), 8);
@@ -110,6 +111,14 @@ std::string wiersz::rekord(float czasDnia, float interwal, const SzczegolyRekord
     l += ' ';
     dopiszHex(l, std::uint64_t(s.czasDniaUs), 16);
     l += s.start ? " 1" : " 0";
+}
+
+} // namespace
+
+std::string wiersz::rekord(float czasDnia, float interwal, const SzczegolyRekordu& s) {
+    std::string l = "N ";
+    l.reserve(72);
+    dopiszPolaRekordu(l, czasDnia, interwal, s);
     return zSuma(std::move(l));
 }
 
@@ -290,10 +299,8 @@ bool czytajFolder(std::string_view s, Stan& st) {
 } // namespace
 
 std::string wiersz::wstawienie(std::int32_t pozycja, const Rekord& r) {
-    std::string l = wiersz::rekord(r.czas, r.interwal, r.szczegoly);
-    l.resize(l.rfind(" #")); // the record's fields, checked again with the position
-    l[0] = 'I';
-    l.insert(2, std::to_string(pozycja) + ' ');
+    std::string l = "I " + std::to_string(pozycja) + ' ';
+    dopiszPolaRekordu(l, r.czas, r.interwal, r.szczegoly);
     return zSuma(std::move(l));
 }
 

@@ -52,7 +52,10 @@ void Przebieg::rekordyDoDziennika(std::int32_t od) {
 }
 
 void Przebieg::zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
-                                 const StanPomiaru& przed, const StanPomiaru& po) {
+                                 const StanPomiaru& przed) {
+    if (!dziennik_) {
+        return;
+    }
     if (ile > 0) {
         dziennik_->usuniecie(od, std::int32_t(ile));
     }
@@ -63,8 +66,8 @@ void Przebieg::zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::ve
             dziennik_->opis(i, nowe[j].szczegoly.opis);
         }
     }
-    if (przed.zatrzymany != po.zatrzymany) {
-        if (po.zatrzymany) {
+    if (przed.zatrzymany != pomiar_.Zatrzymany()) {
+        if (pomiar_.Zatrzymany()) {
             dziennik_->zatrzymanie();
         } else {
             dziennik_->wznowienie();
@@ -159,7 +162,7 @@ void Przebieg::usun(std::int32_t i) {
     pomiar_.Usun(i);
     krok.po = pomiar_.Rekordy(i, ile - 1);
     krok.stanPo = pomiar_.Stan();
-    dziennikZmiany(krok.od, krok.przed.size(), krok.po, krok.stanPrzed);
+    zmianaDoDziennika(krok.od, krok.przed.size(), krok.po, krok.stanPrzed);
     zapamietaj(std::move(krok));
     oglos({Zmiana::Rodzaj::Zmienione, i});
 }
@@ -260,14 +263,7 @@ void Przebieg::zastosuj(std::int32_t od, std::size_t ile, const std::vector<Reko
         }
         return;
     }
-    dziennikZmiany(od, ile, nowe, przed);
-}
-
-void Przebieg::dziennikZmiany(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
-                              const StanPomiaru& przed) {
-    if (dziennik_) {
-        zmianaDoDziennika(od, ile, nowe, przed, pomiar_.Stan());
-    }
+    zmianaDoDziennika(od, ile, nowe, przed);
 }
 
 void Przebieg::ustawOpcje(const OpcjeZapisu& opcje) {

@@ -124,10 +124,10 @@ private:
     // Moves the latest step of `skad` to `dokad`, taking it back (wstecz) or
     // doing it again; false when `skad` is empty.
     bool przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool wstecz);
-    void dziennikZmiany(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
-                        const StanPomiaru& przed);
+    // The journal's lines for a change: `ile` records from `od` replaced by
+    // `nowe`, and the run stopped or going on again where `przed` had it otherwise.
     void zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
-                           const StanPomiaru& przed, const StanPomiaru& po);
+                           const StanPomiaru& przed);
     // Puts `nowe` in place of `ile` records from `od` on, and the run in
     // `stan`, and journals it; the caller announces it once the history is
     // what the change left.
