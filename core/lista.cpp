@@ -4,6 +4,28 @@
 
 namespace czasomer {
 
+namespace {
+
+void dopiszWiersz(std::string& tekst, const Pomiar& pomiar, const OpcjeZapisu& opcje,
+                  const UstawieniaRegionalne& u, std::int32_t i, bool zOpisami) {
+    const auto k = std::size_t(i);
+    if (opcje.CzyPodawacNumerKolejny) {
+        dopiszNumerKolejny(tekst, i);
+    }
+    if (opcje.CzyPodawacCzas) {
+        dopiszCzasZapisu(tekst, pomiar.Czasy()[k], u);
+    }
+    if (opcje.CzyPodawacMiedzyczas) {
+        dopiszMiedzyczas(tekst, pomiar.Interwaly()[k], u);
+    }
+    if (zOpisami && !pomiar.Szczegoly()[k].opis.empty()) {
+        tekst += "  ";
+        tekst += pomiar.Szczegoly()[k].opis;
+    }
+}
+
+} // namespace
+
 std::string strCzasyZebrane(const Pomiar& pomiar, const OpcjeZapisu& opcje,
                             const UstawieniaRegionalne& u, std::int32_t indeksPoczatkowy,
                             std::string_view koniecWiersza, bool zOpisami) {
@@ -15,23 +37,18 @@ std::string strCzasyZebrane(const Pomiar& pomiar, const OpcjeZapisu& opcje,
     }
     // A full row is at most about 40 bytes.
     tekst.reserve(std::size_t(ostatni - pierwszy + 1) * 40);
-    const auto& czasy = pomiar.Czasy();
-    const auto& interwaly = pomiar.Interwaly();
     for (std::int32_t i = pierwszy; i <= ostatni; ++i) {
-        if (opcje.CzyPodawacNumerKolejny) {
-            dopiszNumerKolejny(tekst, i);
-        }
-        if (opcje.CzyPodawacCzas) {
-            dopiszCzasZapisu(tekst, czasy[std::size_t(i)], u);
-        }
-        if (opcje.CzyPodawacMiedzyczas) {
-            dopiszMiedzyczas(tekst, interwaly[std::size_t(i)], u);
-        }
-        if (zOpisami && !pomiar.Szczegoly()[std::size_t(i)].opis.empty()) {
-            tekst += "  ";
-            tekst += pomiar.Szczegoly()[std::size_t(i)].opis;
-        }
+        dopiszWiersz(tekst, pomiar, opcje, u, i, zOpisami);
         tekst += koniecWiersza;
+    }
+    return tekst;
+}
+
+std::string strWierszZapisu(const Pomiar& pomiar, const OpcjeZapisu& opcje,
+                            const UstawieniaRegionalne& u, std::int32_t indeks) {
+    std::string tekst;
+    if (indeks >= 1 && indeks < pomiar.IloscCzasow()) {
+        dopiszWiersz(tekst, pomiar, opcje, u, indeks, true);
     }
     return tekst;
 }

@@ -19,4 +19,10 @@ std::string strCzasyZebrane(const Pomiar& pomiar, const OpcjeZapisu& opcje,
                             const UstawieniaRegionalne& u, std::int32_t indeksPoczatkowy,
                             std::string_view koniecWiersza = "\r\n", bool zOpisami = false);
 
+// The window list's row of record `indeks` (with its note, no line end): the
+// text that strCzasyZebrane(..., zOpisami = true) gives that record; empty for
+// the first start press and for an index outside the store.
+std::string strWierszZapisu(const Pomiar& pomiar, const OpcjeZapisu& opcje,
+                            const UstawieniaRegionalne& u, std::int32_t indeks);
+
 } // namespace czasomer

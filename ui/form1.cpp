@@ -29,7 +29,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -232,11 +231,6 @@ void Form1::zbudujListe(QWidget* tlo) {
     text1_->setAccessibleName(QStringLiteral(u"Lista zapisów"));
     text1_->setGeometry(prostokat(1680, 600, 2175, 2325));
     text1_->setFont(bezKsztaltowania(text1_->font()));
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text1_->setTabChangesFocus(true);
-    text1_->installEventFilter(this);
 
     // The Tab order: the timing buttons, the save button, the list.
     setTabOrder(command1_, command2_);
@@ -341,11 +335,12 @@ std::int32_t Form1::wskazanyZapis() const {
     if (ilosc == 0) {
         return -1;
     }
-    if (!text1_->hasFocus()) {
+    const int wiersz = text1_->hasFocus() ? text1_->wierszKursora() : -1;
+    if (wiersz < 0) {
         return ilosc - 1;
     }
     // Row k of the list shows record k + 1: the first start press is not listed.
-    return std::clamp(text1_->textCursor().blockNumber() + 1, 0, ilosc - 1);
+    return std::clamp(wiersz + 1, 0, ilosc - 1);
 }
 
 void Form1::mnuUsunZapis_Click() {
@@ -642,21 +637,6 @@ void Form1::mnu_wyj_Click() {
 void Form1::closeEvent(QCloseEvent* zdarzenie) {
     zdarzenie->accept();
     natychmiastowyKoniec();
-}
-
-bool Form1::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
-    // The menu shortcuts act anywhere in the window, also over the list's own
-    // editing keys (Ctrl+X there would otherwise cut text).
-    if (obiekt == text1_ && zdarzenie->type() == QEvent::ShortcutOverride) {
-        const auto* klawisz = static_cast<QKeyEvent*>(zdarzenie);
-        const QKeySequence sekwencja(klawisz->keyCombination());
-        for (const QAction* akcja : menuBar()->findChildren<QAction*>()) {
-            if (!akcja->shortcut().isEmpty() && akcja->shortcut() == sekwencja) {
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(obiekt, zdarzenie);
 }
 
 } // namespace czasomer::ui

@@ -82,7 +82,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
-    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
     void zbudujOkno();

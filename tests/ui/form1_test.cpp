@@ -2,6 +2,7 @@
 #include "core/lista.h"
 #include "form1.h"
 #include "frm_wykres.h"
+#include "lista_zapisow.h"
 #include "platform/platforma.h"
 #include "platform/zmiana_zegara.h"
 #include "wspolne.h"
@@ -17,8 +18,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -40,7 +39,7 @@ class Form1Test : public QObject {
         return w;
     }
     QString tekst(const char* etykieta) { return kontrolka<QLabel>(etykieta)->text(); }
-    QString lista() { return kontrolka<QPlainTextEdit>("Text1")->toPlainText(); }
+    QString lista() { return kontrolka<ui::ListaZapisow>("Text1")->tekst(); }
     // The list text, a line of the box for each row: no empty line after the last.
     QString oczekiwanaLista() {
         QString tekst = QString::fromStdString(
@@ -118,12 +117,10 @@ private slots:
             QVERIFY2(!kontrolka<QLabel>(l)->accessibleName().isEmpty(), l);
         }
 
-        auto* text1 = kontrolka<QPlainTextEdit>("Text1");
+        auto* text1 = kontrolka<ui::ListaZapisow>("Text1");
         QCOMPARE(text1->geometry(), QRect(112, 40, 145, 155));
         QCOMPARE(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QVERIFY(!text1->isReadOnly());
         QCOMPARE(text1->accessibleName(), QStringLiteral(u"Lista zapisów"));
 
         QStringList menu;
@@ -452,31 +449,29 @@ private slots:
         }
         QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij zapis 4"));
         QVERIFY(cofnij->isEnabled() && !ponow->isEnabled());
-        auto* lista = kontrolka<QPlainTextEdit>("Text1");
-        const QString przed = lista->toPlainText();
+        auto* lista = kontrolka<ui::ListaZapisow>("Text1");
+        const QString przed = lista->tekst();
         lista->setFocus();
-        QTextCursor kursor(lista->document()->findBlockByNumber(0)); // record 2
-        lista->setTextCursor(kursor);
+        lista->ustawKursor(0); // record 2
         const auto klawisz = [&](Qt::Key k, Qt::KeyboardModifiers m) {
             QTest::keyClick(okno->windowHandle(), k, m);
         };
         klawisz(Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(okno->pomiar().IloscCzasow(), 3);
-        QCOMPARE(lista->document()->blockCount(), 2);
-        QVERIFY2(lista->document()->firstBlock().text().endsWith(QStringLiteral("- 3.0")),
-                 qPrintable(lista->document()->firstBlock().text()));
+        QCOMPARE(lista->iloscWierszy(), 2);
+        QVERIFY2(lista->wiersz(0).endsWith(QStringLiteral("- 3.0")), qPrintable(lista->wiersz(0)));
         QCOMPARE(cofnij->text(), QStringLiteral(u"&Cofnij usunięcie zapisu 2"));
         klawisz(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(lista->toPlainText(), przed);
+        QCOMPARE(lista->tekst(), przed);
         QCOMPARE(ponow->text(), QStringLiteral(u"&Ponów usunięcie zapisu 2"));
         klawisz(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(okno->pomiar().IloscCzasow(), 3);
         klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // nothing left to redo
         QCOMPARE(okno->pomiar().IloscCzasow(), 3);
         klawisz(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(lista->toPlainText(), przed);
+        QCOMPARE(lista->tekst(), przed);
 
-        lista->setTextCursor(QTextCursor(lista->document()->findBlockByNumber(1))); // record 3
+        lista->ustawKursor(1); // record 3
         bool otwarte = false;
         QTimer::singleShot(0, this, [&] {
             auto* d = testy::oknoNazwane<QInputDialog>("OpisZapisu");
@@ -489,14 +484,13 @@ private slots:
         klawisz(Qt::Key_F2, Qt::NoModifier);
         QVERIFY(otwarte);
         QCOMPARE(okno->pomiar().Szczegoly()[2].opis, std::string("nr 17"));
-        QVERIFY(lista->document()->findBlockByNumber(1).text().endsWith(QStringLiteral("  nr 17")));
-        QCOMPARE(lista->document()->findBlockByNumber(0).text(),
-                 przed.section(u'\n', 0, 0)); // other rows as they were
+        QVERIFY(lista->wiersz(1).endsWith(QStringLiteral("  nr 17")));
+        QCOMPARE(lista->wiersz(0), przed.section(u'\n', 0, 0)); // other rows as they were
         QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij opis zapisu 3"));
         okno->activateWindow(); // as the window system does once the dialog is gone
         QVERIFY(QTest::qWaitForWindowActive(okno.get()));
         klawisz(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(lista->toPlainText(), przed);
+        QCOMPARE(lista->tekst(), przed);
     }
 
     void theChartFollowsEveryPress() {
@@ -583,7 +577,7 @@ private slots:
     // by press; once its slider is at its least length at the bottom, a press
     // does not repaint it.
     void theListsScrollBarRepaintsOnlyWhenItsPictureChanges() {
-        auto* pasek = kontrolka<QPlainTextEdit>("Text1")->verticalScrollBar();
+        auto* pasek = kontrolka<ui::ListaZapisow>("Text1")->verticalScrollBar();
         QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
         const auto naEkranie = [&] {
             // The scroll bar looks at itself once the press is handled, then repaints.
@@ -620,7 +614,7 @@ private slots:
     }
 
     void aPressRepaintsTheListFromItsNewRowDownAndTheListShowsWhatItHolds() {
-        auto* lista = kontrolka<QPlainTextEdit>("Text1");
+        auto* lista = kontrolka<ui::ListaZapisow>("Text1");
         QWidget* wnetrze = lista->viewport();
         QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
         const auto naEkranie = [&] {
@@ -647,7 +641,7 @@ private slots:
             const QImage widac = naEkranie();
             const QRegion obszar = malowane.obszar; // before a grab paints it all
             QVERIFY2(widac == calosc(), qPrintable(QString::number(i)));
-            const int gora = lista->cursorRect(QTextCursor(lista->document()->lastBlock())).top();
+            const int gora = lista->prostokatWiersza(lista->iloscWierszy() - 1).top();
             QVERIFY2(!obszar.isEmpty(), qPrintable(QString::number(i)));
             // The first row comes with the list's first layout of its text.
             QVERIFY2(i == 0 || obszar.boundingRect().top() >= gora,
@@ -656,7 +650,7 @@ private slots:
                                     .arg(obszar.boundingRect().top())
                                     .arg(gora)));
         }
-        QCOMPARE(lista->document()->blockCount(), 39);
+        QCOMPARE(lista->iloscWierszy(), 39);
     }
 
     void theChartScrollsThroughAFullStoreWithTheNewestInView() {
@@ -780,15 +774,32 @@ private slots:
         QCOMPARE(lista(), QStringLiteral("  1:  0:00:31.00   - 1.0"));
     }
 
-    void typedTextIsLostAtTheNextPress() {
-        nacisnij(10.0f);
-        nacisnij(11.0f);
-        auto* text1 = kontrolka<QPlainTextEdit>("Text1");
+    // Typing turns the list into an editor of its text, at the cursor's row;
+    // the window's shortcuts still act over the editor's own keys, and the
+    // next change of the records takes the typed text away.
+    void typedTextIsLostAtTheNextChange() {
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        for (const float t : {10.0f, 11.0f, 13.0f}) {
+            nacisnij(t);
+        }
+        const QString przed = oczekiwanaLista();
+        auto* text1 = kontrolka<ui::ListaZapisow>("Text1");
         text1->setFocus();
-        text1->moveCursor(QTextCursor::Start);
+        text1->ustawKursor(0);
         QTest::keyClicks(text1, QStringLiteral("notatka"));
-        QVERIFY(lista().startsWith(QStringLiteral("notatka")));
-        nacisnij(12.0f);
+        QVERIFY(text1->edytor() && text1->edytor()->hasFocus() && text1->hasFocus());
+        QCOMPARE(lista(), przed.section(u'\n', 0, 0) + QStringLiteral("notatka\n") +
+                              przed.section(u'\n', 1));
+        QCOMPARE(text1->wierszKursora(), 0);
+        QTest::keyClick(text1->edytor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(okno->pomiar().IloscCzasow(), 2); // the split undone, not the typing
+        QCOMPARE(lista(), oczekiwanaLista());
+        QVERIFY(!text1->edytor() && text1->hasFocus());
+        nacisnij(14.0f);
+        QTest::keyClicks(text1, QStringLiteral("x"));
+        QVERIFY(lista().section(u'\n', 0, 0).endsWith(u'x')); // at the cursor's row
+        nacisnij(15.0f);
         QCOMPARE(lista(), oczekiwanaLista());
         QTest::keyClicks(text1, QStringLiteral("x"));
         kliknij("Command4");
@@ -806,7 +817,7 @@ private slots:
                 QVERIFY(lista().contains(QStringLiteral(".00   - ")));
             }
         }
-        auto* pasek = kontrolka<QPlainTextEdit>("Text1")->verticalScrollBar();
+        auto* pasek = kontrolka<ui::ListaZapisow>("Text1")->verticalScrollBar();
         QVERIFY(pasek->maximum() > 0);
         QCOMPARE(pasek->value(), pasek->maximum());
     }
@@ -834,8 +845,8 @@ private slots:
     void exitHidesEveryWindowFromAnywhereInTheWindow() {
         QWidget inne;
         inne.show();
-        kontrolka<QPlainTextEdit>("Text1")->setFocus();
-        QTest::keyClick(kontrolka<QPlainTextEdit>("Text1"), Qt::Key_X, Qt::ControlModifier);
+        kontrolka<ui::ListaZapisow>("Text1")->setFocus();
+        QTest::keyClick(kontrolka<ui::ListaZapisow>("Text1"), Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!okno->isVisible());
         QVERIFY(!inne.isVisible());
     }

@@ -1,11 +1,11 @@
 #include "form1.h"
 #include "frm_options.h"
+#include "lista_zapisow.h"
 #include "wspolne.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -58,9 +58,7 @@ class OpcjeTest : public QObject {
         zegar.nacisniecie(t, t);
         okno->Command1_Click();
     }
-    QString lista() {
-        return okno->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
-    }
+    QString lista() { return okno->findChild<ui::ListaZapisow*>(QStringLiteral("Text1"))->tekst(); }
 
 private slots:
     void init() {

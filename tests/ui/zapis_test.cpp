@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "lista_zapisow.h"
 #include "platform/platforma.h"
 #include "wspolne.h"
 
@@ -226,18 +227,28 @@ private slots:
         QVERIFY2(przyciski.contains(QStringLiteral(u"Otwórz")), qPrintable(przyciski.join(u'|')));
         QVERIFY2(przyciski.contains(QStringLiteral("Anuluj")), qPrintable(przyciski.join(u'|')));
 
-        std::unique_ptr<QMenu> menu(
-            okno->findChild<QPlainTextEdit*>()->createStandardContextMenu());
-        QStringList pozycje;
-        for (const QAction* a : menu->actions()) {
-            if (!a->isSeparator()) {
-                pozycje << a->text().split(u'\t').constFirst();
+        // The list's own menu, and the editor's that typing into it opens.
+        const auto pozycje = [](QMenu* menu) {
+            QStringList p;
+            for (const QAction* a : menu->actions()) {
+                if (!a->isSeparator()) {
+                    p << a->text().split(u'\t').constFirst();
+                }
             }
-        }
-        QCOMPARE(pozycje, (QStringList{QStringLiteral("&Cofnij"), QStringLiteral(u"&Przywróć"),
-                                       QStringLiteral("W&ytnij"), QStringLiteral("S&kopiuj"),
-                                       QStringLiteral("&Wklej"), QStringLiteral(u"Usuń"),
-                                       QStringLiteral("Zaznacz wszystko")}));
+            delete menu;
+            return p;
+        };
+        auto* lista = okno->findChild<ui::ListaZapisow*>();
+        QCOMPARE(pozycje(lista->menuKontekstowe()),
+                 (QStringList{QStringLiteral("S&kopiuj"), QStringLiteral("Zaznacz &wszystko")}));
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_X);
+        QVERIFY(lista->edytor());
+        QCOMPARE(pozycje(lista->edytor()->createStandardContextMenu()),
+                 (QStringList{QStringLiteral("&Cofnij"), QStringLiteral(u"&Przywróć"),
+                              QStringLiteral("W&ytnij"), QStringLiteral("S&kopiuj"),
+                              QStringLiteral("&Wklej"), QStringLiteral(u"Usuń"),
+                              QStringLiteral("Zaznacz wszystko")}));
     }
 
     void cancellingTheBrowserKeepsTheFolder() {
