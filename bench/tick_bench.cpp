@@ -155,5 +155,31 @@ int main(int argc, char** argv) {
     wypisz("czasomer, stopped", zmierz(stoper, sekundy, &stoper));
     stoper.Command1_Click(); // a run is being timed
     wypisz("czasomer, timing", zmierz(stoper, sekundy, &stoper));
+
+    // The big readout open at 1920 x 1080 beside it, its repaints counted.
+    stoper.mnuDuzy_Click();
+    QWidget* duzy = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        duzy = w->objectName() == QLatin1String("FrmDuzy") ? w : duzy;
+    }
+    duzy->resize(1920, 1080);
+    struct Malowania : QObject {
+        int ile = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            ile += e->type() == QEvent::Paint;
+            return false;
+        }
+    } malowania;
+    duzy->installEventFilter(&malowania);
+    const auto zDuzym = [&](const char* nazwa) {
+        QApplication::processEvents();
+        malowania.ile = 0;
+        const Wynik w = zmierz(stoper, sekundy, &stoper);
+        wypisz(nazwa, w);
+        std::printf("%-26s repaints of the readout %5.1f /s\n", "", malowania.ile / sekundy);
+    };
+    zDuzym("with the readout, timing");
+    stoper.Command2_Click();
+    zDuzym("with the readout, stopped");
     return 0;
 }

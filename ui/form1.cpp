@@ -1,9 +1,11 @@
 #include "form1.h"
 
 #include "core/formatowanie.h"
+#include "core/wyswietlacz.h"
 #include "export/bledy.h"
 #include "export/eksport_csv.h"
 #include "frm_about.h"
+#include "frm_duzy.h"
 #include "frm_options.h"
 #include "frm_wykres.h"
 #include "ikona.h"
@@ -156,6 +158,7 @@ Form1::~Form1() {
     delete frmOptions_;
     delete frmAbout_;
     delete frmWykres_;
+    delete frmDuzy_;
     delete podgladPomocy_;
 }
 
@@ -262,6 +265,10 @@ void Form1::zbudujMenu() {
             QKeySequence(Qt::CTRL | Qt::Key_T), &Form1::mnuKopiujTabele_Click);
     pozycja("mnuWykres", QStringLiteral(u"W&ykres międzyczasów"),
             QKeySequence(Qt::CTRL | Qt::Key_W), &Form1::mnuWykres_Click);
+    pozycja("mnuDuzy", QStringLiteral(u"&Duży wyświetlacz"), QKeySequence(Qt::Key_F11),
+            &Form1::mnuDuzy_Click);
+    pozycja("mnuCzasDocelowy", QStringLiteral(u"&Czas docelowy…"), QKeySequence(),
+            &Form1::mnuCzasDocelowy_Click);
     pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
             &Form1::mnu_wyj_Click);
 
@@ -445,6 +452,10 @@ void Form1::Timer1_Timer() {
         const double odStartu = pomiar.SekundyOdStartu(teraz.monotoniczny);
         ustawTekst(lblsum_,
                    FormatujLiczbe(static_cast<float>(odStartu), WzorSekundGrupowany, ustawienia));
+        pokazanyCzas_ = odStartu;
+        if (frmDuzy_) {
+            frmDuzy_->ustawCzas(odStartu);
+        }
         doZmiany = std::min(
             doZmiany, nastepnaZmianaTekstu(odStartu, WzorSekundGrupowany, ustawienia) - odStartu);
     }
@@ -485,6 +496,7 @@ void Form1::pokaz(const Zmiana& zmiana) {
     case Zmiana::Rodzaj::Zastapione:
         // Emptied, or put back stopped with its latest split.
         lblsum_->clear();
+        pokazanyCzas_ = 0;
         lblinterval_->clear();
         if (pomiar.IloscCzasow() > 0 && pomiar.Interwal() != 0.0f) {
             ustawTekst(lblinterval_,
@@ -551,13 +563,62 @@ void Form1::mnuEksportCsv_Click() {
 
 void Form1::mnuWykres_Click() {
     // Built only when asked for: the chart costs nothing until then.
-    pokazJedno<FrmWykres>(frmWykres_, [this] {
-        auto* okno = new FrmWykres(przebieg_.ustawienia());
-        okno->pokaz(przebieg_.pomiar(), Zmiana{});
-        connect(this, &Form1::zmieniono, okno,
-                [this, okno](const Zmiana& z) { okno->pokaz(przebieg_.pomiar(), z); });
-        return okno;
-    });
+    pokazJedno<FrmWykres>(
+        frmWykres_,
+        [this] {
+            auto* okno = new FrmWykres(przebieg_.ustawienia());
+            okno->pokaz(przebieg_.pomiar(), Zmiana{});
+            connect(this, &Form1::zmieniono, okno,
+                    [this, okno](const Zmiana& z) { okno->pokaz(przebieg_.pomiar(), z); });
+            return okno;
+        },
+        this);
+}
+
+void Form1::mnuDuzy_Click() {
+    pokazJedno<FrmDuzy>(
+        frmDuzy_,
+        [this] {
+            auto* okno = new FrmDuzy(przebieg_.ustawienia());
+            okno->ustawCel(czasDocelowy_);
+            okno->pokaz(przebieg_.pomiar(), Zmiana{});
+            okno->ustawCzas(przebieg_.pomiar().IloscCzasow() > 0 ? pokazanyCzas_ : 0);
+            connect(this, &Form1::zmieniono, okno,
+                    [this, okno](const Zmiana& z) { okno->pokaz(przebieg_.pomiar(), z); });
+            connect(okno, &FrmDuzy::nacisniety, this, &Form1::Command1_Click);
+            connect(okno, &FrmDuzy::celWybierany, this, &Form1::mnuCzasDocelowy_Click);
+            return okno;
+        },
+        this);
+}
+
+void Form1::mnuCzasDocelowy_Click() {
+    QInputDialog okno(frmDuzy_ && frmDuzy_->isActiveWindow() ? static_cast<QWidget*>(frmDuzy_)
+                                                             : this);
+    okno.setObjectName(QStringLiteral("CzasDocelowy"));
+    okno.setWindowTitle(QStringLiteral("Czas docelowy"));
+    okno.setLabelText(QStringLiteral(u"Czas docelowy (np. 5:00 albo 1:30:00; puste pole – "
+                                     u"bez czasu docelowego):"));
+    okno.setTextValue(czasDocelowy_ ? zUtf8(strCzasDocelowy(*czasDocelowy_)) : QString());
+    if (okno.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString tekst = okno.textValue().trimmed();
+    std::optional<std::int32_t> cel;
+    if (!tekst.isEmpty()) {
+        cel = czytajCzasDocelowy(tekst.toStdString());
+        if (!cel) {
+            komunikat(&okno, QStringLiteral(u"Nie rozumiem czasu docelowego „%1”. Wpisz minuty "
+                                            u"i sekundy (np. 5:00) albo godziny, minuty i "
+                                            u"sekundy (np. 1:30:00).")
+                                 .arg(tekst));
+            return;
+        }
+    }
+    czasDocelowy_ = cel;
+    if (frmDuzy_) {
+        frmDuzy_->ustawCel(czasDocelowy_);
+    }
 }
 
 void Form1::mnuKopiujTabele_Click() {
@@ -611,23 +672,31 @@ void Form1::mnuzmnFolderu_Click() {
 }
 
 void Form1::mnuOpcje_Click() {
-    pokazJedno<FrmOptions>(frmOptions_, [this] {
-        auto* okno = new FrmOptions(przebieg_.opcje());
-        connect(okno, &FrmOptions::zastosowano, this, &Form1::ustawOpcje);
-        return okno;
-    });
+    pokazJedno<FrmOptions>(
+        frmOptions_,
+        [this] {
+            auto* okno = new FrmOptions(przebieg_.opcje());
+            connect(okno, &FrmOptions::zastosowano, this, &Form1::ustawOpcje);
+            return okno;
+        },
+        this);
 }
 
 void Form1::mnu_pomoc_Click() {
-    pokazJedno<PodgladPomocy>(podgladPomocy_, [this] {
-        auto* podglad = new PodgladPomocy;
-        podglad->obok(frameGeometry());
-        return podglad;
-    })->pokaz(plikPomocy_);
+    pokazJedno<PodgladPomocy>(
+        podgladPomocy_,
+        [this] {
+            auto* podglad = new PodgladPomocy;
+            podglad->obok(frameGeometry());
+            return podglad;
+        },
+        this)
+        ->pokaz(plikPomocy_);
 }
 
 void Form1::mnu_about_Click() {
-    pokazJedno<FrmAbout>(frmAbout_, [] { return new FrmAbout; });
+    pokazJedno<FrmAbout>(
+        frmAbout_, [] { return new FrmAbout; }, this);
 }
 
 void Form1::mnu_wyj_Click() {

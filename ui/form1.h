@@ -18,6 +18,7 @@ namespace czasomer::ui {
 class FrmAbout;
 class FrmOptions;
 class FrmWykres;
+class FrmDuzy;
 class ListaZapisow;
 class PodgladPomocy;
 class PrzyciskNatychmiastowy;
@@ -58,6 +59,10 @@ public:
     void mnuEksportCsv_Click();
     void mnuKopiujTabele_Click();
     void mnuWykres_Click();
+    // "Duży wyświetlacz" (F11), and the target time that it counts down to.
+    void mnuDuzy_Click();
+    void mnuCzasDocelowy_Click();
+    std::optional<std::int32_t> czasDocelowy() const { return czasDocelowy_; }
     // "Edycja": take back, do again, delete the record at the list's cursor
     // line (the latest when the list has not the focus), edit its note.
     void mnuCofnij_Click();
@@ -122,6 +127,10 @@ private:
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmWykres> frmWykres_;
+    QPointer<FrmDuzy> frmDuzy_;
+    std::optional<std::int32_t> czasDocelowy_;
+    // The elapsed time the last tick showed.
+    double pokazanyCzas_ = 0;
     QPointer<PodgladPomocy> podgladPomocy_;
 };
 

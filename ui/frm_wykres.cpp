@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -251,6 +252,10 @@ FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     uklad->addWidget(podsumowanie_);
     connect(przewijanie_, &QScrollBar::valueChanged, pole_,
             [this](int v) { pole_->ustawPierwszy(v); });
+    for (const QKeySequence& klawisz :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        connect(new QShortcut(klawisz, this), &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void FrmWykres::ustawZakres() {
@@ -310,8 +315,9 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
                     QStringLiteral(" s")
              << QStringLiteral(u"średnia: ") + liczba(s.srednia()) + QStringLiteral(" s")
              << QStringLiteral("mediana: ") + liczba(s.mediana()) + QStringLiteral(" s")
-             << QStringLiteral("odchylenie standardowe: ") + liczba(s.odchylenie()) +
-                    QStringLiteral(" s");
+             << QStringLiteral("odchylenie standardowe: ") +
+                    (s.ilosc() >= 2 ? liczba(s.odchylenie()) + QStringLiteral(" s")
+                                    : QStringLiteral(u"–")); // it needs two splits
     }
     podsumowanie_->ustaw(pola);
     const QString tekst = podsumowanie_->accessibleName();

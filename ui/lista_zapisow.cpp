@@ -184,13 +184,23 @@ int ListaZapisow::zapamietaj(int r, int linii) {
     return n;
 }
 
+// The layout of the row laid out last is kept: a new row is laid out to
+// find its lines and then drawn.
+const QTextLayout& ListaZapisow::ulozony(int r) {
+    if (!ostatniUklad_ || ostatniWiersz_ != r || wersjaUkladu_ != wersja_) {
+        ostatniUklad_ = std::make_unique<QTextLayout>();
+        uloz(*ostatniUklad_, r);
+        ostatniWiersz_ = r;
+        wersjaUkladu_ = wersja_;
+    }
+    return *ostatniUklad_;
+}
+
 int ListaZapisow::linie(int r) {
     if (const int n = linie_.linie(r); n != 0) {
         return n;
     }
-    QTextLayout uklad;
-    uloz(uklad, r);
-    return zapamietaj(r, uklad.lineCount());
+    return zapamietaj(r, ulozony(r).lineCount());
 }
 
 int ListaZapisow::wierszW(QPoint punkt) const {
@@ -264,20 +274,14 @@ void ListaZapisow::paintEvent(QPaintEvent* zdarzenie) {
     int y = Margines + (linie_.liniaWiersza(r) - wartosc) * wysokosc;
     bool zawiniete = false;
     for (; r < ilosc_ && y <= obszar.bottom(); ++r) {
-        QTextLayout uklad;
-        bool ulozony = false;
         int n = linie_.linie(r);
         if (n == 0) {
-            uloz(uklad, r);
-            ulozony = true;
-            n = zapamietaj(r, uklad.lineCount());
+            n = linie(r);
             zawiniete = zawiniete || n > 1;
         }
         const QRect prostokat(0, y, szerokosc, n * wysokosc);
         if (prostokat.intersects(obszar)) {
-            if (!ulozony) {
-                uloz(uklad, r);
-            }
+            const QTextLayout& uklad = ulozony(r);
             const bool wybrany = r >= od && r <= doWiersza;
             if (wybrany) {
                 p.fillRect(prostokat, palette().brush(QPalette::Highlight));

@@ -10,11 +10,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-class QMenu;
-
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class QMenu;
 class QTextLayout;
 
 namespace czasomer::ui {
@@ -83,6 +83,7 @@ private:
     int szerokoscTekstu() const;
     int liniiWidac() const;
     void uloz(QTextLayout& uklad, int r) const;
+    const QTextLayout& ulozony(int r);
     // Lines of row r, laid out once and then remembered.
     int linie(int r);
     int zapamietaj(int r, int linii);
@@ -104,6 +105,9 @@ private:
     UstawieniaRegionalne u_;
     int ilosc_ = 0;
     LinieWierszy linie_;
+    std::unique_ptr<QTextLayout> ostatniUklad_;
+    int ostatniWiersz_ = -1;
+    int wersjaUkladu_ = -1;
     int kursor_ = -1;
     int kotwica_ = -1;
     bool ciagniecie_ = false;

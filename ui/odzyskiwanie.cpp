@@ -7,9 +7,12 @@
 #include "platform/sygnaly.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -82,6 +85,9 @@ Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
     QPushButton* nie = pytanie.addButton(QStringLiteral("Nie przywracaj"), QMessageBox::NoRole);
     pytanie.setDefaultButton(tak ? tak : pozniej);
     pytanie.setEscapeButton(tak ? nie : pozniej);
+    if (rodzic) {
+        nadOknem(pytanie, *rodzic);
+    }
     pytanie.exec();
     if (tak && pytanie.clickedButton() == tak) {
         return Odpowiedz::Przywroc;
@@ -129,6 +135,15 @@ void uruchomDziennik(Form1& okno, const std::string& sciezkaFolderu) {
                 return;
             }
         }
+    }
+    // A question goes over the main window, once the window system has it
+    // on the screen (a second at most).
+    QElapsedTimer czekanie;
+    czekanie.start();
+    while (!doPytania.empty() && okno.windowHandle() && !okno.windowHandle()->isExposed() &&
+           czekanie.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
     }
     // The newest run first: it is the one most likely wanted back.
     Przebieg& przebieg = okno.przebieg();

@@ -24,6 +24,18 @@ for opcja in --version -v; do
     check "$opcja gives the version" test "$(cat "$tmp/wyjscie")" = "czasomer 1.2.4"
 done
 
+for opcja in --bogus -x; do
+    bez_ekranu "$program" "$opcja" >"$tmp/wyjscie" 2>"$tmp/bledy"
+    kod=$?
+    check "$opcja: exit status 2 ($kod)" test "$kod" -eq 2
+    check "$opcja: named on standard error" grep -q -- "nieznana opcja „$opcja”" "$tmp/bledy"
+    check "$opcja: the usage follows" grep -q "^Użycie: czasomer \[--help\] \[--version\]$" "$tmp/bledy"
+    check "$opcja: nothing on standard output" test ! -s "$tmp/wyjscie"
+done
+# Qt's own options still reach the windows: -platform and its value.
+QT_QPA_PLATFORM=offscreen "$program" -platform offscreen --version >"$tmp/wyjscie" 2>"$tmp/bledy"
+check "Qt's -platform is let through" test "$(cat "$tmp/wyjscie")" = "czasomer 1.2.4"
+
 bez_ekranu "$program" >"$tmp/wyjscie" 2>"$tmp/bledy"
 kod=$?
 check "no display: exit status 1, not an abort ($kod)" test "$kod" -eq 1

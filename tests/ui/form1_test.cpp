@@ -168,27 +168,11 @@ private slots:
     void textsStayReadableUnderAnyPalette_data() {
         QTest::addColumn<QPalette>("paleta");
         QTest::addColumn<QString>("obraz");
-        QTest::newRow("light") << QApplication::style()->standardPalette() << QString();
-        QPalette ciemna;
-        for (const auto& [rola, kolor] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
-                                          {QPalette::WindowText, Qt::white},
-                                          {QPalette::Base, QColor(35, 35, 35)},
-                                          {QPalette::Text, Qt::white},
-                                          {QPalette::Button, QColor(53, 53, 53)},
-                                          {QPalette::ButtonText, Qt::white}}) {
-            ciemna.setColor(rola, kolor);
+        const char* obrazy[] = {"", "form1-ciemna", "form1-kontrast"};
+        int i = 0;
+        for (const auto& [nazwa, paleta] : testy::palety()) {
+            QTest::newRow(qPrintable(nazwa)) << paleta << QString::fromLatin1(obrazy[i++]);
         }
-        QTest::newRow("dark") << ciemna << QStringLiteral("form1-ciemna");
-        QPalette kontrastowa;
-        for (const auto& [rola, kolor] : {std::pair{QPalette::Window, QColor(Qt::black)},
-                                          {QPalette::WindowText, Qt::yellow},
-                                          {QPalette::Base, Qt::black},
-                                          {QPalette::Text, Qt::white},
-                                          {QPalette::Button, Qt::black},
-                                          {QPalette::ButtonText, Qt::yellow}}) {
-            kontrastowa.setColor(rola, kolor);
-        }
-        QTest::newRow("high contrast") << kontrastowa << QStringLiteral("form1-kontrast");
     }
     void textsStayReadableUnderAnyPalette() {
         QFETCH(QPalette, paleta);
@@ -522,6 +506,23 @@ private slots:
         testy::zapiszObraz(wykres, QStringLiteral("wykres"));
         okno->Command4_Click();
         QCOMPARE(podsumowanie->accessibleName(), QStringLiteral(u"Międzyczasów: 0"));
+        nacisnij(200.0f);
+        nacisnij(201.5f); // one split: no deviation to speak of
+        QVERIFY2(podsumowanie->accessibleName().endsWith(
+                     QStringLiteral(u"mediana: 1.500 s   odchylenie standardowe: –")),
+                 qPrintable(podsumowanie->accessibleName()));
+        // Esc and Ctrl+W close it.
+        for (const QKeyCombination k : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+            okno->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+            QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+            QPointer<ui::FrmWykres> otwarty = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
+            QVERIFY(otwarty);
+            otwarty->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(otwarty));
+            QTest::keyClick(otwarty, k.key(), k.keyboardModifiers());
+            QVERIFY(!otwarty || !otwarty->isVisible());
+        }
     }
 
     // The chart draws only what a press changed; what it shows then is what a
@@ -690,6 +691,8 @@ private slots:
                                        QStringLiteral(u"&Eksport do CSV…\tCtrl+E"),
                                        QStringLiteral(u"&Kopiuj jako tabelę\tCtrl+T"),
                                        QStringLiteral(u"W&ykres międzyczasów\tCtrl+W"),
+                                       QStringLiteral(u"&Duży wyświetlacz\tF11"),
+                                       QStringLiteral(u"&Czas docelowy…\t"),
                                        QStringLiteral(u"&Wyjście\tCtrl+X")}));
         pozycje.clear();
         for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()) {

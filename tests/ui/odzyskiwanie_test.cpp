@@ -55,6 +55,7 @@ struct Pytanie {
     QString tekst;
     QStringList przyciski;
     QString domyslny;
+    QRect miejsce;
 };
 
 // Answers each restore question with the button of the caption given, in
@@ -67,7 +68,7 @@ std::shared_ptr<std::vector<Pytanie>> odpowiadaj(QStringList odpowiedzi) {
             return false;
         }
         okno->setProperty("odpowiedziano", true);
-        Pytanie p{okno->text(), {}, {}};
+        Pytanie p{okno->text(), {}, {}, okno->frameGeometry()};
         for (QAbstractButton* b : okno->buttons()) {
             p.przyciski << b->text();
         }
@@ -110,9 +111,14 @@ private slots:
             {QStringLiteral(u"Przywróć"), QStringLiteral(u"Zapytaj przy następnym uruchomieniu")});
         {
             Form1 okno(zegar.zrodlo());
+            okno.move(300, 200); // away from the screen's corner
             okno.show();
             ui::uruchomDziennik(okno, folder);
             QCOMPARE(pytania->size(), std::size_t(2));
+            for (const Pytanie& p : *pytania) { // over the main window
+                QVERIFY2(okno.frameGeometry().contains(p.miejsce.center()),
+                         qPrintable(QStringLiteral("%1,%2").arg(p.miejsce.x()).arg(p.miejsce.y())));
+            }
             QVERIFY2((*pytania)[0].tekst.startsWith(QStringLiteral("Dziennik 1 z 2.\n")),
                      qPrintable((*pytania)[0].tekst));
             QVERIFY((*pytania)[0].tekst.contains(QStringLiteral("3 zapisy")));

@@ -60,6 +60,24 @@ private slots:
         QTest::keyClick(podglad->przegladarka(), Qt::Key_Escape);
         QTRY_VERIFY(!testy::oknoNazwane<PodgladPomocy>("PodgladPomocy"));
 
+        // With the main window at the screen's right edge the help goes to
+        // its left, as wide as the room there, on the screen.
+        const QRect ekran = okno->screen()->availableGeometry();
+        okno->move(ekran.right() + 1 - okno->frameGeometry().width(), ekran.top());
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QTest::keyClick(okno->windowHandle(), Qt::Key_F1);
+        podglad = testy::oknoNazwane<PodgladPomocy>("PodgladPomocy");
+        QVERIFY(podglad);
+        QVERIFY2(ekran.contains(podglad->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 + %2 on a screen %3 wide")
+                                .arg(podglad->frameGeometry().x())
+                                .arg(podglad->frameGeometry().width())
+                                .arg(ekran.width())));
+        QVERIFY(podglad->frameGeometry().right() < okno->frameGeometry().left());
+        podglad->close();
+        QTRY_VERIFY(!testy::oknoNazwane<PodgladPomocy>("PodgladPomocy"));
+
         // From another of the program's windows too.
         FrmAbout* o = oProgramie();
         QVERIFY(o);

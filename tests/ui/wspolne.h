@@ -9,14 +9,18 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace czasomer::testy {
 
@@ -99,6 +103,32 @@ inline QImage naEkranie(QWidget* w) {
     QWidget* okno = w->window();
     const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
     return ekran.copy(QRect(w->mapTo(okno, QPoint(0, 0)), w->size()));
+}
+
+// The palettes a window must stay readable under: the style's light one, a
+// dark one and a high-contrast one.
+inline std::vector<std::pair<QString, QPalette>> palety() {
+    QPalette ciemna;
+    for (const auto& [rola, kolor] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+                                      {QPalette::WindowText, Qt::white},
+                                      {QPalette::Base, QColor(35, 35, 35)},
+                                      {QPalette::Text, Qt::white},
+                                      {QPalette::Button, QColor(53, 53, 53)},
+                                      {QPalette::ButtonText, Qt::white}}) {
+        ciemna.setColor(rola, kolor);
+    }
+    QPalette kontrastowa;
+    for (const auto& [rola, kolor] : {std::pair{QPalette::Window, QColor(Qt::black)},
+                                      {QPalette::WindowText, Qt::yellow},
+                                      {QPalette::Base, Qt::black},
+                                      {QPalette::Text, Qt::white},
+                                      {QPalette::Button, Qt::black},
+                                      {QPalette::ButtonText, Qt::yellow}}) {
+        kontrastowa.setColor(rola, kolor);
+    }
+    return {{QStringLiteral("light"), QApplication::style()->standardPalette()},
+            {QStringLiteral("dark"), ciemna},
+            {QStringLiteral("high contrast"), kontrastowa}};
 }
 
 // Widget w drawn whole, afresh, to compare with naEkranie(w).

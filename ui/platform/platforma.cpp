@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTranslator>
 
 #include <algorithm>
@@ -64,6 +65,31 @@ double kontrast(const QColor& a, const QColor& b) {
 QColor tekstNa(const QColor& tlo) {
     return kontrast(tlo, Qt::black) >= kontrast(tlo, Qt::white) ? QColor(Qt::black)
                                                                 : QColor(Qt::white);
+}
+
+void wEkranie(QWidget& okno, const QWidget* glowne) {
+    const QScreen* ekran = glowne ? glowne->screen() : okno.screen();
+    if (!ekran) {
+        return;
+    }
+    const QRect wolne = ekran->availableGeometry();
+    // The frame as the window system draws it, or the window alone before that.
+    const QRect ramka = okno.isVisible() ? okno.frameGeometry() : okno.geometry();
+    const QPoint przesuniecie = okno.pos() - ramka.topLeft();
+    const int x = std::clamp(ramka.left(), wolne.left(),
+                             std::max(wolne.left(), wolne.right() + 1 - ramka.width()));
+    const int y = std::clamp(ramka.top(), wolne.top(),
+                             std::max(wolne.top(), wolne.bottom() + 1 - ramka.height()));
+    if (QPoint(x, y) != ramka.topLeft()) {
+        okno.move(QPoint(x, y) + przesuniecie);
+    }
+}
+
+void nadOknem(QWidget& okno, const QWidget& glowne) {
+    okno.adjustSize();
+    const QRect nad = glowne.frameGeometry();
+    okno.move(nad.center() - QRect(QPoint(), okno.size()).center());
+    wEkranie(okno, &glowne);
 }
 
 QLabel* etykietaOdLewej(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce) {

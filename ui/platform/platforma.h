@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -80,14 +81,27 @@ Kontrolka* utworz(QWidget* rodzic, const char* nazwa, const QString& napis, QRec
     return k;
 }
 
+// Moves `okno` as little as it takes to lie whole within the free area of
+// the screen that holds `glowne` (its own screen without one).
+void wEkranie(QWidget& okno, const QWidget* glowne);
+// Puts `okno`, not yet shown, over the middle of `glowne`, within its screen.
+void nadOknem(QWidget& okno, const QWidget& glowne);
+
 // One window object for the whole run: created by `utworz` and shown modeless
-// without an owner when not open, only raised and activated when it is. The
-// window deletes itself when closed, so the next show builds it afresh.
-template <class Okno> Okno* pokazJedno(QPointer<Okno>& okno, const std::function<Okno*()>& utworz) {
+// without an owner when not open, only raised and activated when it is, on the
+// screen of `glowne` and within it. The window deletes itself when closed, so
+// the next show builds it afresh.
+template <class Okno>
+Okno* pokazJedno(QPointer<Okno>& okno, const std::function<Okno*()>& utworz,
+                 const QWidget* glowne = nullptr) {
     if (!okno) {
         okno = utworz();
         okno->setAttribute(Qt::WA_DeleteOnClose);
+        if (glowne && glowne->screen()) {
+            okno->setScreen(glowne->screen());
+        }
         okno->show();
+        wEkranie(*okno, glowne);
     }
     okno->raise();
     okno->activateWindow();

@@ -29,13 +29,25 @@ void PodgladPomocy::obok(const QRect& okno) {
     const QScreen* ekran = QGuiApplication::screenAt(okno.center());
     const QRect miejsce = ekran ? ekran->availableGeometry() : QRect(okno.topLeft(), size());
     constexpr int Odstep = 8;
+    constexpr int Najwezszy = 400; // narrower than this, the help rather covers the window
+    const int zPrawej = miejsce.right() + 1 - (okno.right() + 1 + Odstep);
+    const int zLewej = okno.left() - Odstep - miejsce.left();
     int x = okno.right() + 1 + Odstep;
-    if (x + width() > miejsce.right() + 1 && okno.left() - Odstep - width() >= miejsce.left()) {
-        x = okno.left() - Odstep - width();
+    if (zPrawej < width()) {
+        if (zLewej >= width()) {
+            x = okno.left() - Odstep - width();
+        } else if (std::max(zPrawej, zLewej) >= Najwezszy) {
+            // Beside the window, as wide as the room on its roomier side.
+            resize(std::max(zPrawej, zLewej), height());
+            x = zPrawej >= zLewej ? x : okno.left() - Odstep - width();
+        }
     }
+    // Where it fits on neither side, it covers part of the main window rather
+    // than reach off the screen.
+    x = std::clamp(x, miejsce.left(), std::max(miejsce.left(), miejsce.right() + 1 - width()));
     const int y = std::clamp(okno.top(), miejsce.top(),
                              std::max(miejsce.top(), miejsce.bottom() + 1 - height()));
-    move(std::max(x, miejsce.left()), y);
+    move(x, y);
 }
 
 void PodgladPomocy::keyPressEvent(QKeyEvent* zdarzenie) {

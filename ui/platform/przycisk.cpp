@@ -11,8 +11,6 @@
 
 namespace czasomer::ui {
 
-namespace {
-
 std::optional<ZnacznikZdarzenia> znacznikZdarzenia(const QInputEvent& zdarzenie) {
     // Events made up by a program carry no time.
     if (zdarzenie.timestamp() == 0) {
@@ -20,6 +18,8 @@ std::optional<ZnacznikZdarzenia> znacznikZdarzenia(const QInputEvent& zdarzenie)
     }
     return ZnacznikZdarzenia{static_cast<std::uint32_t>(zdarzenie.timestamp())};
 }
+
+namespace {
 
 // A shortcut reaches its button as a QShortcutEvent, which tells neither when
 // its key was pressed nor whether it is a key repeat. Both come with the

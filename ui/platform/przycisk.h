@@ -6,7 +6,13 @@
 
 #include <optional>
 
+class QInputEvent;
+
 namespace czasomer::ui {
+
+// The moment of an input event, as the window system stamped it; nothing for
+// an event that a program made up.
+std::optional<ZnacznikZdarzenia> znacznikZdarzenia(const QInputEvent& zdarzenie);
 
 // A push button for which every press is one click, at once: its access key
 // clicks it without the animated delay in which Qt merges presses, Enter and

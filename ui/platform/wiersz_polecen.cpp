@@ -54,6 +54,17 @@ bool potrzebaEkranu() {
            platforma.startsWith(QStringLiteral("wayland"));
 }
 
+// The parser's reason in Polish: an option it does not know, or one
+// without its value.
+QString polskiBlad(const QCommandLineParser& parser) {
+    if (const QStringList nieznane = parser.unknownOptionNames(); !nieznane.isEmpty()) {
+        const QString nazwa = nieznane.constFirst();
+        return QStringLiteral(u"nieznana opcja „%1%2”")
+            .arg(nazwa.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), nazwa);
+    }
+    return QStringLiteral(u"brak wartości opcji (%1)").arg(parser.errorText());
+}
+
 } // namespace
 
 std::optional<int> przedOknami(int argc, char** argv) {
@@ -73,8 +84,27 @@ std::optional<int> przedOknami(int argc, char** argv) {
             QStringLiteral(u"Wyświetla wersję programu i kończy pracę."));
         parser.addOption(pomoc);
         parser.addOption(wersja);
-        // Qt's own options (-platform, -display, ...) are the windows' business.
-        parser.parse(QCoreApplication::arguments());
+        // Qt's own options (-platform xcb, -reverse, ...) are the windows'
+        // business: known here only to be let through.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (const char* nazwa :
+             {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
+              "style", "stylesheet", "name", "title", "visual"}) {
+            QCommandLineOption qt(QString::fromLatin1(nazwa), QString(), QStringLiteral("x"));
+            qt.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(qt);
+        }
+        for (const char* nazwa : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+            QCommandLineOption qt(QString::fromLatin1(nazwa));
+            qt.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(qt);
+        }
+        if (!parser.parse(QCoreApplication::arguments())) {
+            std::fprintf(stderr, "czasomer: %s\nUżycie: czasomer [--help] [--version]\n",
+                         qPrintable(polskiBlad(parser)));
+            return 2;
+        }
         if (parser.isSet(pomoc)) {
             std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
             return 0;

@@ -1,0 +1,282 @@
+#include "form1.h"
+#include "frm_duzy.h"
+#include "platform/platforma.h"
+#include "wspolne.h"
+
+#include <QAccessible>
+#include <QInputDialog>
+#include <QTest>
+#include <qpa/qwindowsysteminterface.h>
+
+using namespace czasomer;
+using czasomer::testy::ZegarSkryptowy;
+using czasomer::ui::Form1;
+using czasomer::ui::FrmDuzy;
+
+class DuzyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> okno;
+    ZegarSkryptowy zegar;
+
+    // A press of "Start / Zapis" handled when both clocks read t.
+    void nacisnij(double t) {
+        zegar.odczyt(t, t);
+        okno->Command1_Click(std::nullopt);
+    }
+    // A tick of the main window when both clocks read t.
+    void tyknij(double t) {
+        zegar.odczyt(t, t);
+        okno->Timer1_Timer();
+    }
+    FrmDuzy* otworz() {
+        okno->activateWindow();
+        if (!QTest::qWaitForWindowActive(okno.get())) {
+            return nullptr;
+        }
+        QTest::keyClick(okno->windowHandle(), Qt::Key_F11);
+        auto* d = testy::oknoNazwane<FrmDuzy>("FrmDuzy");
+        if (d) {
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d)) {
+                return nullptr;
+            }
+        }
+        return d;
+    }
+    void ustawCel(const QString& tekst) {
+        QTimer::singleShot(0, this, [tekst] {
+            auto* d = testy::oknoNazwane<QInputDialog>("CzasDocelowy");
+            QVERIFY(d);
+            d->setTextValue(tekst);
+            d->accept();
+        });
+        okno->mnuCzasDocelowy_Click();
+    }
+
+private slots:
+    void init() {
+        zegar = ZegarSkryptowy();
+        zegar.odczyt(45296.5, 0.0);
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+    }
+    void cleanup() { okno.reset(); }
+
+    void itOpensWithF11AndFollowsTheRun() {
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral(u"Duży wyświetlacz"));
+        QCOMPARE(d->czas(), QStringLiteral("00:00.0"));
+        QVERIFY(!d->trwa());
+        nacisnij(100.0);
+        QVERIFY(d->trwa());
+        tyknij(161.24);
+        QCOMPARE(d->czas(), QStringLiteral("01:01.2"));
+        QVERIFY(d->zapis().isEmpty()); // a start is no split
+        nacisnij(161.5);
+        nacisnij(164.5);
+        QCOMPARE(d->zapis(), QStringLiteral("Zapis 2: 3.0 s"));
+        // Splits of 61.5 s and 3 s: 58.5 s shorter than the one before, 29.25 s under the mean.
+        QCOMPARE(d->roznice(), QStringLiteral(u"\u221258.5 s od poprzedniego   \u221229.3 s od "
+                                              u"średniej"));
+        tyknij(3700.0);
+        QCOMPARE(d->czas(), QStringLiteral("1:00:00.0"));
+        okno->Command2_Click();
+        QVERIFY(!d->trwa());
+        QVERIFY(d->kolorCyfr() != d->kolorTekstu()); // dimmed
+        QVERIFY(ui::kontrast(d->kolorCyfr(), d->tlo()) >= 4.5);
+        QCOMPARE(d->czas(), QStringLiteral("1:00:00.0")); // as the last tick left it
+        okno->Command4_Click();
+        QCOMPARE(d->czas(), QStringLiteral("00:00.0"));
+        QVERIFY(d->zapis().isEmpty() && d->roznice().isEmpty());
+        // Closed and opened again mid-run, it shows the elapsed time at once.
+        nacisnij(5000.0);
+        tyknij(5012.3);
+        d->close();
+        QCoreApplication::processEvents();
+        d = otworz();
+        QVERIFY(d);
+        QCOMPARE(d->czas(), QStringLiteral("00:12.3"));
+    }
+
+    // Space, Enter, Alt+S and a click, each at the moment of its event; a key
+    // held down is one press.
+    void everyWayToPressWorksInItAtItsMoment() {
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        zegar.odczyt(36000.5, 100.5); // every press handled at 100.5 s
+        QWindow* w = d->windowHandle();
+        const auto klawisz = [&](Qt::Key k, Qt::KeyboardModifiers m, double t, bool powtorka) {
+            for (const auto typ : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    w, testy::znacznik(t).ms, typ, k, m,
+                    k == Qt::Key_Space ? QStringLiteral(" ") : QString(), powtorka);
+            }
+        };
+        klawisz(Qt::Key_Space, Qt::NoModifier, 100.0, false);
+        klawisz(Qt::Key_Space, Qt::NoModifier, 100.05, true); // held down: no press
+        klawisz(Qt::Key_Return, Qt::NoModifier, 100.1, false);
+        klawisz(Qt::Key_Enter, Qt::KeypadModifier, 100.15, false);
+        klawisz(Qt::Key_S, Qt::AltModifier, 100.3, false);
+        const QPointF srodek = QRectF(d->rect()).center();
+        for (const auto typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                w, testy::znacznik(100.45).ms, srodek, d->mapToGlobal(srodek),
+                typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                typ);
+        }
+        const Pomiar& p = okno->pomiar();
+        QCOMPARE(p.IloscCzasow(), 5);
+        QCOMPARE(p.Czasy()[0], float(36000.0));
+        const float interwaly[] = {0.1f, 0.05f, 0.15f, 0.15f};
+        for (int i = 1; i < 5; ++i) {
+            QVERIFY2(qAbs(p.Interwaly()[std::size_t(i)] - interwaly[i - 1]) < 1e-4f,
+                     qPrintable(QString::number(i)));
+        }
+    }
+
+    void theTargetCountsDownAndTurnsAmberThenRed_data() {
+        QTest::addColumn<QPalette>("paleta");
+        for (const auto& [nazwa, paleta] : testy::palety()) {
+            QTest::newRow(qPrintable(nazwa)) << paleta;
+        }
+    }
+    void theTargetCountsDownAndTurnsAmberThenRed() {
+        QFETCH(QPalette, paleta);
+        const QPalette przed = QApplication::palette();
+        QApplication::setPalette(paleta);
+        const auto przywroc = qScopeGuard([&] { QApplication::setPalette(przed); });
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        ustawCel(QStringLiteral("5:00"));
+        QCOMPARE(okno->czasDocelowy(), std::optional<std::int32_t>(300));
+        nacisnij(1000.0);
+        using R = StanCelu::Rodzaj;
+        struct {
+            double t;
+            R rodzaj;
+            const char* tekst;
+        } const kroki[] = {
+            {1000.0, R::Przed, "Zostało 5:00"},
+            {1239.9, R::Przed, "Zostało 1:01"},
+            {1255.0, R::Koncowka, "Zostało 0:45"},
+            {1312.4, R::Po, "Po czasie +0:12"},
+        };
+        QSet<QRgb> tla;
+        for (const auto& k : kroki) {
+            tyknij(k.t);
+            QCOMPARE(d->cel().rodzaj, k.rodzaj);
+            QCOMPARE(QString::fromStdString(d->cel().tekst), QString::fromUtf8(k.tekst));
+            QVERIFY2(ui::kontrast(d->kolorTekstu(), d->tlo()) >= 4.5, k.tekst);
+            QVERIFY2(ui::kontrast(d->kolorCyfr(), d->tlo()) >= 4.5, k.tekst);
+            tla.insert(d->tlo().rgb());
+        }
+        QCOMPARE(tla.size(), 3); // the palette's, amber, red
+        QCOMPARE(d->tlo(), QColor(183, 28, 28));
+        testy::zapiszObraz(d, QStringLiteral("duzy-po-czasie-") +
+                                  QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        okno->Command2_Click(); // stopped past the target: dimmed digits still read
+        QVERIFY(ui::kontrast(d->kolorCyfr(), d->tlo()) >= 4.5);
+        ustawCel(QString()); // no target: none of it
+        QCOMPARE(d->cel().rodzaj, R::Brak);
+        QCOMPARE(d->tlo(), d->palette().color(QPalette::Window));
+    }
+
+    void aTargetThatIsNoTimeIsRefusedAndTheOldOneKept() {
+        ustawCel(QStringLiteral("1:30"));
+        const auto odpowiedz = testy::odpowiedzNaKomunikat();
+        ustawCel(QStringLiteral("5 minut"));
+        QVERIFY(odpowiedz->tekst.contains(QStringLiteral(u"„5 minut”")));
+        QCOMPARE(okno->czasDocelowy(), std::optional<std::int32_t>(90));
+    }
+
+    // At most one repaint a shown tenth while timed, none while stopped.
+    void itRepaintsOnlyWhenTheTenthShownChanges() {
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        struct Licznik : QObject {
+            int ile = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                ile += e->type() == QEvent::Paint;
+                return false;
+            }
+        } licznik;
+        nacisnij(10.0);
+        QCoreApplication::processEvents();
+        d->installEventFilter(&licznik);
+        for (int i = 1; i <= 40; ++i) {
+            tyknij(10.0 + 0.01 * i); // 0.4 s in ticks of 10 ms
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(licznik.ile <= 4 && licznik.ile >= 3, qPrintable(QString::number(licznik.ile)));
+        okno->Command2_Click();
+        QCoreApplication::processEvents();
+        licznik.ile = 0;
+        for (int i = 1; i <= 20; ++i) {
+            tyknij(20.0 + i);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(licznik.ile, 0);
+    }
+
+    void f11AndADoubleClickToggleFullScreenAndEscLeavesThenCloses() {
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        QTest::keyClick(d, Qt::Key_F11);
+        QVERIFY(d->isFullScreen());
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(!d->isFullScreen());
+        QVERIFY(d->isVisible());
+        QTest::mouseDClick(d, Qt::LeftButton);
+        QVERIFY(d->isFullScreen());
+        QTest::keyClick(d, Qt::Key_F11);
+        QVERIFY(!d->isFullScreen());
+        const QPointer<FrmDuzy> slad(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!slad || !slad->isVisible());
+    }
+
+    // The name and the value a screen reader reads change with the records,
+    // not with the ticks.
+    void aScreenReaderGetsTheTimeAndTheSplitAtEachChange() {
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        QAccessibleInterface* dostep = QAccessible::queryAccessibleInterface(d);
+        QVERIFY(dostep);
+        QCOMPARE(dostep->role(), QAccessible::Clock);
+        nacisnij(10.0);
+        tyknij(12.0);
+        tyknij(13.0);
+        nacisnij(13.5);
+        QCOMPARE(dostep->text(QAccessible::Name), QStringLiteral("Czas 00:03.0"));
+        QCOMPARE(dostep->text(QAccessible::Value), QStringLiteral("pomiar trwa, Zapis 1: 3.5 s"));
+        tyknij(15.0);
+        QCOMPARE(dostep->text(QAccessible::Name), QStringLiteral("Czas 00:03.0"));
+        okno->Command2_Click();
+        QCOMPARE(dostep->text(QAccessible::Name), QStringLiteral("Czas 00:05.0"));
+        QVERIFY(dostep->text(QAccessible::Value).startsWith(QStringLiteral("pomiar zatrzymany")));
+    }
+
+    void picturesAtTwoSizes() {
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        ustawCel(QStringLiteral("1:00"));
+        nacisnij(10.0);
+        nacisnij(12.0);
+        nacisnij(15.5);
+        tyknij(62.3);
+        for (const QSize rozmiar : {QSize(480, 270), QSize(1920, 1080)}) {
+            d->resize(rozmiar);
+            QCoreApplication::processEvents();
+            const QImage obraz = d->grab().toImage();
+            QCOMPARE(obraz.size(), rozmiar * obraz.devicePixelRatio());
+            testy::zapiszObraz(d, QStringLiteral("duzy-%1").arg(rozmiar.width()));
+        }
+    }
+};
+
+QTEST_MAIN(DuzyTest)
+#include "duzy_test.moc"

@@ -1,0 +1,367 @@
+#include "frm_duzy.h"
+
+#include "core/formatowanie.h"
+#include "platform/platforma.h"
+#include "platform/przycisk.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace czasomer::ui {
+
+namespace {
+
+// The last minute and the time past the target: fixed colours, whatever the
+// palette, with the text colour that reads best on them (both above 4.5:1).
+const QColor Bursztyn(255, 193, 7);
+const QColor Czerwien(183, 28, 28);
+
+// The text colour moved towards the background as far as it still reads at
+// 4.5:1 (at most half way): the digits of a stopped run.
+QColor przygaszony(const QColor& tekst, const QColor& tlo) {
+    for (double f = 0.5; f > 0; f -= 0.05) {
+        const QColor c = QColor::fromRgbF(float(tekst.redF() * (1 - f) + tlo.redF() * f),
+                                          float(tekst.greenF() * (1 - f) + tlo.greenF() * f),
+                                          float(tekst.blueF() * (1 - f) + tlo.blueF() * f));
+        if (kontrast(c, tlo) >= 4.5) {
+            return c;
+        }
+    }
+    return tekst;
+}
+
+QFont czcionka(const QFont& podstawa, int piksele, bool pogrubiona) {
+    QFont f = bezKsztaltowania(podstawa);
+    f.setPixelSize(std::max(1, piksele));
+    f.setBold(pogrubiona);
+    return f;
+}
+
+// Every digit gets the width of the widest: the time does not jitter.
+qreal szerokoscCyfry(const QFontMetricsF& m) {
+    qreal w = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c) {
+        w = std::max(w, m.horizontalAdvance(QChar(c)));
+    }
+    return w;
+}
+
+qreal szerokoscTabelaryczna(const QString& tekst, const QFontMetricsF& m) {
+    const qreal cyfra = szerokoscCyfry(m);
+    qreal w = 0;
+    for (const QChar c : tekst) {
+        w += c.isDigit() ? cyfra : m.horizontalAdvance(c);
+    }
+    return w;
+}
+
+} // namespace
+
+// For a screen reader: a clock whose name and value are the time and the
+// latest split as they stood at the last change of the records.
+class DostepnyWyswietlacz : public QAccessibleWidget {
+public:
+    explicit DostepnyWyswietlacz(FrmDuzy* okno) : QAccessibleWidget(okno, QAccessible::Clock) {}
+    QString text(QAccessible::Text rodzaj) const override {
+        const auto* okno = static_cast<const FrmDuzy*>(widget());
+        if (rodzaj == QAccessible::Name) {
+            return okno->nazwaDostepna();
+        }
+        if (rodzaj == QAccessible::Value || rodzaj == QAccessible::Description) {
+            return okno->wartoscDostepna();
+        }
+        return QAccessibleWidget::text(rodzaj);
+    }
+};
+
+namespace {
+
+QAccessibleInterface* dostepDoWyswietlacza(const QString& klasa, QObject* obiekt) {
+    if (klasa == QLatin1String(FrmDuzy::staticMetaObject.className()) && obiekt != nullptr &&
+        obiekt->isWidgetType()) {
+        return new DostepnyWyswietlacz(static_cast<FrmDuzy*>(obiekt));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FrmDuzy::FrmDuzy(UstawieniaRegionalne ustawienia, QWidget* rodzic)
+    : QWidget(rodzic), ustawienia_(std::move(ustawienia)) {
+    static const bool zarejestrowany = (QAccessible::installFactory(dostepDoWyswietlacza), true);
+    (void)zarejestrowany;
+    setObjectName(QStringLiteral("FrmDuzy"));
+    setWindowTitle(QStringLiteral(u"Duży wyświetlacz"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(800, 450);
+    nazwaDostepna_ = QStringLiteral("Czas ") + czas();
+}
+
+// --- What it shows ---------------------------------------------------------
+
+void FrmDuzy::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
+    using R = Zmiana::Rodzaj;
+    switch (zmiana.rodzaj) {
+    case R::Dopisane:
+        statystyka_.dolicz(pomiar, zmiana.od);
+        break;
+    case R::Zmienione:
+    case R::Zastapione:
+        statystyka_.przelicz(pomiar);
+        break;
+    case R::Zatrzymanie:
+        break;
+    default:
+        return;
+    }
+    trwa_ = pomiar.PomiarTrwa();
+    const std::int32_t ostatni = pomiar.IloscCzasow() - 1;
+    // A new run counts from 0; an emptied or restored store shows 0, as the
+    // main window's elapsed-time label shows nothing.
+    if (zmiana.rodzaj == R::Zastapione ||
+        (zmiana.rodzaj == R::Dopisane && pomiar.Szczegoly().back().start)) {
+        dziesiate_ = 0;
+    }
+    zapis_.clear();
+    roznice_.clear();
+    const std::size_t n = statystyka_.ilosc();
+    if (ostatni >= 1 && !pomiar.Szczegoly()[std::size_t(ostatni)].start && n > 0 &&
+        statystyka_.rekordy().back() == ostatni) {
+        zapis_ = QStringLiteral("Zapis %1: %2 s")
+                     .arg(ostatni)
+                     .arg(zUtf8(FormatujLiczbe(pomiar.Interwaly()[std::size_t(ostatni)],
+                                               WzorSekundGrupowany, ustawienia_)));
+        if (n >= 2) {
+            const double teraz = statystyka_.miedzyczasy()[n - 1];
+            roznice_ = zUtf8(strRoznica(teraz - statystyka_.miedzyczasy()[n - 2], ustawienia_)) +
+                       QStringLiteral(" od poprzedniego   ") +
+                       zUtf8(strRoznica(teraz - statystyka_.srednia(), ustawienia_)) +
+                       QStringLiteral(u" od średniej");
+        }
+    }
+    stanCelu_ = stanCelu(dziesiate_, celSekund_);
+    ogloszDostepne();
+    update();
+}
+
+void FrmDuzy::ustawCzas(double sekundy) {
+    const std::int64_t d = dziesiateSekundy(sekundy);
+    if (d == dziesiate_) {
+        return;
+    }
+    const QString przed = czas();
+    dziesiate_ = d;
+    const StanCelu nowy = stanCelu(dziesiate_, celSekund_);
+    if (nowy.rodzaj != stanCelu_.rodzaj || czas().size() != przed.size()) {
+        stanCelu_ = nowy;
+        ulozPonownie();
+        update();
+        return;
+    }
+    if (nowy.tekst != stanCelu_.tekst) {
+        update(uklad_.cel);
+    }
+    stanCelu_ = nowy;
+    update(uklad_.czas);
+}
+
+void FrmDuzy::ustawCel(std::optional<std::int32_t> sekund) {
+    celSekund_ = sekund;
+    stanCelu_ = stanCelu(dziesiate_, celSekund_);
+    ulozPonownie();
+    ogloszDostepne();
+    update();
+}
+
+QString FrmDuzy::czas() const {
+    return zUtf8(strCzasWyswietlacza(dziesiate_, ustawienia_));
+}
+
+QString FrmDuzy::nazwaDostepna() const {
+    return nazwaDostepna_;
+}
+
+void FrmDuzy::ogloszDostepne() {
+    nazwaDostepna_ = QStringLiteral("Czas ") + czas();
+    QStringList czesci;
+    czesci << (trwa_ ? QStringLiteral("pomiar trwa") : QStringLiteral("pomiar zatrzymany"));
+    for (const QString& c : {zapis_, roznice_, zUtf8(stanCelu_.tekst)}) {
+        if (!c.isEmpty()) {
+            czesci << c.simplified();
+        }
+    }
+    wartoscDostepna_ = czesci.join(QStringLiteral(", "));
+    QAccessibleEvent nazwa(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nazwa);
+    QAccessibleEvent wartosc(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&wartosc);
+}
+
+// --- Colours ---------------------------------------------------------------
+
+QColor FrmDuzy::tlo() const {
+    switch (stanCelu_.rodzaj) {
+    case StanCelu::Rodzaj::Koncowka:
+        return Bursztyn;
+    case StanCelu::Rodzaj::Po:
+        return Czerwien;
+    default:
+        return palette().color(QPalette::Window);
+    }
+}
+
+QColor FrmDuzy::kolorTekstu() const {
+    const bool staly =
+        stanCelu_.rodzaj == StanCelu::Rodzaj::Koncowka || stanCelu_.rodzaj == StanCelu::Rodzaj::Po;
+    return staly ? tekstNa(tlo()) : palette().color(QPalette::WindowText);
+}
+
+QColor FrmDuzy::kolorCyfr() const {
+    return trwa_ ? kolorTekstu() : przygaszony(kolorTekstu(), tlo());
+}
+
+// --- Layout and drawing ----------------------------------------------------
+
+void FrmDuzy::ulozPonownie() {
+    const QRect wnetrze = rect().adjusted(0, 0, 0, 0);
+    const int margines = std::max(4, std::min(width(), height()) / 25);
+    const QRect pole = wnetrze.adjusted(margines, margines, -margines, -margines);
+    const int linii = stanCelu_.rodzaj == StanCelu::Rodzaj::Brak ? 2 : 3;
+    uklad_.wielkoscOpisu = std::clamp(pole.height() / 14, 9, 96);
+    const int wysokoscOpisu = uklad_.wielkoscOpisu * 3 / 2;
+    const int wysokoscCzasu = std::max(1, pole.height() - linii * wysokoscOpisu);
+    // The largest size at which the time fits, measured at 100 pixels.
+    const QFontMetricsF wzor(czcionka(font(), 100, true));
+    const qreal szer = szerokoscTabelaryczna(czas(), wzor);
+    const qreal wys = wzor.ascent() + wzor.descent();
+    uklad_.wielkoscCzasu = int(std::min(pole.width() / szer, wysokoscCzasu / wys) * 100 * 0.98);
+    uklad_.czas = QRect(pole.left(), pole.top(), pole.width(), wysokoscCzasu);
+    uklad_.zapis = QRect(pole.left(), uklad_.czas.bottom() + 1, pole.width(), wysokoscOpisu);
+    uklad_.roznice = uklad_.zapis.translated(0, wysokoscOpisu);
+    uklad_.cel = uklad_.roznice.translated(0, wysokoscOpisu);
+}
+
+void FrmDuzy::resizeEvent(QResizeEvent* zdarzenie) {
+    QWidget::resizeEvent(zdarzenie);
+    ulozPonownie();
+}
+
+void FrmDuzy::changeEvent(QEvent* zdarzenie) {
+    QWidget::changeEvent(zdarzenie);
+    if (zdarzenie->type() == QEvent::PaletteChange || zdarzenie->type() == QEvent::FontChange) {
+        ulozPonownie();
+        update();
+    }
+}
+
+void FrmDuzy::rysujCzas(QPainter& p, const QRect& gdzie, const QString& tekst) const {
+    const QFont f = czcionka(font(), uklad_.wielkoscCzasu, true);
+    const QFontMetricsF m(f);
+    const qreal cyfra = szerokoscCyfry(m);
+    qreal x = gdzie.center().x() - szerokoscTabelaryczna(tekst, m) / 2;
+    const qreal y = gdzie.center().y() + (m.ascent() - m.descent()) / 2;
+    p.setFont(f);
+    for (const QChar c : tekst) {
+        const qreal w = c.isDigit() ? cyfra : m.horizontalAdvance(c);
+        p.drawText(QPointF(x + (w - m.horizontalAdvance(c)) / 2, y), QString(c));
+        x += w;
+    }
+}
+
+void FrmDuzy::paintEvent(QPaintEvent* zdarzenie) {
+    QPainter p(this);
+    p.fillRect(zdarzenie->rect(), tlo());
+    if (zdarzenie->rect().intersects(uklad_.czas)) {
+        p.setPen(kolorCyfr());
+        rysujCzas(p, uklad_.czas, czas());
+    }
+    p.setPen(kolorTekstu());
+    p.setFont(czcionka(font(), uklad_.wielkoscOpisu, false));
+    const auto napis = [&](const QRect& gdzie, const QString& tekst) {
+        if (!tekst.isEmpty() && zdarzenie->rect().intersects(gdzie)) {
+            p.drawText(gdzie, Qt::AlignCenter, tekst);
+        }
+    };
+    napis(uklad_.zapis, zapis_);
+    napis(uklad_.roznice, roznice_);
+    if (stanCelu_.rodzaj != StanCelu::Rodzaj::Brak) {
+        p.setFont(czcionka(font(), uklad_.wielkoscOpisu, true));
+        napis(uklad_.cel, zUtf8(stanCelu_.tekst));
+    }
+}
+
+// --- Input -----------------------------------------------------------------
+
+void FrmDuzy::pelnyEkran() {
+    if (isFullScreen()) {
+        showNormal();
+    } else {
+        showFullScreen();
+    }
+}
+
+void FrmDuzy::keyPressEvent(QKeyEvent* zdarzenie) {
+    const auto modyfikatory = zdarzenie->modifiers() & ~Qt::KeypadModifier;
+    const int klawisz = zdarzenie->key();
+    if (klawisz == Qt::Key_F11 && modyfikatory == Qt::NoModifier) {
+        pelnyEkran();
+        return;
+    }
+    if (klawisz == Qt::Key_Escape) {
+        if (isFullScreen()) {
+            showNormal();
+        } else {
+            close();
+        }
+        return;
+    }
+    const bool naciska =
+        ((klawisz == Qt::Key_Space || klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) &&
+         modyfikatory == Qt::NoModifier) ||
+        (klawisz == Qt::Key_S && modyfikatory == Qt::AltModifier);
+    if (naciska) {
+        if (!zdarzenie->isAutoRepeat()) { // a key held down is one press
+            emit nacisniety(znacznikZdarzenia(*zdarzenie));
+        }
+        return;
+    }
+    QWidget::keyPressEvent(zdarzenie);
+}
+
+void FrmDuzy::mousePressEvent(QMouseEvent* zdarzenie) {
+    if (zdarzenie->button() == Qt::LeftButton) {
+        emit nacisniety(znacznikZdarzenia(*zdarzenie));
+        return;
+    }
+    QWidget::mousePressEvent(zdarzenie);
+}
+
+// The first click of a double click was a press; the second toggles full screen.
+void FrmDuzy::mouseDoubleClickEvent(QMouseEvent* zdarzenie) {
+    if (zdarzenie->button() == Qt::LeftButton) {
+        pelnyEkran();
+    }
+}
+
+void FrmDuzy::contextMenuEvent(QContextMenuEvent* zdarzenie) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral(u"&Czas docelowy…"), this, &FrmDuzy::celWybierany);
+    menu->addAction(isFullScreen() ? QStringLiteral(u"Zamknij &pełny ekran")
+                                   : QStringLiteral(u"&Pełny ekran"),
+                    this, &FrmDuzy::pelnyEkran)
+        ->setShortcut(QKeySequence(Qt::Key_F11));
+    menu->addAction(QStringLiteral("&Zamknij"), this, &QWidget::close)
+        ->setShortcut(QKeySequence(Qt::Key_Escape));
+    menu->popup(zdarzenie->globalPos());
+}
+
+} // namespace czasomer::ui

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/pomiar.h"
+#include "core/statystyka.h"
+#include "core/ustawienia.h"
+#include "core/wyswietlacz.h"
+#include "core/zegar.h"
+#include "przebieg/przebieg.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace czasomer::ui {
+
+// "Duży wyświetlacz": the elapsed time as large as the window allows, below
+// it the latest split with its differences from the split before and from
+// the mean, and a target time's countdown. The digits dim while the run is
+// stopped. Every way to press "Start / Zapis" works in it: Space, Enter,
+// Alt+S, a click anywhere. F11 or a double click toggles full screen; Esc
+// leaves full screen, then closes.
+class FrmDuzy : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(FrmDuzy)
+
+public:
+    explicit FrmDuzy(UstawieniaRegionalne ustawienia, QWidget* rodzic = nullptr);
+
+    // Follows a change of the run.
+    void pokaz(const Pomiar& pomiar, const Zmiana& zmiana);
+    // The elapsed time at the main window's tick; a repaint only when the
+    // tenth shown changes.
+    void ustawCzas(double sekundy);
+    void ustawCel(std::optional<std::int32_t> sekund);
+
+    // What it shows, as text.
+    QString czas() const;
+    QString zapis() const { return zapis_; }
+    QString roznice() const { return roznice_; }
+    const StanCelu& cel() const { return stanCelu_; }
+    bool trwa() const { return trwa_; }
+    QColor tlo() const;
+    QColor kolorCyfr() const;
+    QColor kolorTekstu() const;
+    // The texts a screen reader gets: set at each change of the records and
+    // at a stop, not at every tick.
+    QString nazwaDostepna() const;
+    QString wartoscDostepna() const { return wartoscDostepna_; }
+
+signals:
+    void nacisniety(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // "Czas docelowy…" from its own menu.
+    void celWybierany();
+
+protected:
+    void paintEvent(QPaintEvent* zdarzenie) override;
+    void resizeEvent(QResizeEvent* zdarzenie) override;
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
+    void mousePressEvent(QMouseEvent* zdarzenie) override;
+    void mouseDoubleClickEvent(QMouseEvent* zdarzenie) override;
+    void contextMenuEvent(QContextMenuEvent* zdarzenie) override;
+    void changeEvent(QEvent* zdarzenie) override;
+
+private:
+    struct Uklad {
+        QRect czas, zapis, roznice, cel;
+        int wielkoscCzasu = 0;
+        int wielkoscOpisu = 0;
+    };
+    void ulozPonownie();
+    void pelnyEkran();
+    void ogloszDostepne();
+    void rysujCzas(class QPainter& p, const QRect& gdzie, const QString& tekst) const;
+
+    UstawieniaRegionalne ustawienia_;
+    StatystykaMiedzyczasow statystyka_;
+    std::int64_t dziesiate_ = 0;
+    bool trwa_ = false;
+    std::optional<std::int32_t> celSekund_;
+    StanCelu stanCelu_;
+    QString zapis_;
+    QString roznice_;
+    QString wartoscDostepna_;
+    QString nazwaDostepna_;
+    Uklad uklad_;
+};
+
+} // namespace czasomer::ui
