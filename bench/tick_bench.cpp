@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
         malowania.ile = 0;
         const Wynik w = zmierz(stoper, sekundy, &stoper);
         wypisz(nazwa, w);
-        std::printf("%-26s repaints of the readout %5.1f /s\n", "", malowania.ile / sekundy);
+        std::printf("%-26s repaints of the readout %5.1f /s (%d in %.0f s)\n", "",
+                    malowania.ile / sekundy, malowania.ile, sekundy);
     };
     zDuzym("with the readout, timing");
     stoper.Command2_Click();

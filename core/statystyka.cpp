@@ -43,6 +43,26 @@ void StatystykaMiedzyczasow::dodaj(double miedzyczas) {
         dolne_.push(gorne_.top());
         gorne_.pop();
     }
+    // The lower heap of the 95th percentile holds ceil(0.95 n) splits.
+    if (ponizej95_.empty() || miedzyczas <= ponizej95_.top()) {
+        ponizej95_.push(miedzyczas);
+    } else {
+        powyzej95_.push(miedzyczas);
+    }
+    const std::size_t n = miedzyczasy_.size();
+    const std::size_t ranga = (95 * n + 99) / 100;
+    while (ponizej95_.size() > ranga) {
+        powyzej95_.push(ponizej95_.top());
+        ponizej95_.pop();
+    }
+    while (ponizej95_.size() < ranga) {
+        ponizej95_.push(powyzej95_.top());
+        powyzej95_.pop();
+    }
+}
+
+double StatystykaMiedzyczasow::percentyl95() const {
+    return ponizej95_.empty() ? 0.0 : ponizej95_.top();
 }
 
 double StatystykaMiedzyczasow::odchylenie() const {

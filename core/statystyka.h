@@ -31,6 +31,9 @@ public:
     // The sample standard deviation; 0 for a single split.
     double odchylenie() const;
     double mediana() const;
+    // The 95th percentile by nearest rank: the smallest split that at least
+    // 95 % of the splits do not exceed; 0 without splits.
+    double percentyl95() const;
 
 private:
     void dodaj(double miedzyczas);
@@ -45,6 +48,10 @@ private:
     // smallest on top; the lower holds one more when the count is odd.
     std::priority_queue<double> dolne_;
     std::priority_queue<double, std::vector<double>, std::greater<>> gorne_;
+    // The same for the 95th percentile: the lower 95 %, largest on top, and
+    // the rest, smallest on top.
+    std::priority_queue<double> ponizej95_;
+    std::priority_queue<double, std::vector<double>, std::greater<>> powyzej95_;
 };
 
 } // namespace czasomer

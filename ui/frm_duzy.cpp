@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace czasomer::ui {
 
@@ -170,7 +171,14 @@ void FrmDuzy::ustawCzas(double sekundy) {
         update(uklad_.cel);
     }
     stanCelu_ = nowy;
-    update(uklad_.czas);
+    // Only the digits that changed: most often the tenth alone.
+    const QString teraz = czas();
+    const std::vector<QRectF> k = komorki(teraz);
+    for (qsizetype i = 0; i < teraz.size(); ++i) {
+        if (teraz[i] != przed[i]) {
+            update(k[std::size_t(i)].toAlignedRect().adjusted(-1, -1, 1, 1));
+        }
+    }
 }
 
 void FrmDuzy::ustawCel(std::optional<std::int32_t> sekund) {
@@ -262,17 +270,35 @@ void FrmDuzy::changeEvent(QEvent* zdarzenie) {
     }
 }
 
-void FrmDuzy::rysujCzas(QPainter& p, const QRect& gdzie, const QString& tekst) const {
-    const QFont f = czcionka(font(), uklad_.wielkoscCzasu, true);
-    const QFontMetricsF m(f);
+// Where each character of the time stands: a digit in a cell as wide as the
+// widest digit, centred in the time's place.
+std::vector<QRectF> FrmDuzy::komorki(const QString& tekst) const {
+    const QFontMetricsF m(czcionka(font(), uklad_.wielkoscCzasu, true));
     const qreal cyfra = szerokoscCyfry(m);
-    qreal x = gdzie.center().x() - szerokoscTabelaryczna(tekst, m) / 2;
-    const qreal y = gdzie.center().y() + (m.ascent() - m.descent()) / 2;
-    p.setFont(f);
+    qreal x = uklad_.czas.center().x() - szerokoscTabelaryczna(tekst, m) / 2;
+    const qreal gora = uklad_.czas.center().y() - (m.ascent() + m.descent()) / 2;
+    std::vector<QRectF> k;
     for (const QChar c : tekst) {
         const qreal w = c.isDigit() ? cyfra : m.horizontalAdvance(c);
-        p.drawText(QPointF(x + (w - m.horizontalAdvance(c)) / 2, y), QString(c));
+        k.emplace_back(x, gora, w, m.ascent() + m.descent());
         x += w;
+    }
+    return k;
+}
+
+void FrmDuzy::rysujCzas(QPainter& p, const QString& tekst, const QRect& obszar) const {
+    const QFont f = czcionka(font(), uklad_.wielkoscCzasu, true);
+    const QFontMetricsF m(f);
+    p.setFont(f);
+    const std::vector<QRectF> k = komorki(tekst);
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QRectF& r = k[std::size_t(i)];
+        if (!r.intersects(obszar)) {
+            continue;
+        }
+        p.drawText(QPointF(r.left() + (r.width() - m.horizontalAdvance(tekst[i])) / 2,
+                           r.top() + m.ascent()),
+                   QString(tekst[i]));
     }
 }
 
@@ -281,7 +307,7 @@ void FrmDuzy::paintEvent(QPaintEvent* zdarzenie) {
     p.fillRect(zdarzenie->rect(), tlo());
     if (zdarzenie->rect().intersects(uklad_.czas)) {
         p.setPen(kolorCyfr());
-        rysujCzas(p, uklad_.czas, czas());
+        rysujCzas(p, czas(), zdarzenie->rect());
     }
     p.setPen(kolorTekstu());
     p.setFont(czcionka(font(), uklad_.wielkoscOpisu, false));

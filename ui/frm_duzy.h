@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace czasomer::ui {
 
@@ -70,7 +71,8 @@ private:
     void ulozPonownie();
     void pelnyEkran();
     void ogloszDostepne();
-    void rysujCzas(class QPainter& p, const QRect& gdzie, const QString& tekst) const;
+    std::vector<QRectF> komorki(const QString& tekst) const;
+    void rysujCzas(class QPainter& p, const QString& tekst, const QRect& obszar) const;
 
     UstawieniaRegionalne ustawienia_;
     StatystykaMiedzyczasow statystyka_;

@@ -10,9 +10,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -20,9 +21,24 @@ namespace czasomer::ui {
 
 namespace {
 
-constexpr int SzerokoscSlupka = 8; // with the gap after it
+constexpr int SzerokoscSlupka = 8; // the narrowest a bar is, with the gap after it
+constexpr int NajszerszySlupek = 40; // the widest that still reads as a bar
 constexpr int Przerwa = 2;
+constexpr int Naglowek = 14; // above the axis's end: the labels, clear of every bar
 constexpr Wzor WzorStatystyki{"##,##0.000"};
+
+// A round step of the value axis: 1, 2 or 5 times a power of ten, so that
+// about four of them reach `gora`.
+double krokOsi(double gora) {
+    const double surowy = std::max(gora, 1e-6) / 4;
+    const double potega = std::pow(10.0, std::floor(std::log10(surowy)));
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * potega >= surowy) {
+            return m * potega;
+        }
+    }
+    return 10 * potega;
+}
 
 } // namespace
 
@@ -111,20 +127,41 @@ private:
     QSize rozmiar_;
 };
 
-// The bars themselves: the splits from `pierwszy` on, as many as fit.
+// The scale of the bars: the axis ends at a round value at or above the 95th
+// percentile, so that one long split does not flatten the rest; a taller bar
+// is cut there, with a mark and its value.
+struct Skala {
+    double krok = 1;
+    double gora = 1; // the value at the axis's end
+    int dol = 0;     // the line the bars stand on
+    double pikseli = 0;
+    bool operator==(const Skala& s) const {
+        return krok == s.krok && gora == s.gora && dol == s.dol;
+    }
+    int y(double v) const { return dol - int(std::min(v, gora) * pikseli); }
+};
+
+// The bars themselves: the splits from `pierwszy` on, as many as fit. A few
+// splits spread over the width, each bar at most NajszerszySlupek wide in
+// the middle of its place; past what fits at SzerokoscSlupka, they scroll.
 class FrmWykres::Pole : public QWidget {
 public:
-    Pole(const StatystykaMiedzyczasow& s, QWidget* rodzic) : QWidget(rodzic), s_(s) {
+    Pole(const StatystykaMiedzyczasow& s, UstawieniaRegionalne u, QWidget* rodzic)
+        : QWidget(rodzic), s_(s), u_(std::move(u)) {
         setMinimumSize(200, 120);
         setAttribute(Qt::WA_OpaquePaintEvent); // so that a scroll moves its pixels
     }
-    int miesci() const { return std::max(1, width() / SzerokoscSlupka); }
+    // The width of one bar's place.
+    int miejsce() const {
+        return std::max(SzerokoscSlupka, width() / std::max<int>(1, int(s_.ilosc())));
+    }
+    int miesci() const { return std::max(1, width() / miejsce()); }
     // Bars already drawn move with the view; only those it uncovers are drawn.
     void ustawPierwszy(int pierwszy) {
         const int przesuniecie = pierwszy - pierwszy_;
         pierwszy_ = pierwszy;
         if (przesuniecie != 0 && std::abs(przesuniecie) < miesci()) {
-            scroll(-przesuniecie * SzerokoscSlupka, 0);
+            scroll(-przesuniecie * miejsce(), 0);
         } else {
             update();
         }
@@ -133,8 +170,8 @@ public:
     void pokazNowe(std::size_t od, int ySredniejPrzed) {
         QRegion zmienione;
         for (std::size_t i = od; i < s_.ilosc(); ++i) {
-            zmienione +=
-                QRect((int(i) - pierwszy_) * SzerokoscSlupka, 0, SzerokoscSlupka, height());
+            zmienione += QRect((int(i) - pierwszy_) * miejsce() - Napis, 0,
+                               miejsce() + 2 * Napis, height());
         }
         for (const int y : {ySredniejPrzed, ySredniej()}) {
             zmienione += QRect(0, y - 1, width(), 3);
@@ -148,11 +185,26 @@ public:
     }
     // The bars stand on this line; the notes go below it.
     int dol() const { return height() - (opisy_ ? PasekOpisow : 0); }
-    double skala() const {
-        const auto& v = s_.miedzyczasy();
-        return v.empty() ? 0.0 : (dol() - 14) / v[s_.najdluzszy()];
+    Skala skala() const {
+        Skala k;
+        k.dol = dol();
+        if (s_.ilosc() > 0) {
+            const double p95 = s_.percentyl95();
+            k.krok = krokOsi(p95 > 0 ? p95 : s_.miedzyczasy()[s_.najdluzszy()]);
+            k.gora = std::max(k.krok, std::ceil(p95 / k.krok - 1e-9) * k.krok);
+        }
+        k.pikseli = (k.dol - Naglowek) / k.gora;
+        return k;
     }
-    int ySredniej() const { return dol() - int(s_.srednia() * skala()); }
+    int ySredniej() const { return skala().y(s_.srednia()); }
+    QString liczba(double v) const {
+        // A whole number without its separator: "1", "1.5".
+        const bool cala = std::abs(v - std::round(v)) < 5e-4;
+        return zUtf8(FormatujLiczbe(float(v), cala ? Wzor{"##,##0"} : Wzor{"##,##0.###"}, u_));
+    }
+
+    // A bar's label reaches this far to either side of its place.
+    static constexpr int Napis = 24;
 
 protected:
     // Each rectangle of the region is drawn on its own, with the bars and
@@ -163,38 +215,62 @@ protected:
         const QBrush tlo = palette().base(), zwykly = palette().mid(),
                      wyrozniony = palette().highlight();
         const QColor tekst = palette().color(QPalette::Text);
+        const QColor siatka = palette().color(QPalette::Midlight);
         const auto& v = s_.miedzyczasy();
-        const double skala = this->skala();
-        const int ySr = v.empty() ? 0 : ySredniej();
+        const Skala k = skala();
+        const int ySr = v.empty() ? 0 : k.y(s_.srednia());
+        const int szer = miejsce();
+        const int slupek = std::min(NajszerszySlupek, szer - Przerwa);
         // With the bar that only part of fits at the right edge, as a scroll moves it there.
         const int koniec = std::min<int>(int(v.size()), pierwszy_ + miesci() + 1);
-        // A bar's label reaches this far to either side of it.
-        constexpr int Napis = 8;
         for (const QRect& r : zdarzenie->region()) {
             p.setClipRect(r);
             p.fillRect(r, tlo);
-            const int od = pierwszy_ + std::max(0, (r.left() - Napis) / SzerokoscSlupka - 1);
-            const int do_ = std::min(koniec, pierwszy_ + (r.right() + Napis) / SzerokoscSlupka + 1);
+            // The axis's round values, across the bars.
+            for (double w = k.krok; w <= k.gora + 1e-9 && !v.empty(); w += k.krok) {
+                p.fillRect(QRect(r.left(), k.y(w), r.width(), 1), siatka);
+            }
+            // From the bars left of the view whose labels reach into it.
+            const int od = std::max(
+                0, pierwszy_ + int(std::floor(double(r.left() - Napis) / szer)) - 1);
+            const int do_ = std::min(koniec, pierwszy_ + (r.right() + Napis) / szer + 1);
             for (int i = od; i < do_; ++i) {
-                const bool znaczony =
-                    std::size_t(i) == s_.najkrotszy() || std::size_t(i) == s_.najdluzszy();
-                const int wysokosc = std::max(1, int(v[std::size_t(i)] * skala));
-                const QRect slupek((i - pierwszy_) * SzerokoscSlupka, dol() - wysokosc,
-                                   SzerokoscSlupka - Przerwa, wysokosc);
+                const bool najkrotszy = std::size_t(i) == s_.najkrotszy();
+                const bool najdluzszy = std::size_t(i) == s_.najdluzszy();
+                const double wartosc = v[std::size_t(i)];
+                const bool uciety = wartosc > k.gora;
+                const int y = std::min(k.dol - 1, k.y(wartosc));
+                const QRect prostokat((i - pierwszy_) * szer + (szer - Przerwa - slupek) / 2, y,
+                                      slupek, k.dol - y);
                 if (opisy_) {
-                    napiszOpis(p, i, slupek, tekst);
+                    napiszOpis(p, i, prostokat, tekst);
                 }
-                p.fillRect(slupek, znaczony ? wyrozniony : zwykly);
-                if (znaczony) {
+                p.fillRect(prostokat, najkrotszy || najdluzszy ? wyrozniony : zwykly);
+                if (uciety) {
+                    // Two strokes of the background across the bar: cut here.
+                    p.setPen(QPen(tlo.color(), 2));
+                    for (const int dy : {5, 10}) {
+                        p.drawLine(prostokat.left(), y + dy + 2, prostokat.right(), y + dy - 2);
+                    }
+                }
+                QString napis = najkrotszy ? QStringLiteral("min")
+                                : najdluzszy ? QStringLiteral("max")
+                                             : QString();
+                if (uciety) {
+                    napis += (napis.isEmpty() ? QString() : QStringLiteral(" ")) + liczba(wartosc);
+                }
+                if (!napis.isEmpty()) {
                     p.setPen(tekst);
-                    p.drawText(QRect(std::max(0, slupek.left() - Napis), slupek.top() - 13,
-                                     SzerokoscSlupka + 2 * Napis, 12),
-                               Qt::AlignCenter,
-                               std::size_t(i) == s_.najkrotszy() ? QStringLiteral("min")
-                                                                 : QStringLiteral("max"));
+                    // Its middle counted from its left: QRect::center() rounds
+                    // towards 0, a pixel off for a bar left of the view.
+                    const int srodek = prostokat.left() + prostokat.width() / 2;
+                    p.drawText(QRect(srodek - Napis, 0, 2 * Napis, Naglowek - 1),
+                               Qt::AlignCenter, napis);
                 }
             }
-            if (!v.empty() && ySr >= r.top() - 1 && ySr <= r.bottom() + 1) {
+            // A mean above the axis's end is left to the figures below.
+            if (!v.empty() && s_.srednia() <= k.gora && ySr >= r.top() - 1 &&
+                ySr <= r.bottom() + 1) {
                 // Dashes a bar apart, so that a scroll by whole bars keeps them in step.
                 QPen kreski(tekst, 1);
                 kreski.setDashPattern({5, 3});
@@ -217,7 +293,7 @@ private:
         const int dlugosc = PasekOpisow - 4;
         p.save();
         p.setPen(kolor);
-        p.translate(slupek.center().x(), height() - 2);
+        p.translate(slupek.left() + slupek.width() / 2, height() - 2);
         p.rotate(-90);
         p.drawText(QRect(0, -m.height() / 2, dlugosc, m.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    m.elidedText(zUtf8(opis), Qt::ElideRight, dlugosc));
@@ -225,9 +301,50 @@ private:
     }
 
     const StatystykaMiedzyczasow& s_;
+    UstawieniaRegionalne u_;
     const Pomiar* pomiar_ = nullptr;
     bool opisy_ = false;
     int pierwszy_ = 0;
+};
+
+// The value axis beside the bars: its round values in seconds.
+class FrmWykres::Os : public QWidget {
+public:
+    Os(const Pole& pole, QWidget* rodzic) : QWidget(rodzic), pole_(pole) {
+        setFixedWidth(44);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        const Skala k = pole_.skala();
+        const int gora = pole_.y() - y(); // the bars' top, in this widget
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawLine(width() - 1, gora + Naglowek, width() - 1, gora + k.dol);
+        for (double w = 0; w <= k.gora + 1e-9; w += k.krok) {
+            const int yw = gora + k.y(w);
+            p.drawLine(width() - 5, yw, width() - 1, yw);
+            p.drawText(QRect(0, std::min(yw - 7, height() - 14), width() - 7, 14),
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       pole_.liczba(w) + (w == 0 ? QStringLiteral(" s") : QString()));
+        }
+    }
+
+public:
+    // The round values, for a screen reader: "0 s, 0,5 s, 1 s".
+    QString wartosci() const {
+        const Skala k = pole_.skala();
+        QStringList w;
+        for (double v = 0; v <= k.gora + 1e-9; v += k.krok) {
+            w << pole_.liczba(v) + QStringLiteral(" s");
+        }
+        return w.join(QStringLiteral(", "));
+    }
+
+private:
+    const Pole& pole_;
 };
 
 FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
@@ -237,19 +354,24 @@ FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     setWindowFlags(Qt::Tool);
     setFont(czcionkaOkna(8));
     resize(480, 300);
-    pole_ = new Pole(statystyka_, this);
+    pole_ = new Pole(statystyka_, ustawienia_, this);
     pole_->setObjectName(QStringLiteral("Slupki"));
     pole_->setAccessibleName(QStringLiteral(u"Słupki międzyczasów"));
+    os_ = new Os(*pole_, this);
+    os_->setObjectName(QStringLiteral("Os"));
     przewijanie_ = new PasekPrzewijania(Qt::Horizontal, this);
     przewijanie_->setObjectName(QStringLiteral("Przewijanie"));
     przewijanie_->setRange(0, 0);
     podsumowanie_ = new Podsumowanie(this);
     podsumowanie_->setObjectName(QStringLiteral("Podsumowanie"));
     podsumowanie_->setFont(bezKsztaltowania(font()));
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addWidget(pole_, 1);
-    uklad->addWidget(przewijanie_);
-    uklad->addWidget(podsumowanie_);
+    auto* uklad = new QGridLayout(this);
+    uklad->addWidget(os_, 0, 0);
+    uklad->addWidget(pole_, 0, 1);
+    uklad->addWidget(przewijanie_, 1, 1);
+    uklad->addWidget(podsumowanie_, 2, 0, 1, 2);
+    uklad->setRowStretch(0, 1);
+    uklad->setHorizontalSpacing(0);
     connect(przewijanie_, &QScrollBar::valueChanged, pole_,
             [this](int v) { pole_->ustawPierwszy(v); });
     for (const QKeySequence& klawisz :
@@ -279,15 +401,22 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
     case Zmiana::Rodzaj::Dopisane: {
         // A split that is neither a new fastest nor a new slowest leaves every
         // bar as it was: only the new bars and the mean line are drawn.
+        // A split that changes neither the fastest, the slowest, the scale nor
+        // the width of a bar's place leaves every bar as it was: only the new
+        // bars and the mean line are drawn.
         const std::size_t przed = s.ilosc();
         const auto znaczone = std::pair(s.najkrotszy(), s.najdluzszy());
+        const Skala skala = pole_->skala();
+        const int miejsce = pole_->miejsce();
         const int ySredniej = pole_->ySredniej();
         statystyka_.dolicz(pomiar, zmiana.od);
         ustawZakres();
-        if (przed > 0 && znaczone == std::pair(s.najkrotszy(), s.najdluzszy())) {
+        if (przed > 0 && znaczone == std::pair(s.najkrotszy(), s.najdluzszy()) &&
+            skala == pole_->skala() && miejsce == pole_->miejsce()) {
             pole_->pokazNowe(przed, ySredniej);
         } else {
             pole_->update();
+            os_->update();
         }
         break;
     }
@@ -298,6 +427,7 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
                                                [](const auto& sz) { return !sz.opis.empty(); }));
         ustawZakres();
         pole_->update();
+        os_->update();
         break;
     case Zmiana::Rodzaj::Zatrzymanie:
     case Zmiana::Rodzaj::Opcje:
@@ -320,6 +450,7 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
                                     : QStringLiteral(u"–")); // it needs two splits
     }
     podsumowanie_->ustaw(pola);
+    os_->setAccessibleName(QStringLiteral(u"Oś wartości: ") + os_->wartosci());
     const QString tekst = podsumowanie_->accessibleName();
     pole_->setAccessibleDescription(QString(tekst).replace(u'\n', QStringLiteral("; ")));
 }

@@ -32,12 +32,14 @@ protected:
 
 private:
     class Pole;
+    class Os;
     class Podsumowanie;
     void ustawZakres();
 
     UstawieniaRegionalne ustawienia_;
     StatystykaMiedzyczasow statystyka_;
     Pole* pole_ = nullptr;
+    Os* os_ = nullptr;
     QScrollBar* przewijanie_ = nullptr;
     Podsumowanie* podsumowanie_ = nullptr;
 };

@@ -73,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                   std::sqrt((2.75 * 2.75 + 1.75 * 1.75 + 0.25 * 0.25 + 4.25 * 4.25) / 3)}),
     [](const auto& p) { return std::string(p.param.nazwa); });
 
-// The median kept press by press is the middle of the sorted splits at every step.
-TEST(Statystyka, TheMedianFollowsEveryPress) {
+// The median and the 95th percentile kept press by press are those of the
+// sorted splits at every step.
+TEST(Statystyka, TheMedianAndThe95thPercentileFollowEveryPress) {
     std::mt19937 los(11);
     std::uniform_int_distribution<int> odstep(0, 40); // ties and splits of 0 among them
     double t = 100;
@@ -92,6 +93,9 @@ TEST(Statystyka, TheMedianFollowsEveryPress) {
         const double mediana =
             n % 2 ? posortowane[n / 2] : (posortowane[n / 2 - 1] + posortowane[n / 2]) / 2;
         ASSERT_NEAR(s.mediana(), mediana, 1e-9) << "after " << n << " splits";
+        // Nearest rank: the ceil(0.95 n)-th smallest.
+        ASSERT_NEAR(s.percentyl95(), posortowane[(95 * n + 99) / 100 - 1], 1e-9)
+            << "after " << n << " splits";
     }
 }
 

@@ -211,6 +211,13 @@ private slots:
             QCoreApplication::processEvents();
         }
         QVERIFY2(licznik.ile <= 4 && licznik.ile >= 3, qPrintable(QString::number(licznik.ile)));
+        // Only the digits that changed were drawn, and the screen shows what a
+        // drawing of the whole window does.
+        for (const double t : {10.47, 10.93, 19.99, 70.01, 3610.0}) {
+            tyknij(t);
+            QCoreApplication::processEvents();
+            QCOMPARE(testy::naEkranie(d), testy::narysowanyCaly(d));
+        }
         okno->Command2_Click();
         QCoreApplication::processEvents();
         licznik.ile = 0;

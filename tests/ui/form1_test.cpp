@@ -496,13 +496,27 @@ private slots:
         QVERIFY(podsumowanie->accessibleName().startsWith(QStringLiteral(u"Międzyczasów: 3 ")));
         auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
         QVERIFY(slupki->accessibleDescription().startsWith(QStringLiteral(u"Międzyczasów: 3 ")));
+        // Three splits spread over the width: the fastest and the slowest bar
+        // marked, each as wide as a bar is at most, in the middle of its third.
         const QImage obraz = slupki->grab().toImage();
         const QColor znaczony = slupki->palette().color(QPalette::Highlight);
-        int znaczonych = 0;
+        QList<QPair<int, int>> odcinki; // [from, to) of each marked bar along the bottom row
         for (int x = 0; x < obraz.width(); ++x) {
-            znaczonych += obraz.pixelColor(x, obraz.height() - 1) == znaczony ? 1 : 0;
+            if (obraz.pixelColor(x, obraz.height() - 1) == znaczony) {
+                if (odcinki.isEmpty() || odcinki.back().second != x) {
+                    odcinki.append({x, x + 1});
+                } else {
+                    odcinki.back().second = x + 1;
+                }
+            }
         }
-        QCOMPARE(znaczonych, 2 * 6); // the fastest and the slowest bar, 6 pixels wide each
+        QCOMPARE(odcinki.size(), 2);
+        const int trzecia = slupki->width() / 3;
+        for (const auto& [od, doX] : odcinki) {
+            QCOMPARE(doX - od, 40);
+            const int srodek = (od + doX) / 2;
+            QVERIFY2(std::abs(srodek % trzecia - (trzecia - 2) / 2) <= 1, qPrintable(QString::number(od)));
+        }
         testy::zapiszObraz(wykres, QStringLiteral("wykres"));
         okno->Command4_Click();
         QCOMPARE(podsumowanie->accessibleName(), QStringLiteral(u"Międzyczasów: 0"));
@@ -523,6 +537,78 @@ private slots:
             QTest::keyClick(otwarty, k.key(), k.keyboardModifiers());
             QVERIFY(!otwarty || !otwarty->isVisible());
         }
+    }
+
+    // One long split among short ones: the axis ends at a round value at the
+    // 95th percentile, the long bar is cut there with a mark and its value
+    // over it, the others keep their height, and no label covers a bar.
+    void theChartsScaleIsNotFlattenedByOneLongSplit() {
+        float t = 100.0f;
+        nacisnij(t);
+        for (int i = 0; i < 19; ++i) {
+            nacisnij(t += 1.0f + float(i % 3) / 4); // 1, 1.25 and 1.5 s
+        }
+        nacisnij(t += 60.0f);
+        okno->mnuWykres_Click();
+        auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
+        QVERIFY(wykres);
+        QVERIFY(QTest::qWaitForWindowExposed(wykres));
+        QCOMPARE(wykres->statystyka().percentyl95(), 1.5);
+        QCOMPARE(wykres->findChild<QWidget*>(QStringLiteral("Os"))->accessibleName(),
+                 QStringLiteral(u"Oś wartości: 0 s, 0.5 s, 1 s, 1.5 s"));
+        auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
+        const QImage obraz = slupki->grab().toImage();
+        const QColor zwykly = slupki->palette().color(QPalette::Mid);
+        const QColor znaczony = slupki->palette().color(QPalette::Highlight);
+        const QColor tekst = slupki->palette().color(QPalette::Text);
+        const auto slupek = [&](QColor c) { return c.rgb() == zwykly.rgb() || c.rgb() == znaczony.rgb(); };
+        // Each bar's height, along the bottom row.
+        QList<int> wysokosci;
+        for (int x = 0; x < obraz.width(); ++x) {
+            if (slupek(obraz.pixelColor(x, obraz.height() - 1)) &&
+                (x == 0 || !slupek(obraz.pixelColor(x - 1, obraz.height() - 1)))) {
+                int y = obraz.height() - 1;
+                while (y > 0 && slupek(obraz.pixelColor(x, y - 1))) {
+                    --y;
+                }
+                wysokosci << obraz.height() - y;
+            }
+        }
+        QCOMPARE(wysokosci.size(), 20);
+        // The splits of 1.5 s reach the axis's end, and so does the long one,
+        // cut below its top.
+        const int najwyzszy = *std::max_element(wysokosci.begin(), wysokosci.end());
+        const int miejsce = slupki->width() / 20; // of each bar, spread over the width
+        const int srodek = 19 * miejsce + (miejsce - 2) / 2;
+        int wierzch = 0;
+        while (wierzch < obraz.height() && !slupek(obraz.pixelColor(srodek, wierzch))) {
+            ++wierzch;
+        }
+        QVERIFY(obraz.height() - wierzch >= najwyzszy);
+        QVERIFY(obraz.height() - wierzch <= najwyzszy + 1); // no higher: cut there
+        // A split of 1 s stands two thirds as high as the axis (1.5 s), not a sixtieth.
+        QVERIFY2(std::abs(wysokosci.front() - najwyzszy * 2 / 3) <= 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(wysokosci.front()).arg(najwyzszy)));
+        // The labels stand above every bar: text there, no bar.
+        const int gora = wierzch;
+        int napisu = 0;
+        for (int y = 0; y < gora; ++y) {
+            int ciag = 0; // bar-coloured pixels side by side (a letter's edge may be one)
+            for (int x = 0; x < obraz.width(); ++x) {
+                ciag = slupek(obraz.pixelColor(x, y)) ? ciag + 1 : 0;
+                QVERIFY2(ciag < 4, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                // The text, antialiased: near the text's colour.
+                napisu += std::abs(qGray(obraz.pixel(x, y)) - qGray(tekst.rgb())) < 64 ? 1 : 0;
+            }
+        }
+        QVERIFY(napisu > 0);
+        // The cut: a stroke of the background across the long bar, below its top.
+        bool ciecie = false;
+        for (int y = gora; y < gora + 16; ++y) {
+            ciecie = ciecie || !slupek(obraz.pixelColor(srodek, y));
+        }
+        QVERIFY(ciecie);
+        testy::zapiszObraz(wykres, QStringLiteral("wykres-odstajacy"));
     }
 
     // The chart draws only what a press changed; what it shows then is what a
