@@ -82,21 +82,10 @@ public:
     }
 };
 
-namespace {
-
-QAccessibleInterface* dostepDoWyswietlacza(const QString& klasa, QObject* obiekt) {
-    if (klasa == QLatin1String(FrmDuzy::staticMetaObject.className()) && obiekt != nullptr &&
-        obiekt->isWidgetType()) {
-        return new DostepnyWyswietlacz(static_cast<FrmDuzy*>(obiekt));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 FrmDuzy::FrmDuzy(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     : QWidget(rodzic), ustawienia_(std::move(ustawienia)) {
-    static const bool zarejestrowany = (QAccessible::installFactory(dostepDoWyswietlacza), true);
+    static const bool zarejestrowany =
+        (QAccessible::installFactory(dostepDo<FrmDuzy, DostepnyWyswietlacz>), true);
     (void)zarejestrowany;
     setObjectName(QStringLiteral("FrmDuzy"));
     setWindowTitle(QStringLiteral(u"Duży wyświetlacz"));

@@ -5,12 +5,12 @@
 #include "platform/platforma.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QGridLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ namespace czasomer::ui {
 
 namespace {
 
-constexpr int SzerokoscSlupka = 8; // the narrowest a bar is, with the gap after it
+constexpr int SzerokoscSlupka = 8;   // the narrowest a bar is, with the gap after it
 constexpr int NajszerszySlupek = 40; // the widest that still reads as a bar
 constexpr int Przerwa = 2;
 constexpr int Naglowek = 14; // above the axis's end: the labels, clear of every bar
@@ -168,10 +168,14 @@ public:
     }
     // The splits from `od` on are new; nothing else changed but the mean.
     void pokazNowe(std::size_t od, int ySredniejPrzed) {
+        // A new bar's place; with the room of its label when it is cut (a
+        // neighbour's label that reaches into the place is drawn again with it).
         QRegion zmienione;
+        const double gora = skala().gora;
         for (std::size_t i = od; i < s_.ilosc(); ++i) {
-            zmienione += QRect((int(i) - pierwszy_) * miejsce() - Napis, 0,
-                               miejsce() + 2 * Napis, height());
+            const int napis = s_.miedzyczasy()[i] > gora ? Napis : 0;
+            zmienione +=
+                QRect((int(i) - pierwszy_) * miejsce() - napis, 0, miejsce() + 2 * napis, height());
         }
         for (const int y : {ySredniejPrzed, ySredniej()}) {
             zmienione += QRect(0, y - 1, width(), 3);
@@ -231,8 +235,8 @@ protected:
                 p.fillRect(QRect(r.left(), k.y(w), r.width(), 1), siatka);
             }
             // From the bars left of the view whose labels reach into it.
-            const int od = std::max(
-                0, pierwszy_ + int(std::floor(double(r.left() - Napis) / szer)) - 1);
+            const int od =
+                std::max(0, pierwszy_ + int(std::floor(double(r.left() - Napis) / szer)) - 1);
             const int do_ = std::min(koniec, pierwszy_ + (r.right() + Napis) / szer + 1);
             for (int i = od; i < do_; ++i) {
                 const bool najkrotszy = std::size_t(i) == s_.najkrotszy();
@@ -253,7 +257,7 @@ protected:
                         p.drawLine(prostokat.left(), y + dy + 2, prostokat.right(), y + dy - 2);
                     }
                 }
-                QString napis = najkrotszy ? QStringLiteral("min")
+                QString napis = najkrotszy   ? QStringLiteral("min")
                                 : najdluzszy ? QStringLiteral("max")
                                              : QString();
                 if (uciety) {
@@ -264,8 +268,8 @@ protected:
                     // Its middle counted from its left: QRect::center() rounds
                     // towards 0, a pixel off for a bar left of the view.
                     const int srodek = prostokat.left() + prostokat.width() / 2;
-                    p.drawText(QRect(srodek - Napis, 0, 2 * Napis, Naglowek - 1),
-                               Qt::AlignCenter, napis);
+                    p.drawText(QRect(srodek - Napis, 0, 2 * Napis, Naglowek - 1), Qt::AlignCenter,
+                               napis);
                 }
             }
             // A mean above the axis's end is left to the figures below.

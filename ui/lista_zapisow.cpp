@@ -23,14 +23,9 @@
 
 namespace czasomer::ui {
 
-namespace {
-
-QAccessibleInterface* dostepDoListy(const QString& klasa, QObject* obiekt);
-
-} // namespace
-
 ListaZapisow::ListaZapisow(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
-    static const bool zarejestrowana = (QAccessible::installFactory(dostepDoListy), true);
+    static const bool zarejestrowana =
+        (QAccessible::installFactory(dostepDo<ListaZapisow, DostepnaLista>), true);
     (void)zarejestrowana;
     setVerticalScrollBar(new PasekPrzewijania(Qt::Vertical, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -667,17 +662,5 @@ public:
 private:
     ListaZapisow* lista() const { return static_cast<ListaZapisow*>(widget()); }
 };
-
-namespace {
-
-QAccessibleInterface* dostepDoListy(const QString& klasa, QObject* obiekt) {
-    if (klasa == QLatin1String(ListaZapisow::staticMetaObject.className()) && obiekt != nullptr &&
-        obiekt->isWidgetType()) {
-        return new DostepnaLista(static_cast<ListaZapisow*>(obiekt));
-    }
-    return nullptr;
-}
-
-} // namespace
 
 } // namespace czasomer::ui

@@ -196,13 +196,7 @@ private slots:
     void itRepaintsOnlyWhenTheTenthShownChanges() {
         FrmDuzy* d = otworz();
         QVERIFY(d);
-        struct Licznik : QObject {
-            int ile = 0;
-            bool eventFilter(QObject*, QEvent* e) override {
-                ile += e->type() == QEvent::Paint;
-                return false;
-            }
-        } licznik;
+        testy::Malowania licznik;
         nacisnij(10.0);
         QCoreApplication::processEvents();
         d->installEventFilter(&licznik);
@@ -265,6 +259,22 @@ private slots:
         okno->Command2_Click();
         QCOMPARE(dostep->text(QAccessible::Name), QStringLiteral("Czas 00:05.0"));
         QVERIFY(dostep->text(QAccessible::Value).startsWith(QStringLiteral("pomiar zatrzymany")));
+    }
+
+    // A new window opens on the main window's screen and whole within it,
+    // wherever the main window stands.
+    void itOpensWithinTheMainWindowsScreen() {
+        const QRect ekran = okno->screen()->availableGeometry();
+        okno->move(ekran.right() - 100, ekran.bottom() - 80); // mostly off the screen
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        QCOMPARE(d->screen(), okno->screen());
+        QVERIFY2(ekran.contains(d->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(d->frameGeometry().x())
+                                .arg(d->frameGeometry().y())
+                                .arg(d->frameGeometry().width())
+                                .arg(d->frameGeometry().height())));
     }
 
     void picturesAtTwoSizes() {

@@ -515,7 +515,8 @@ private slots:
         for (const auto& [od, doX] : odcinki) {
             QCOMPARE(doX - od, 40);
             const int srodek = (od + doX) / 2;
-            QVERIFY2(std::abs(srodek % trzecia - (trzecia - 2) / 2) <= 1, qPrintable(QString::number(od)));
+            QVERIFY2(std::abs(srodek % trzecia - (trzecia - 2) / 2) <= 1,
+                     qPrintable(QString::number(od)));
         }
         testy::zapiszObraz(wykres, QStringLiteral("wykres"));
         okno->Command4_Click();
@@ -561,7 +562,9 @@ private slots:
         const QColor zwykly = slupki->palette().color(QPalette::Mid);
         const QColor znaczony = slupki->palette().color(QPalette::Highlight);
         const QColor tekst = slupki->palette().color(QPalette::Text);
-        const auto slupek = [&](QColor c) { return c.rgb() == zwykly.rgb() || c.rgb() == znaczony.rgb(); };
+        const auto slupek = [&](QColor c) {
+            return c.rgb() == zwykly.rgb() || c.rgb() == znaczony.rgb();
+        };
         // Each bar's height, along the bottom row.
         QList<int> wysokosci;
         for (int x = 0; x < obraz.width(); ++x) {
@@ -674,13 +677,7 @@ private slots:
             return testy::naEkranie(pasek);
         };
         const auto calosc = [&] { return testy::narysowanyCaly(pasek); };
-        struct LicznikMalowan : QObject {
-            int ile = 0;
-            bool eventFilter(QObject*, QEvent* e) override {
-                ile += e->type() == QEvent::Paint;
-                return false;
-            }
-        } licznik;
+        testy::Malowania licznik;
         pasek->installEventFilter(&licznik);
         float t = 100.0f;
         for (int i = 0; i < 300; ++i) {
@@ -709,15 +706,7 @@ private slots:
             return testy::naEkranie(wnetrze);
         };
         const auto calosc = [&] { return testy::narysowanyCaly(wnetrze); };
-        struct Malowane : QObject {
-            QRegion obszar;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) {
-                    obszar += static_cast<QPaintEvent*>(e)->region();
-                }
-                return false;
-            }
-        } malowane;
+        testy::Malowania malowane;
         naEkranie();
         wnetrze->installEventFilter(&malowane);
         float t = 100.0f;

@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -130,6 +132,20 @@ inline std::vector<std::pair<QString, QPalette>> palety() {
             {QStringLiteral("dark"), ciemna},
             {QStringLiteral("high contrast"), kontrastowa}};
 }
+
+// Counts the paint events of the widgets it is installed on, and the region
+// they painted.
+struct Malowania : QObject {
+    int ile = 0;
+    QRegion obszar;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++ile;
+            obszar += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
 
 // Widget w drawn whole, afresh, to compare with naEkranie(w).
 inline QImage narysowanyCaly(QWidget* w) {

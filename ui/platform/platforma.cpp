@@ -74,7 +74,13 @@ void wEkranie(QWidget& okno, const QWidget* glowne) {
     }
     const QRect wolne = ekran->availableGeometry();
     // The frame as the window system draws it, or the window alone before that.
-    const QRect ramka = okno.isVisible() ? okno.frameGeometry() : okno.geometry();
+    QRect ramka = okno.isVisible() ? okno.frameGeometry() : okno.geometry();
+    // A window larger than the screen is made as small as the screen allows.
+    const QSize za = (ramka.size() - wolne.size()).expandedTo(QSize(0, 0));
+    if (za.width() > 0 || za.height() > 0) {
+        okno.resize((okno.size() - za).expandedTo(okno.minimumSize()));
+        ramka.setSize(ramka.size() - za);
+    }
     const QPoint przesuniecie = okno.pos() - ramka.topLeft();
     const int x = std::clamp(ramka.left(), wolne.left(),
                              std::max(wolne.left(), wolne.right() + 1 - ramka.width()));

@@ -2,6 +2,7 @@
 
 #include "core/ustawienia.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
@@ -106,6 +107,17 @@ Okno* pokazJedno(QPointer<Okno>& okno, const std::function<Okno*()>& utworz,
     okno->raise();
     okno->activateWindow();
     return okno;
+}
+
+// A factory of Qt's accessibility for the widgets of class Widzet: each gets
+// a Dostep, made from the widget.
+template <class Widzet, class Dostep>
+QAccessibleInterface* dostepDo(const QString& klasa, QObject* obiekt) {
+    if (klasa == QLatin1String(Widzet::staticMetaObject.className()) && obiekt != nullptr &&
+        obiekt->isWidgetType()) {
+        return new Dostep(static_cast<Widzet*>(obiekt));
+    }
+    return nullptr;
 }
 
 inline QString zUtf8(const std::string& s) {
