@@ -173,7 +173,7 @@ public:
         QRegion zmienione;
         const double gora = skala().gora;
         for (std::size_t i = od; i < s_.ilosc(); ++i) {
-            const int napis = s_.miedzyczasy()[i] > gora ? Napis : 0;
+            const int napis = wartoscNad(int(i), gora) ? Napis : 0;
             zmienione +=
                 QRect((int(i) - pierwszy_) * miejsce() - napis, 0, miejsce() + 2 * napis, height());
         }
@@ -209,6 +209,12 @@ public:
 
     // A bar's label reaches this far to either side of its place.
     static constexpr int Napis = 24;
+    // A cut bar has its value over it, unless the bar before it is cut too:
+    // a row of long splits would write their values over each other.
+    bool wartoscNad(int i, double gora) const {
+        const auto& v = s_.miedzyczasy();
+        return v[std::size_t(i)] > gora && (i == 0 || v[std::size_t(i) - 1] <= gora);
+    }
 
 protected:
     // Each rectangle of the region is drawn on its own, with the bars and
@@ -246,30 +252,35 @@ protected:
                 const int y = std::min(k.dol - 1, k.y(wartosc));
                 const QRect prostokat((i - pierwszy_) * szer + (szer - Przerwa - slupek) / 2, y,
                                       slupek, k.dol - y);
-                if (opisy_) {
+                // Its middle counted from its left: QRect::center() rounds
+                // towards 0, a pixel off for a bar left of the view.
+                const int srodek = prostokat.left() + prostokat.width() / 2;
+                // The note under it is a line of text wide.
+                if (opisy_ && QRect(srodek - 8, k.dol, 16, height() - k.dol).intersects(r)) {
                     napiszOpis(p, i, prostokat, tekst);
                 }
-                p.fillRect(prostokat, najkrotszy || najdluzszy ? wyrozniony : zwykly);
-                if (uciety) {
-                    // Two strokes of the background across the bar: cut here.
-                    p.setPen(QPen(tlo.color(), 2));
-                    for (const int dy : {5, 10}) {
-                        p.drawLine(prostokat.left(), y + dy + 2, prostokat.right(), y + dy - 2);
+                // Only the bars that reach into the rectangle; those beside it
+                // are there for their labels.
+                if (prostokat.intersects(r)) {
+                    p.fillRect(prostokat, najkrotszy || najdluzszy ? wyrozniony : zwykly);
+                    if (uciety) {
+                        // Two strokes of the background across the bar: cut here.
+                        p.setPen(tlo.color());
+                        for (const int dy : {5, 6, 10, 11}) {
+                            p.drawLine(prostokat.left(), y + dy + 2, prostokat.right(), y + dy - 2);
+                        }
                     }
                 }
                 QString napis = najkrotszy   ? QStringLiteral("min")
                                 : najdluzszy ? QStringLiteral("max")
                                              : QString();
-                if (uciety) {
+                if (wartoscNad(i, k.gora)) {
                     napis += (napis.isEmpty() ? QString() : QStringLiteral(" ")) + liczba(wartosc);
                 }
-                if (!napis.isEmpty()) {
+                const QRect miejsceNapisu(srodek - Napis, 0, 2 * Napis, Naglowek - 1);
+                if (!napis.isEmpty() && miejsceNapisu.intersects(r)) {
                     p.setPen(tekst);
-                    // Its middle counted from its left: QRect::center() rounds
-                    // towards 0, a pixel off for a bar left of the view.
-                    const int srodek = prostokat.left() + prostokat.width() / 2;
-                    p.drawText(QRect(srodek - Napis, 0, 2 * Napis, Naglowek - 1), Qt::AlignCenter,
-                               napis);
+                    p.drawText(miejsceNapisu, Qt::AlignCenter, napis);
                 }
             }
             // A mean above the axis's end is left to the figures below.
