@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QLabel>
 #include <QTimer>
 
@@ -142,7 +144,16 @@ void wypisz(const char* nazwa, Wynik w) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One screen of 1,920 x 1,080, so that the big readout can fill it.
+    QTemporaryFile ekran(QDir::tempPath() + QStringLiteral("/czasomer-ekran-XXXXXX.json"));
+    if (ekran.open()) {
+        ekran.write(R"({"screens": [{"name": "ekran", "x": 0, "y": 0, "width": 1920,
+                        "height": 1080, "dpi": 96, "dpr": 1}]})");
+        ekran.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(ekran.fileName()));
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication aplikacja(argc, argv);
     const double sekundy = argc > 1 ? std::atof(argv[1]) : 10.0;
 
@@ -156,13 +167,16 @@ int main(int argc, char** argv) {
     stoper.Command1_Click(); // a run is being timed
     wypisz("czasomer, timing", zmierz(stoper, sekundy, &stoper));
 
-    // The big readout open at 1920 x 1080 beside it, its repaints counted.
+    // The big readout open at full screen (1920 x 1080) beside it, its repaints counted.
     stoper.mnuDuzy_Click();
     QWidget* duzy = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         duzy = w->objectName() == QLatin1String("FrmDuzy") ? w : duzy;
     }
-    duzy->resize(1920, 1080);
+    duzy->showFullScreen();
+    QApplication::processEvents();
+    std::printf("the readout: %d x %d, full screen %s\n", duzy->width(), duzy->height(),
+                duzy->isFullScreen() ? "yes" : "no");
     struct Malowania : QObject {
         int ile = 0;
         bool eventFilter(QObject*, QEvent* e) override {
