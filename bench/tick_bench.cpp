@@ -9,11 +9,11 @@
 #include "gole_okno.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QLabel>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
