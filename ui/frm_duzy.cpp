@@ -113,7 +113,6 @@ void FrmDuzy::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
         return;
     }
     trwa_ = pomiar.PomiarTrwa();
-    const std::int32_t ostatni = pomiar.IloscCzasow() - 1;
     // A new run counts from 0; an emptied or restored store shows 0, as the
     // main window's elapsed-time label shows nothing.
     if (zmiana.rodzaj == R::Zastapione ||
@@ -123,8 +122,9 @@ void FrmDuzy::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
     zapis_.clear();
     roznice_.clear();
     const std::size_t n = statystyka_.ilosc();
-    if (ostatni >= 1 && !pomiar.Szczegoly()[std::size_t(ostatni)].start && n > 0 &&
-        statystyka_.rekordy().back() == ostatni) {
+    // The latest record, when it is a split.
+    const std::int32_t ostatni = pomiar.IloscCzasow() - 1;
+    if (n > 0 && statystyka_.rekordy().back() == ostatni) {
         zapis_ = QStringLiteral("Zapis %1: %2 s")
                      .arg(ostatni)
                      .arg(zUtf8(FormatujLiczbe(pomiar.Interwaly()[std::size_t(ostatni)],
@@ -149,8 +149,9 @@ void FrmDuzy::ustawCzas(double sekundy) {
     }
     const QString przed = czas();
     dziesiate_ = d;
+    const QString teraz = czas();
     const StanCelu nowy = stanCelu(dziesiate_, celSekund_);
-    if (nowy.rodzaj != stanCelu_.rodzaj || czas().size() != przed.size()) {
+    if (nowy.rodzaj != stanCelu_.rodzaj || teraz.size() != przed.size()) {
         stanCelu_ = nowy;
         ulozPonownie();
         update();
@@ -161,7 +162,6 @@ void FrmDuzy::ustawCzas(double sekundy) {
     }
     stanCelu_ = nowy;
     // Only the digits that changed: most often the tenth alone.
-    const QString teraz = czas();
     const std::vector<QRectF> k = komorki(teraz);
     for (qsizetype i = 0; i < teraz.size(); ++i) {
         if (teraz[i] != przed[i]) {
@@ -228,9 +228,8 @@ QColor FrmDuzy::kolorCyfr() const {
 // --- Layout and drawing ----------------------------------------------------
 
 void FrmDuzy::ulozPonownie() {
-    const QRect wnetrze = rect().adjusted(0, 0, 0, 0);
     const int margines = std::max(4, std::min(width(), height()) / 25);
-    const QRect pole = wnetrze.adjusted(margines, margines, -margines, -margines);
+    const QRect pole = rect().adjusted(margines, margines, -margines, -margines);
     const int linii = stanCelu_.rodzaj == StanCelu::Rodzaj::Brak ? 2 : 3;
     uklad_.wielkoscOpisu = std::clamp(pole.height() / 14, 9, 96);
     const int wysokoscOpisu = uklad_.wielkoscOpisu * 3 / 2;

@@ -410,12 +410,17 @@ void FrmWykres::resizeEvent(QResizeEvent* zdarzenie) {
     ustawZakres();
 }
 
+// The bars and the axis drawn afresh, for a scale that may have changed.
+void FrmWykres::rysujOdNowa() {
+    pole_->update();
+    os_->update();
+    os_->setAccessibleName(QStringLiteral(u"Oś wartości: ") + os_->wartosci());
+}
+
 void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
     const auto& s = statystyka_;
     switch (zmiana.rodzaj) {
     case Zmiana::Rodzaj::Dopisane: {
-        // A split that is neither a new fastest nor a new slowest leaves every
-        // bar as it was: only the new bars and the mean line are drawn.
         // A split that changes neither the fastest, the slowest, the scale nor
         // the width of a bar's place leaves every bar as it was: only the new
         // bars and the mean line are drawn.
@@ -430,8 +435,7 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
             skala == pole_->skala() && miejsce == pole_->miejsce()) {
             pole_->pokazNowe(przed, ySredniej);
         } else {
-            pole_->update();
-            os_->update();
+            rysujOdNowa();
         }
         break;
     }
@@ -441,8 +445,7 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
         pole_->ustawOpisy(&pomiar, std::any_of(pomiar.Szczegoly().begin(), pomiar.Szczegoly().end(),
                                                [](const auto& sz) { return !sz.opis.empty(); }));
         ustawZakres();
-        pole_->update();
-        os_->update();
+        rysujOdNowa();
         break;
     case Zmiana::Rodzaj::Zatrzymanie:
     case Zmiana::Rodzaj::Opcje:
@@ -465,7 +468,6 @@ void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
                                     : QStringLiteral(u"–")); // it needs two splits
     }
     podsumowanie_->ustaw(pola);
-    os_->setAccessibleName(QStringLiteral(u"Oś wartości: ") + os_->wartosci());
     const QString tekst = podsumowanie_->accessibleName();
     pole_->setAccessibleDescription(QString(tekst).replace(u'\n', QStringLiteral("; ")));
 }

@@ -35,6 +35,7 @@ private:
     class Os;
     class Podsumowanie;
     void ustawZakres();
+    void rysujOdNowa();
 
     UstawieniaRegionalne ustawienia_;
     StatystykaMiedzyczasow statystyka_;

@@ -67,15 +67,13 @@ void ListaZapisow::pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje,
     ilosc_ = std::max(0, pomiar.IloscCzasow() - 1);
     const int od = wszystko ? 0 : std::min(zmiana.od - 1, std::min(bylo, ilosc_));
     zapomnijOd(od);
-    if (kursor_ >= ilosc_ || zmiana.rodzaj == R::Zastapione) {
-        kursor_ = ilosc_ > 0 && zmiana.rodzaj != R::Zastapione ? ilosc_ - 1 : -1;
-    }
+    kursor_ = zmiana.rodzaj == R::Zastapione ? -1 : std::min(kursor_, ilosc_ - 1);
     if (kotwica_ >= ilosc_ || kursor_ < 0) {
         kotwica_ = -1;
     }
     ustawZakres();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    przemalujWiersze(od, ilosc_);
+    przemalujOd(od);
 
     if (const QString po = dostep ? tekstZPoczatkami() : QString(); po != przed) {
         const int poczatek = od == 0 ? 0 : poczatekWiersza(od) - (od == bylo ? 1 : 0);
@@ -101,13 +99,11 @@ QString ListaZapisow::tekst() const {
     if (edytor_) {
         return edytor_->toPlainText();
     }
-    QString t;
-    for (int r = 0; r < ilosc_; ++r) {
-        if (r > 0) {
-            t += u'\n';
-        }
-        t += wiersz(r);
+    if (pomiar_ == nullptr) {
+        return {};
     }
+    QString t = zUtf8(strCzasyZebrane(*pomiar_, opcje_, u_, 0, "\n", true));
+    t.chop(1); // no line end after the last row
     return t;
 }
 
@@ -243,9 +239,8 @@ void ListaZapisow::pokazWiersz(int r) {
     }
 }
 
-// Repaints rows od to doWiersza - 1 and the empty space below them.
-void ListaZapisow::przemalujWiersze(int od, int doWiersza) {
-    (void)doWiersza;
+// Repaints the rows from row od on and the empty space below them.
+void ListaZapisow::przemalujOd(int od) {
     const int gora = std::max(0, prostokatWiersza(od).top());
     if (gora < viewport()->height()) {
         viewport()->update(0, gora, viewport()->width(), viewport()->height() - gora);
@@ -482,20 +477,21 @@ void ListaZapisow::keyPressEvent(QKeyEvent* zdarzenie) {
     }
     const bool rozszerz = zdarzenie->modifiers() & Qt::ShiftModifier;
     const int ostatni = ilosc_ - 1;
-    const int biezacy = kursor_;
-    int cel = -2;
+    // Without a cursor yet, a move starts at the latest row.
+    const auto odKursora = [&](int krok) { return kursor_ < 0 ? ostatni : kursor_ + krok; };
+    int cel = 0;
     switch (zdarzenie->key()) {
     case Qt::Key_Up:
-        cel = biezacy < 0 ? ostatni : biezacy - 1;
+        cel = odKursora(-1);
         break;
     case Qt::Key_Down:
-        cel = biezacy < 0 ? ostatni : biezacy + 1;
+        cel = odKursora(1);
         break;
     case Qt::Key_PageUp:
-        cel = biezacy < 0 ? ostatni : biezacy - liniiWidac();
+        cel = odKursora(-liniiWidac());
         break;
     case Qt::Key_PageDown:
-        cel = biezacy < 0 ? ostatni : biezacy + liniiWidac();
+        cel = odKursora(liniiWidac());
         break;
     case Qt::Key_Home:
         cel = 0;

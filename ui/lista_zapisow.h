@@ -91,7 +91,7 @@ private:
     void zapomnijOd(int r);
     void ustawZakres();
     void pokazWiersz(int r);
-    void przemalujWiersze(int od, int doWiersza);
+    void przemalujOd(int od);
     void zacznijEdycje();
     void zakonczEdycje();
     // The text and where each row starts in it, worked out once for each
