@@ -2,15 +2,24 @@
 #include "form1.h"
 #include "odzyskiwanie.h"
 #include "platform/platforma.h"
+#include "platform/polecenia.h"
+#include "platform/skrot_globalny.h"
 #include "platform/sygnaly.h"
 #include "platform/wiersz_polecen.h"
 
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    // The moment of a press sent from the command line is the moment it was
+    // typed, not the moment the program had loaded.
+    const auto wywolanie = std::chrono::steady_clock::now();
     czasomer::ui::przechwycSygnaly();
-    if (const auto koniec = czasomer::ui::przedOknami(argc, argv)) {
-        return *koniec;
+    const auto start = czasomer::ui::przedOknami(argc, argv, wywolanie);
+    if (start.koniec) {
+        return *start.koniec;
     }
     // On X11 every repaint through shared memory brings a completion event that
     // wakes the program a second time; the window is small enough to send its
@@ -26,11 +35,27 @@ int main(int argc, char* argv[]) {
     // An empty display name keeps window systems from appending the program
     // name to every window's caption.
     QApplication::setApplicationDisplayName(QStringLiteral(""));
+    QGuiApplication::setDesktopFileName(czasomer::ui::identyfikatorPulpitu());
 
     czasomer::ui::koniecNaSygnal(&aplikacja);
     czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
     okno.show();
     czasomer::ui::uruchomDziennik(okno, czasomer::folderDziennikow());
+    if (start.nacisnij) {
+        okno.Command1_Polecenie(czasomer::ChwilaPolecenia{wywolanie});
+    }
+    // Presses from anywhere, once the run is what the user chose: the global
+    // shortcut, and other processes.
+    czasomer::ui::SkrotGlobalny skrot(czasomer::ui::SkrotGlobalny::sposobSesji());
+    okno.ustawSkrotGlobalny(&skrot);
+    if (const auto stan = skrot.ustaw(czasomer::ui::zapisanySkrot());
+        stan == czasomer::ui::SkrotGlobalny::Stan::Zajety ||
+        stan == czasomer::ui::SkrotGlobalny::Stan::BezKlawisza) {
+        std::fprintf(stderr, "czasomer: %s\n", qPrintable(skrot.opisStanu()));
+    }
+    czasomer::ui::SerwerPolecen polecenia;
+    QObject::connect(&polecenia, &czasomer::ui::SerwerPolecen::polecenie, &okno,
+                     &czasomer::ui::Form1::wykonajPolecenie);
     // A signal during the restore question ends the program as any other
     // does, with every journal left as it was: the event loop is left at once.
     if (czasomer::ui::koniecZazadany()) {

@@ -30,9 +30,21 @@ Nacisniecie Pomiar::StartZapis(std::optional<ZnacznikZdarzenia> znacznik) {
         return Nacisniecie::Pominiete;
     }
     const Odczyt teraz = zrodlo_();
+    return zapisz(teraz, znacznik ? chwilaZdarzenia(*znacznik, teraz.monotoniczny) : std::nullopt);
+}
+
+Nacisniecie Pomiar::StartZapis(ChwilaPolecenia polecenie) {
+    if (iloscCzasow_ == NajwiekszaIloscCzasow) {
+        return Nacisniecie::Pominiete;
+    }
+    const Odczyt teraz = zrodlo_();
+    return zapisz(teraz, chwilaPolecenia(polecenie, teraz.monotoniczny));
+}
+
+Nacisniecie Pomiar::zapisz(const Odczyt& teraz, std::optional<Chwila> zdarzenie) {
     Chwila chwila = teraz.monotoniczny;
     double czasDnia = teraz.czasDnia;
-    if (const auto zdarzenie = znacznik ? chwilaZdarzenia(*znacznik, chwila) : std::nullopt) {
+    if (zdarzenie) {
         // The wall clock at the event: what it shows now, less the event's age.
         czasDnia -= sekundy(chwila - *zdarzenie);
         if (czasDnia < 0) {

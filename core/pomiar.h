@@ -66,6 +66,8 @@ public:
     // press counts at the event's moment; without one, or with one that does
     // not fit the clock, at the moment of the call.
     Nacisniecie StartZapis(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
+    // A press sent from another process, at the moment it read there.
+    Nacisniecie StartZapis(ChwilaPolecenia polecenie);
     void Zatrzymaj();
     void Wyczysc();
     // Puts back a store kept elsewhere (a journal), stopped, with `interwal` as
@@ -109,6 +111,9 @@ public:
     double SekundyMiedzyczasu(std::int32_t i) const;
 
 private:
+    // The press read at `teraz`, at the moment of its event where it has one.
+    Nacisniecie zapisz(const Odczyt& teraz, std::optional<Chwila> zdarzenie);
+
     ZrodloCzasu zrodlo_;
     float czasStartu_ = 0;
     float czasPoprzedni_ = 0;

@@ -176,4 +176,11 @@ std::optional<Chwila> chwilaZdarzenia(ZnacznikZdarzenia znacznik, Chwila teraz) 
     return Chwila(terazMs - milliseconds(wiek));
 }
 
+std::optional<Chwila> chwilaPolecenia(ChwilaPolecenia polecenie, Chwila teraz) {
+    if (polecenie.chwila > teraz || teraz - polecenie.chwila > NajstarszePolecenie) {
+        return std::nullopt;
+    }
+    return polecenie.chwila;
+}
+
 } // namespace czasomer

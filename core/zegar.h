@@ -56,4 +56,17 @@ inline constexpr std::chrono::seconds NajstarszeZdarzenie{60};
 // than NajstarszeZdarzenie in the past.
 std::optional<Chwila> chwilaZdarzenia(ZnacznikZdarzenia znacznik, Chwila teraz);
 
+// A moment that another process of this machine read on the same monotonic
+// clock: a press sent from the command line, stamped first thing there.
+struct ChwilaPolecenia {
+    Chwila chwila{};
+};
+
+// How old such a moment may be when its press is handled.
+inline constexpr std::chrono::seconds NajstarszePolecenie{2};
+
+// The moment itself, seen at `teraz`; nothing when it lies in the future or
+// more than NajstarszePolecenie in the past.
+std::optional<Chwila> chwilaPolecenia(ChwilaPolecenia polecenie, Chwila teraz);
+
 } // namespace czasomer

@@ -111,7 +111,15 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
 
 Nacisniecie Przebieg::nacisnij(std::optional<ZnacznikZdarzenia> znacznik) {
     const StanPomiaru przed = pomiar_.Stan();
-    const Nacisniecie wynik = pomiar_.StartZapis(znacznik);
+    return zapamietajNacisniecie(przed, pomiar_.StartZapis(znacznik));
+}
+
+Nacisniecie Przebieg::nacisnij(ChwilaPolecenia polecenie) {
+    const StanPomiaru przed = pomiar_.Stan();
+    return zapamietajNacisniecie(przed, pomiar_.StartZapis(polecenie));
+}
+
+Nacisniecie Przebieg::zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik) {
     if (wynik != Nacisniecie::Pominiete) {
         const std::int32_t nowy = pomiar_.IloscCzasow() - 1;
         zapamietaj({"zapis " + std::to_string(nowy + 1),

@@ -64,6 +64,7 @@ public:
     void obserwuj(Obserwator obserwator);
 
     Nacisniecie nacisnij(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
+    Nacisniecie nacisnij(ChwilaPolecenia polecenie);
     void zatrzymaj();
     void wyczysc();
 
@@ -110,6 +111,9 @@ public:
     bool dokonczZapisy(std::chrono::milliseconds najdluzej = std::chrono::hours(24 * 365));
 
 private:
+    // A press the stopwatch took becomes a step of the history, announced.
+    Nacisniecie zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik);
+
     // One change that can be taken back: the records it replaced from `od`
     // on, those it put in their place, and the run's state before and after.
     struct Krok {

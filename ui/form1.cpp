@@ -7,15 +7,18 @@
 #include "frm_about.h"
 #include "frm_duzy.h"
 #include "frm_options.h"
+#include "frm_skrot.h"
 #include "frm_wykres.h"
 #include "ikona.h"
 #include "lista_zapisow.h"
 #include "platform/platforma.h"
 #include "platform/podglad_pomocy.h"
 #include "platform/przycisk.h"
+#include "platform/skrot_globalny.h"
 #include "platform/twipsy.h"
 #include "platform/zmiana_zegara.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -269,6 +272,9 @@ void Form1::zbudujMenu() {
             &Form1::mnuDuzy_Click);
     pozycja("mnuCzasDocelowy", QStringLiteral(u"&Czas docelowy…"), QKeySequence(),
             &Form1::mnuCzasDocelowy_Click);
+    mnuSkrotGlobalny_ = pozycja("mnuSkrotGlobalny", QStringLiteral(u"&Skrót globalny…"),
+                                QKeySequence(), &Form1::mnuSkrotGlobalny_Click);
+    mnuSkrotGlobalny_->setEnabled(false);
     pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
             &Form1::mnu_wyj_Click);
 
@@ -280,6 +286,27 @@ void Form1::zbudujMenu() {
         ->setObjectName(QStringLiteral("mnu_pomoc"));
     pomoc->addAction(QStringLiteral("&O Czasomerze"), this, &Form1::mnu_about_Click)
         ->setObjectName(QStringLiteral("mnu_about"));
+
+    // Esc in an open menu leaves the menu bar holding the keyboard, which
+    // many styles do not show: the next Enter would open "Plik" instead of
+    // recording a split. A menu closed with no other open gives the keyboard
+    // back to the control that had it.
+    for (QAction* a : menuBar()->actions()) {
+        QMenu* menu = a->menu();
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (QWidget* w = QApplication::focusWidget(); w && w != menuBar()) {
+                przedMenu_ = w;
+            }
+        });
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::activePopupWidget() == nullptr && menuBar()->hasFocus()) {
+                    QWidget* cel = przedMenu_ ? przedMenu_.data() : command1_;
+                    cel->setFocus(Qt::MenuBarFocusReason);
+                }
+            });
+        });
+    }
 
     // F1 opens the help from any of the program's windows, as desktops are wont to.
     auto* f1 = new QAction(this);
@@ -466,9 +493,40 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::Command1_Click(std::optional<ZnacznikZdarzenia> znacznik) {
-    if (przebieg_.nacisnij(znacznik) == Nacisniecie::Pominiete) {
+    powiedzOPominieciu(przebieg_.nacisnij(znacznik));
+}
+
+void Form1::Command1_Polecenie(ChwilaPolecenia chwila) {
+    powiedzOPominieciu(przebieg_.nacisnij(chwila));
+}
+
+void Form1::powiedzOPominieciu(Nacisniecie wynik) {
+    if (wynik == Nacisniecie::Pominiete) {
         komunikat(this, QStringLiteral(
                             u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
+    }
+}
+
+void Form1::wykonajPolecenie(Polecenie polecenie, std::optional<ChwilaPolecenia> chwila) {
+    switch (polecenie) {
+    case Polecenie::Zapis:
+        if (chwila) {
+            Command1_Polecenie(*chwila);
+        } else {
+            Command1_Click();
+        }
+        break;
+    case Polecenie::Zatrzymaj:
+        Command2_Click();
+        break;
+    case Polecenie::Pokaz:
+        if (isMinimized()) {
+            showNormal();
+        }
+        show();
+        raise();
+        activateWindow();
+        break;
     }
 }
 
@@ -692,6 +750,22 @@ void Form1::mnu_pomoc_Click() {
         },
         this)
         ->pokaz(plikPomocy_);
+}
+
+void Form1::ustawSkrotGlobalny(SkrotGlobalny* skrot) {
+    skrotGlobalny_ = skrot;
+    mnuSkrotGlobalny_->setEnabled(skrot != nullptr);
+    if (skrot) {
+        connect(skrot, &SkrotGlobalny::nacisniety, this, &Form1::Command1_Click);
+    }
+}
+
+void Form1::mnuSkrotGlobalny_Click() {
+    if (!skrotGlobalny_) {
+        return;
+    }
+    pokazJedno<FrmSkrot>(
+        frmSkrot_, [this] { return new FrmSkrot(*skrotGlobalny_); }, this);
 }
 
 void Form1::mnu_about_Click() {

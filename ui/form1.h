@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/polecenia.h"
 #include "przebieg/przebieg.h"
 
 #include <QMainWindow>
@@ -19,6 +20,8 @@ class FrmAbout;
 class FrmOptions;
 class FrmWykres;
 class FrmDuzy;
+class FrmSkrot;
+class SkrotGlobalny;
 class ListaZapisow;
 class PodgladPomocy;
 class PrzyciskNatychmiastowy;
@@ -45,7 +48,13 @@ public:
     const QString& PlikPomocy() const { return plikPomocy_; }
 
     void Command1_Click(std::optional<czasomer::ZnacznikZdarzenia> znacznik = std::nullopt);
+    // A press sent from another process, at the moment it read there.
+    void Command1_Polecenie(czasomer::ChwilaPolecenia chwila);
     void Command2_Click();
+    // What another process asks: a press (at its moment when it sent one),
+    // a stop, the window shown and raised.
+    void wykonajPolecenie(czasomer::ui::Polecenie polecenie,
+                          std::optional<czasomer::ChwilaPolecenia> chwila);
     void Command4_Click();
     void Zapis_Click();
     // Sets the clock and, while a run is timed, the elapsed time, then aims
@@ -63,6 +72,10 @@ public:
     void mnuDuzy_Click();
     void mnuCzasDocelowy_Click();
     std::optional<std::int32_t> czasDocelowy() const { return czasDocelowy_; }
+    // The global shortcut that "Skrót globalny…" chooses; the item is greyed
+    // out until the program gives the window one.
+    void ustawSkrotGlobalny(SkrotGlobalny* skrot);
+    void mnuSkrotGlobalny_Click();
     // "Edycja": take back, do again, delete the record at the list's cursor
     // line (the latest when the list has not the focus), edit its note.
     void mnuCofnij_Click();
@@ -103,6 +116,7 @@ private:
     // focus, and the warning goes when writing works again.
     void pokazStanDziennika();
     static void ustawTekst(QLabel* etykieta, const std::string& tekst);
+    void powiedzOPominieciu(Nacisniecie wynik);
 
     Przebieg przebieg_;
     QString plikPomocy_;
@@ -128,6 +142,11 @@ private:
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmWykres> frmWykres_;
     QPointer<FrmDuzy> frmDuzy_;
+    QPointer<FrmSkrot> frmSkrot_;
+    QPointer<SkrotGlobalny> skrotGlobalny_;
+    QAction* mnuSkrotGlobalny_ = nullptr;
+    // The control that had the keyboard when a menu opened.
+    QPointer<QWidget> przedMenu_;
     std::optional<std::int32_t> czasDocelowy_;
     // The elapsed time the last tick showed.
     double pokazanyCzas_ = 0;

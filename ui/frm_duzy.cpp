@@ -1,6 +1,7 @@
 #include "frm_duzy.h"
 
 #include "core/formatowanie.h"
+#include "platform/klawiatura_x11.h"
 #include "platform/platforma.h"
 #include "platform/przycisk.h"
 
@@ -342,7 +343,7 @@ void FrmDuzy::keyPressEvent(QKeyEvent* zdarzenie) {
          modyfikatory == Qt::NoModifier) ||
         (klawisz == Qt::Key_S && modyfikatory == Qt::AltModifier);
     if (naciska) {
-        if (!zdarzenie->isAutoRepeat()) { // a key held down is one press
+        if (!powtorzenieKlawisza(*zdarzenie)) { // a key held down is one press
             emit nacisniety(znacznikZdarzenia(*zdarzenie));
         }
         return;

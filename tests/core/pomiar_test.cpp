@@ -232,6 +232,32 @@ TEST(ChwilaZdarzenia, MapsTheServerMillisecondsOntoTheMonotonicClock) {
               Chwila(std::chrono::milliseconds((1ll << 32) - 10)));
 }
 
+// A press from the command line counts at the moment its process read, when
+// that is at most two seconds old and not ahead of the clock.
+TEST(ChwilaPolecenia, CountsWhenNotInTheFutureAndAtMostTwoSecondsOld) {
+    struct Przypadek {
+        double wyslana, obsluzona;
+        std::optional<double> chwila;
+    };
+    for (const Przypadek p :
+         {Przypadek{102.25, 102.257, 102.25}, Przypadek{100.0, 102.0, 100.0},
+          Przypadek{100.0, 102.001, std::nullopt}, Przypadek{102.5, 102.4999, std::nullopt}}) {
+        SCOPED_TRACE(p.wyslana);
+        testy::ZegarSkryptowy zegar;
+        Pomiar pomiar(zegar.zrodlo());
+        zegar.odczyt(36000.0, 99.0);
+        pomiar.StartZapis();
+        zegar.odczyt(36000.0 + p.obsluzona - 99.0, p.obsluzona);
+        EXPECT_EQ(pomiar.StartZapis(ChwilaPolecenia{testy::chwila(p.wyslana)}),
+                  Nacisniecie::Miedzyczas);
+        const double chwila = p.chwila.value_or(p.obsluzona);
+        EXPECT_EQ(pomiar.Szczegoly().back().chwilaNs,
+                  testy::chwila(chwila).time_since_epoch().count());
+        EXPECT_EQ(pomiar.Interwaly()[1], static_cast<float>(chwila - 99.0));
+        EXPECT_EQ(pomiar.Czasy()[1], static_cast<float>(36000.0 + chwila - 99.0));
+    }
+}
+
 TEST(PomiarPelny, PressOnAFullStoreChangesNothing) {
     float teraz = 0.0f;
     Pomiar pomiar([&teraz] {

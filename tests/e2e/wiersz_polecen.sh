@@ -17,6 +17,9 @@ for opcja in --help -h; do
     check "$opcja ends with 0" test $? -eq 0
     check "$opcja is in Polish" grep -q "Sposób użycia" "$tmp/wyjscie"
     check "$opcja names --version" grep -q -- "--version  Wyświetla wersję programu" "$tmp/wyjscie"
+    for polecenie in --zapis --zatrzymaj --pokaz; do
+        check "$opcja names $polecenie" grep -q -- "^ *$polecenie  " "$tmp/wyjscie"
+    done
 done
 for opcja in --version -v; do
     bez_ekranu "$program" "$opcja" >"$tmp/wyjscie" 2>"$tmp/bledy"
@@ -29,9 +32,23 @@ for opcja in --bogus -x; do
     kod=$?
     check "$opcja: exit status 2 ($kod)" test "$kod" -eq 2
     check "$opcja: named on standard error" grep -q -- "nieznana opcja „$opcja”" "$tmp/bledy"
-    check "$opcja: the usage follows" grep -q "^Użycie: czasomer \[--help\] \[--version\]$" "$tmp/bledy"
+    check "$opcja: the usage follows" \
+        grep -q "^Użycie: czasomer \[--help\] \[--version\] \[--zapis | --zatrzymaj | --pokaz\]$" "$tmp/bledy"
     check "$opcja: nothing on standard output" test ! -s "$tmp/wyjscie"
 done
+# A press or a stop goes to the running copy over the session bus; with no
+# bus, no copy runs.
+bez_ekranu DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/brak-szyny" "$program" --zatrzymaj \
+    >"$tmp/wyjscie" 2>"$tmp/bledy"
+kod=$?
+check "--zatrzymaj with no copy running: exit status 1 ($kod)" test "$kod" -eq 1
+check "--zatrzymaj with no copy running: said in Polish" \
+    grep -q "^czasomer: program nie działa; nie ma pomiaru do zatrzymania.$" "$tmp/bledy"
+bez_ekranu "$program" --zapis --zatrzymaj >"$tmp/wyjscie" 2>"$tmp/bledy"
+kod=$?
+check "two actions at once: exit status 2 ($kod)" test "$kod" -eq 2
+check "two actions at once: said in Polish" grep -q "podaj tylko jedną z opcji" "$tmp/bledy"
+
 # Qt's own options still reach the windows: -platform and its value.
 QT_QPA_PLATFORM=offscreen "$program" -platform offscreen --version >"$tmp/wyjscie" 2>"$tmp/bledy"
 check "Qt's -platform is let through" test "$(cat "$tmp/wyjscie")" = "czasomer 1.2.4"

@@ -12,22 +12,28 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$tmp/stage/usr" >/dev/null
-for f in bin/czasomer share/czasomer/czasomer.html share/applications/czasomer.desktop \
+for f in bin/czasomer share/czasomer/czasomer.html share/applications/example.kwadrans.czasomer.desktop \
          share/icons/hicolor/scalable/apps/czasomer.svg; do
     [ -e "$tmp/stage/usr/$f" ] || fail "not installed: $f"
 done
 [ -x "$tmp/stage/usr/bin/czasomer" ] || fail "the program is not executable"
-desktop-file-validate "$tmp/stage/usr/share/applications/czasomer.desktop" ||
+desktop-file-validate "$tmp/stage/usr/share/applications/example.kwadrans.czasomer.desktop" ||
     fail "desktop-file-validate rejects the .desktop file"
-grep -qx 'Exec=czasomer' "$tmp/stage/usr/share/applications/czasomer.desktop" ||
+grep -qx 'Exec=czasomer' "$tmp/stage/usr/share/applications/example.kwadrans.czasomer.desktop" ||
     fail "the .desktop file does not start the installed program"
-grep -qx 'Icon=czasomer' "$tmp/stage/usr/share/applications/czasomer.desktop" ||
+grep -qx 'Icon=czasomer' "$tmp/stage/usr/share/applications/example.kwadrans.czasomer.desktop" ||
     fail "the .desktop file names another icon"
+# A launcher's menu offers a split and a stop, sent to the running copy.
+for akcja in zapis zatrzymaj; do
+    sed -n "/^\[Desktop Action $akcja\]/,/^\[/p" \
+        "$tmp/stage/usr/share/applications/example.kwadrans.czasomer.desktop" |
+        grep -qx "Exec=czasomer --$akcja" || fail "the .desktop file lacks the action $akcja"
+done
 metainfo=$tmp/stage/usr/share/metainfo/example.kwadrans.czasomer.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream metainfo installed"
 appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 ||
     { cat "$tmp/appstream.log"; fail "appstreamcli rejects the metainfo"; }
-grep -q '<launchable type="desktop-id">czasomer.desktop</launchable>' "$metainfo" ||
+grep -q '<launchable type="desktop-id">example.kwadrans.czasomer.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not name the .desktop file"
 grep -q '<release version="1.2.4"' "$metainfo" || fail "the metainfo lacks release 1.2.4"
 zcat "$tmp/stage/usr/share/man/pl/man1/czasomer.1.gz" | grep -q '^\.SH NAZWA' ||
@@ -37,7 +43,7 @@ zcat "$tmp/stage/usr/share/man/pl/man1/czasomer.1.gz" | grep -q '^\.SH NAZWA' ||
 (cd "$build" && cpack -G DEB -B "$tmp/pakiet" >/dev/null) || fail "cpack could not build the package"
 deb=$(ls "$tmp"/pakiet/*.deb)
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/czasomer ./usr/share/czasomer/czasomer.html ./usr/share/applications/czasomer.desktop; do
+for f in ./usr/bin/czasomer ./usr/share/czasomer/czasomer.html ./usr/share/applications/example.kwadrans.czasomer.desktop; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"

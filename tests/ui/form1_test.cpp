@@ -768,6 +768,7 @@ private slots:
                                        QStringLiteral(u"W&ykres międzyczasów\tCtrl+W"),
                                        QStringLiteral(u"&Duży wyświetlacz\tF11"),
                                        QStringLiteral(u"&Czas docelowy…\t"),
+                                       QStringLiteral(u"&Skrót globalny…\t"),
                                        QStringLiteral(u"&Wyjście\tCtrl+X")}));
         pozycje.clear();
         for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()) {
@@ -775,6 +776,25 @@ private slots:
         }
         QCOMPARE(pozycje,
                  (QStringList{QStringLiteral("&Pomoc\t"), QStringLiteral("&O Czasomerze\t")}));
+    }
+
+    // Esc in a menu opened by its access key leaves the menu bar holding the
+    // keyboard; the next Enter must record a split, not open "Plik".
+    void aMenuClosedWithEscGivesTheKeyboardBackToTheButton() {
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        auto* start = kontrolka<QPushButton>("Command1");
+        start->setFocus();
+        for (const Qt::Key klawisz : {Qt::Key_L, Qt::Key_C}) {
+            const auto przed = okno->pomiar().IloscCzasow();
+            QTest::keyClick(okno->windowHandle(), klawisz, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTRY_COMPARE(QApplication::focusWidget(), start);
+            QTest::keyClick(okno->windowHandle(), Qt::Key_Return);
+            QVERIFY(QApplication::activePopupWidget() == nullptr);
+            QCOMPARE(okno->pomiar().IloscCzasow(), przed + 1);
+        }
     }
 
     void theTimerTicksOnItsOwn() {

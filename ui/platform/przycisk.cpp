@@ -1,5 +1,6 @@
 #include "przycisk.h"
 
+#include "klawiatura_x11.h"
 #include "platforma.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
         if (zdarzenie->type() == QEvent::ShortcutOverride) {
             const auto* klawisz = static_cast<const QKeyEvent*>(zdarzenie);
             znacznik = znacznikZdarzenia(*klawisz);
-            powtorzenie = klawisz->isAutoRepeat();
+            powtorzenie = powtorzenieKlawisza(*klawisz);
         }
         return QObject::eventFilter(obiekt, zdarzenie);
     }
@@ -126,25 +127,35 @@ void PrzyciskNatychmiastowy::mouseReleaseEvent(QMouseEvent* zdarzenie) {
     }
 }
 
+// Whether a key repeats is told by the key's own down state, not by Qt's
+// guess from equal timestamps, which takes two quick presses for one.
 void PrzyciskNatychmiastowy::keyPressEvent(QKeyEvent* zdarzenie) {
     if (toEnter(*zdarzenie)) {
-        if (!zdarzenie->isAutoRepeat()) {
+        if (!powtorzenieKlawisza(*zdarzenie)) {
             kliknijTeraz(znacznikZdarzenia(*zdarzenie));
         }
         return;
     }
-    if (zdarzenie->key() == Qt::Key_Space && !zdarzenie->isAutoRepeat()) {
-        znacznik_ = znacznikZdarzenia(*zdarzenie);
+    if (zdarzenie->key() == Qt::Key_Space) {
+        if (!powtorzenieKlawisza(*zdarzenie)) {
+            znacznikSpacji_ = znacznikZdarzenia(*zdarzenie);
+            setDown(true);
+        }
+        return;
     }
     QPushButton::keyPressEvent(zdarzenie);
 }
 
 void PrzyciskNatychmiastowy::keyReleaseEvent(QKeyEvent* zdarzenie) {
     // Space clicks when it is released; the click carries its press.
-    QPushButton::keyReleaseEvent(zdarzenie);
-    if (zdarzenie->key() == Qt::Key_Space && !zdarzenie->isAutoRepeat()) {
-        znacznik_.reset();
+    if (zdarzenie->key() == Qt::Key_Space) {
+        if (!powtorzenieKlawisza(*zdarzenie) && isDown()) {
+            setDown(false);
+            kliknijTeraz(znacznikSpacji_);
+        }
+        return;
     }
+    QPushButton::keyReleaseEvent(zdarzenie);
 }
 
 } // namespace czasomer::ui

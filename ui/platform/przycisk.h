@@ -48,6 +48,8 @@ private:
 
     // The press behind the click under way.
     std::optional<ZnacznikZdarzenia> znacznik_;
+    // The press of the space bar that is down.
+    std::optional<ZnacznikZdarzenia> znacznikSpacji_;
     bool staly_ = false;
 };
 

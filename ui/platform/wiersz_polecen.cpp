@@ -1,6 +1,7 @@
 #include "wiersz_polecen.h"
 
 #include "platforma.h"
+#include "polecenia.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -65,9 +66,13 @@ QString polskiBlad(const QCommandLineParser& parser) {
     return QStringLiteral(u"brak wartości opcji (%1)").arg(parser.errorText());
 }
 
+constexpr const char* Uzycie =
+    "Użycie: czasomer [--help] [--version] [--zapis | --zatrzymaj | --pokaz]\n";
+
 } // namespace
 
-std::optional<int> przedOknami(int argc, char** argv) {
+PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
+    PrzedOknami wynik;
     {
         QCoreApplication aplikacja(argc, argv);
         QCoreApplication::setApplicationName(tytulProgramu());
@@ -82,8 +87,23 @@ std::optional<int> przedOknami(int argc, char** argv) {
         const QCommandLineOption wersja(
             {QStringLiteral("v"), QStringLiteral("version")},
             QStringLiteral(u"Wyświetla wersję programu i kończy pracę."));
+        const QCommandLineOption zapis(
+            QStringLiteral("zapis"),
+            QStringLiteral(u"Naciska „Start / Zapis” w działającym programie (w chwili "
+                           u"wywołania); gdy program nie działa, uruchamia go i rozpoczyna "
+                           u"pomiar."));
+        const QCommandLineOption zatrzymaj(
+            QStringLiteral("zatrzymaj"),
+            QStringLiteral(u"Zatrzymuje pomiar w działającym programie."));
+        const QCommandLineOption pokaz(
+            QStringLiteral("pokaz"),
+            QStringLiteral(u"Pokazuje okno działającego programu; gdy program nie działa, "
+                           u"uruchamia go."));
         parser.addOption(pomoc);
         parser.addOption(wersja);
+        parser.addOption(zapis);
+        parser.addOption(zatrzymaj);
+        parser.addOption(pokaz);
         // Qt's own options (-platform xcb, -reverse, ...) are the windows'
         // business: known here only to be let through.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -101,26 +121,54 @@ std::optional<int> przedOknami(int argc, char** argv) {
             parser.addOption(qt);
         }
         if (!parser.parse(QCoreApplication::arguments())) {
-            std::fprintf(stderr, "czasomer: %s\nUżycie: czasomer [--help] [--version]\n",
-                         qPrintable(polskiBlad(parser)));
-            return 2;
+            std::fprintf(stderr, "czasomer: %s\n%s", qPrintable(polskiBlad(parser)), Uzycie);
+            wynik.koniec = 2;
+            return wynik;
         }
         if (parser.isSet(pomoc)) {
             std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-            return 0;
+            wynik.koniec = 0;
+            return wynik;
         }
         if (parser.isSet(wersja)) {
             std::printf("%s %s\n", qPrintable(tytulProgramu()), qPrintable(wersjaProgramu()));
-            return 0;
+            wynik.koniec = 0;
+            return wynik;
+        }
+        const int polecen =
+            int(parser.isSet(zapis)) + int(parser.isSet(zatrzymaj)) + int(parser.isSet(pokaz));
+        if (polecen > 1) {
+            std::fprintf(stderr,
+                         "czasomer: podaj tylko jedną z opcji --zapis, --zatrzymaj, "
+                         "--pokaz\n%s",
+                         Uzycie);
+            wynik.koniec = 2;
+            return wynik;
+        }
+        if (polecen == 1) {
+            const Polecenie polecenie = parser.isSet(zapis)       ? Polecenie::Zapis
+                                        : parser.isSet(zatrzymaj) ? Polecenie::Zatrzymaj
+                                                                  : Polecenie::Pokaz;
+            if (const auto przyjete = wyslijPolecenie(polecenie, ChwilaPolecenia{wywolanie})) {
+                wynik.koniec = *przyjete ? 0 : 1;
+                return wynik;
+            }
+            if (polecenie == Polecenie::Zatrzymaj) {
+                std::fputs("czasomer: program nie działa; nie ma pomiaru do zatrzymania.\n",
+                           stderr);
+                wynik.koniec = 1;
+                return wynik;
+            }
+            wynik.nacisnij = polecenie == Polecenie::Zapis;
         }
     }
     if (potrzebaEkranu() && !maX11() && !maWayland()) {
         std::fputs("czasomer: nie można połączyć się z ekranem; ustaw zmienną DISPLAY (X11) "
                    "lub WAYLAND_DISPLAY (Wayland) i uruchom program w sesji graficznej.\n",
                    stderr);
-        return 1;
+        wynik.koniec = 1;
     }
-    return std::nullopt;
+    return wynik;
 }
 
 void poOtwarciuEkranu() {

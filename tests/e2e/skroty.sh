@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Presses from anywhere, on the real program: the global shortcut pressed
+# through XTest while another client's window has the focus, a combination
+# that another client holds, quick presses of Space and Enter, presses and a
+# stop from the command line, a second copy beside the first, and the desktop
+# portal's shortcut (a stand-in portal on the bus): see skroty.py.
+# Everything runs on an X server and a session bus of its own.
+#   tests/e2e/skroty.sh PROGRAM KLIENT_X11
+set -uo pipefail
+program=$(readlink -f "$1")
+klient=$(readlink -f "$2")
+tu=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+export HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 numer <&3 || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$numer" PROGRAM=$program KLIENT=$klient TU=$tu LANG=C.UTF-8
+dbus-run-session -- /usr/bin/python3 "$tu/skroty.py" 2> >(grep -v "Failed to set fd limit" >&2)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/zegar.h"
+
+#include <QKeyCombination>
+
+#include <functional>
+
+class QKeyEvent;
+
+namespace czasomer::ui {
+
+// Whether a key event repeats a key held down. On X11 the server is asked to
+// tell a held key by its down state (XKB's detectable auto-repeat), and each
+// key's state is followed here, so that two real presses are always two,
+// however close; elsewhere the window system's own flag tells.
+bool powtorzenieKlawisza(const QKeyEvent& zdarzenie);
+
+// A key combination grabbed on every X11 screen, for every state of the lock
+// keys (Caps Lock, Num Lock, Scroll Lock), so that it reaches the program
+// whichever window has the focus. A key held down is one press; the press
+// carries the X event's timestamp. One combination at a time.
+enum class ChwytX11 {
+    Chwycony,    // grabbed
+    Zajety,      // another program holds it
+    BezKlawisza, // no key of the keyboard gives it
+    BezX11       // the program does not run on X11
+};
+ChwytX11 chwycX11(QKeyCombination kombinacja, std::function<void(ZnacznikZdarzenia)> nacisniety);
+void puscX11();
+
+} // namespace czasomer::ui

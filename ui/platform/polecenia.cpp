@@ -1,0 +1,145 @@
+#include "polecenia.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+
+#include <chrono>
+#include <cstdio>
+
+namespace czasomer::ui {
+
+namespace {
+
+const QString Interfejs = QStringLiteral("org.freedesktop.Application");
+// The key of the sender's moment in the call's platform data: nanoseconds of
+// the monotonic clock.
+const QString KluczChwili = QStringLiteral("czasomer-chwila-ns");
+
+QString sciezkaObiektu() {
+    return u'/' + identyfikatorPulpitu().replace(u'.', u'/');
+}
+
+std::optional<Polecenie> polecenieONazwie(const QString& nazwa) {
+    if (nazwa == QLatin1String("zapis")) {
+        return Polecenie::Zapis;
+    }
+    if (nazwa == QLatin1String("zatrzymaj")) {
+        return Polecenie::Zatrzymaj;
+    }
+    if (nazwa == QLatin1String("pokaz")) {
+        return Polecenie::Pokaz;
+    }
+    return std::nullopt;
+}
+
+QString nazwaPolecenia(Polecenie polecenie) {
+    switch (polecenie) {
+    case Polecenie::Zapis:
+        return QStringLiteral("zapis");
+    case Polecenie::Zatrzymaj:
+        return QStringLiteral("zatrzymaj");
+    case Polecenie::Pokaz:
+        break;
+    }
+    return QStringLiteral("pokaz");
+}
+
+std::optional<ChwilaPolecenia> chwilaZDanych(const QVariantMap& dane) {
+    const QVariant ns = dane.value(KluczChwili);
+    bool liczba = false;
+    const qlonglong wartosc = ns.toLongLong(&liczba);
+    if (!liczba) {
+        return std::nullopt;
+    }
+    return ChwilaPolecenia{Chwila(std::chrono::nanoseconds(wartosc))};
+}
+
+} // namespace
+
+QString identyfikatorPulpitu() {
+    return QStringLiteral("example.kwadrans.czasomer");
+}
+
+SerwerPolecen::SerwerPolecen(QObject* rodzic) : QObject(rodzic) {
+    QDBusConnection szyna = QDBusConnection::sessionBus();
+    if (!szyna.isConnected()) {
+        return;
+    }
+    // The object first, so that no call finds the name without it.
+    if (!szyna.registerObject(sciezkaObiektu(), this, QDBusConnection::ExportScriptableSlots)) {
+        return;
+    }
+    wlasciciel_ =
+        szyna.interface()
+            ->registerService(identyfikatorPulpitu(), QDBusConnectionInterface::DontQueueService,
+                              QDBusConnectionInterface::DontAllowReplacement)
+            .value() == QDBusConnectionInterface::ServiceRegistered;
+    if (!wlasciciel_) {
+        szyna.unregisterObject(sciezkaObiektu());
+    }
+}
+
+SerwerPolecen::~SerwerPolecen() {
+    if (wlasciciel_) {
+        QDBusConnection szyna = QDBusConnection::sessionBus();
+        szyna.unregisterService(identyfikatorPulpitu());
+        szyna.unregisterObject(sciezkaObiektu());
+    }
+}
+
+void SerwerPolecen::Activate(const QVariantMap& dane) {
+    emit polecenie(Polecenie::Pokaz, chwilaZDanych(dane));
+}
+
+void SerwerPolecen::Open(const QStringList& /*adresy*/, const QVariantMap& dane) {
+    emit polecenie(Polecenie::Pokaz, chwilaZDanych(dane));
+}
+
+void SerwerPolecen::ActivateAction(const QString& nazwa, const QVariantList& /*parametry*/,
+                                   const QVariantMap& dane) {
+    const auto rozpoznane = polecenieONazwie(nazwa);
+    if (!rozpoznane) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral(u"Nieznane polecenie „%1”.").arg(nazwa));
+        return;
+    }
+    emit polecenie(*rozpoznane, chwilaZDanych(dane));
+}
+
+std::optional<bool> wyslijPolecenie(Polecenie polecenie, ChwilaPolecenia chwila) {
+    // A connection of its own, closed before the windows (if any) open theirs.
+    const QString nazwaPolaczenia = QStringLiteral("czasomer-polecenie");
+    std::optional<bool> wynik;
+    {
+        QDBusConnection szyna =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, nazwaPolaczenia);
+        if (szyna.isConnected()) {
+            QDBusMessage wywolanie =
+                QDBusMessage::createMethodCall(identyfikatorPulpitu(), sciezkaObiektu(), Interfejs,
+                                               QStringLiteral("ActivateAction"));
+            const QVariantMap dane{
+                {KluczChwili, QVariant::fromValue<qlonglong>(chwila.chwila.time_since_epoch() /
+                                                             std::chrono::nanoseconds(1))}};
+            wywolanie << nazwaPolecenia(polecenie) << QVariantList() << dane;
+            // No copy means no owner: the bus answers at once, and starts none.
+            wywolanie.setAutoStartService(false);
+            const QDBusMessage odpowiedz = szyna.call(wywolanie, QDBus::Block, 10000);
+            if (odpowiedz.type() == QDBusMessage::ReplyMessage) {
+                wynik = true;
+            } else if (odpowiedz.errorName() !=
+                           QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") &&
+                       odpowiedz.errorName() !=
+                           QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+                std::fprintf(stderr, "czasomer: działający program nie przyjął polecenia: %s\n",
+                             qPrintable(odpowiedz.errorMessage()));
+                wynik = false;
+            }
+        }
+    }
+    QDBusConnection::disconnectFromBus(nazwaPolaczenia);
+    return wynik;
+}
+
+} // namespace czasomer::ui
