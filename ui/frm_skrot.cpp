@@ -11,7 +11,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace czasomer::ui {
+
+namespace {
+
+// The field tells its sequence only once it stops waiting for more keys; a
+// shortcut is one combination, taken as soon as it is typed.
+class PoleKombinacji : public QKeySequenceEdit {
+public:
+    PoleKombinacji(const QKeySequence& kombinacja, QWidget* rodzic,
+                   std::function<void(const QKeySequence&)> nagrano)
+        : QKeySequenceEdit(kombinacja, rodzic), nagrano_(std::move(nagrano)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* zdarzenie) override {
+        QKeySequenceEdit::keyPressEvent(zdarzenie);
+        nagrano_(keySequence());
+    }
+
+private:
+    std::function<void(const QKeySequence&)> nagrano_;
+};
+
+} // namespace
 
 FrmSkrot::FrmSkrot(SkrotGlobalny& skrot, QWidget* rodzic)
     : QWidget(rodzic), skrot_(skrot), poprzedni_(skrot.kombinacja()) {
@@ -25,7 +49,8 @@ FrmSkrot::FrmSkrot(SkrotGlobalny& skrot, QWidget* rodzic)
                        u"dowolne okno.\nKliknij pole i naciśnij nową kombinację:"),
         this);
     uklad->addWidget(opis);
-    kombinacja_ = new QKeySequenceEdit(skrot_.kombinacja(), this);
+    kombinacja_ = new PoleKombinacji(skrot_.kombinacja(), this,
+                                     [this](const QKeySequence& k) { nagrano(k); });
     kombinacja_->setObjectName(QStringLiteral("Kombinacja"));
     kombinacja_->setAccessibleName(QStringLiteral(u"Kombinacja klawiszy"));
     opis->setBuddy(kombinacja_);
@@ -60,8 +85,8 @@ FrmSkrot::FrmSkrot(SkrotGlobalny& skrot, QWidget* rodzic)
 
 void FrmSkrot::nagrano(const QKeySequence& sekwencja) {
     const QKeySequence pierwsza = pierwszaKombinacja(sekwencja);
-    if (pierwsza.isEmpty()) {
-        return; // a modifier alone, or the field emptied
+    if (pierwsza.isEmpty() || pierwsza == skrot_.kombinacja()) {
+        return; // a modifier alone, the field emptied, or taken already
     }
     if (pierwsza != sekwencja) {
         const QSignalBlocker cisza(kombinacja_);

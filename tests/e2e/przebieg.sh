@@ -13,6 +13,8 @@ mkdir -p "$zrzuty"
 tmp=$(mktemp -d)
 # A home of its own: the program keeps its journal under it.
 export HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia
+# No session bus: the copy under test takes no name and answers no other copy.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny
 mkdir -p "$HOME"
 dzienniki=$XDG_STATE_HOME/czasomer
 xvfb_pid=""

@@ -15,6 +15,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR=$tmp/run HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia
+# No session bus: the copy under test takes no name and answers no other copy.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 # shellcheck source=wspolne.sh

@@ -8,6 +8,8 @@ program=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_STATE_HOME=$tmp/stan XDG_CONFIG_HOME=$tmp/ustawienia
+# No session bus: no copy runs.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny
 # shellcheck source=wspolne.sh
 . "$(dirname "$0")/wspolne.sh"
 bez_ekranu() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
@@ -38,8 +40,7 @@ for opcja in --bogus -x; do
 done
 # A press or a stop goes to the running copy over the session bus; with no
 # bus, no copy runs.
-bez_ekranu DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/brak-szyny" "$program" --zatrzymaj \
-    >"$tmp/wyjscie" 2>"$tmp/bledy"
+bez_ekranu "$program" --zatrzymaj >"$tmp/wyjscie" 2>"$tmp/bledy"
 kod=$?
 check "--zatrzymaj with no copy running: exit status 1 ($kod)" test "$kod" -eq 1
 check "--zatrzymaj with no copy running: said in Polish" \
