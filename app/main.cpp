@@ -11,11 +11,33 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The moment the user called the program: read by the program that starts
+// this one before its libraries loaded (see start.cpp), or now.
+std::chrono::steady_clock::time_point chwilaWywolania() {
+    const auto teraz = std::chrono::steady_clock::now();
+    const char* tekst = std::getenv("CZASOMER_CHWILA_WYWOLANIA");
+    if (!tekst) {
+        return teraz;
+    }
+    char* koniec = nullptr;
+    const long long ns = std::strtoll(tekst, &koniec, 10);
+    const bool liczba = *tekst != '\0' && *koniec == '\0';
+    // Not handed on to the programs this one starts.
+    unsetenv("CZASOMER_CHWILA_WYWOLANIA");
+    const std::chrono::steady_clock::time_point chwila{std::chrono::nanoseconds(ns)};
+    return liczba && chwila <= teraz ? chwila : teraz;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The moment of a press sent from the command line is the moment it was
     // typed, not the moment the program had loaded.
-    const auto wywolanie = std::chrono::steady_clock::now();
+    const auto wywolanie = chwilaWywolania();
     czasomer::ui::przechwycSygnaly();
     const auto start = czasomer::ui::przedOknami(argc, argv, wywolanie);
     if (start.koniec) {

@@ -4,10 +4,10 @@
 //                                          until standard input closes
 //   czasomer_klient_x11 skrot N MS         presses Ctrl+Alt+Space N times through
 //                                          XTest, MS milliseconds apart, Num Lock on
-//                                          for the second half; for each press
-//                                          prints the monotonic clock in nanoseconds
-//                                          just before its key went down and once
-//                                          the server had handled it
+//                                          for the second half
+//   czasomer_klient_x11 alts N MS          presses Alt+S N times, MS milliseconds apart
+// For each press both print the monotonic clock in nanoseconds just before its
+// key went down and once the server had handled it, and whether Num Lock was on.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -49,23 +49,29 @@ int chwyc(Display* ekran) {
     return 0;
 }
 
-int skrot(Display* ekran, int ile, int odstepMs) {
+int naciskaj(Display* ekran, int ile, int odstepMs, bool globalny) {
+    const KeySym modyfikator = globalny ? XK_Control_L : XK_Alt_L;
+    const KeySym glowny = globalny ? XK_space : XK_s;
     for (int i = 0; i < ile; ++i) {
-        if (i == ile / 2 && !numLock(ekran)) {
+        if (globalny && i == ile / 2 && !numLock(ekran)) {
             klawisz(ekran, XK_Num_Lock, true);
             klawisz(ekran, XK_Num_Lock, false);
             XSync(ekran, False);
         }
-        klawisz(ekran, XK_Control_L, true);
-        klawisz(ekran, XK_Alt_L, true);
+        klawisz(ekran, modyfikator, true);
+        if (globalny) {
+            klawisz(ekran, XK_Alt_L, true);
+        }
         XSync(ekran, False);
         const long long przed = teraz();
-        klawisz(ekran, XK_space, true);
+        klawisz(ekran, glowny, true);
         XSync(ekran, False);
         const long long po = teraz();
-        klawisz(ekran, XK_space, false);
-        klawisz(ekran, XK_Alt_L, false);
-        klawisz(ekran, XK_Control_L, false);
+        klawisz(ekran, glowny, false);
+        if (globalny) {
+            klawisz(ekran, XK_Alt_L, false);
+        }
+        klawisz(ekran, modyfikator, false);
         XSync(ekran, False);
         std::printf("%lld %lld %d\n", przed, po, numLock(ekran) ? 1 : 0);
         std::fflush(stdout);
@@ -85,9 +91,10 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "chwyc") == 0) {
         return chwyc(ekran);
     }
-    if (argc == 4 && std::strcmp(argv[1], "skrot") == 0) {
-        return skrot(ekran, std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && (std::strcmp(argv[1], "skrot") == 0 || std::strcmp(argv[1], "alts") == 0)) {
+        return naciskaj(ekran, std::atoi(argv[2]), std::atoi(argv[3]),
+                        std::strcmp(argv[1], "skrot") == 0);
     }
-    std::fputs("usage: czasomer_klient_x11 chwyc | skrot N MS\n", stderr);
+    std::fputs("usage: czasomer_klient_x11 chwyc | skrot N MS | alts N MS\n", stderr);
     return 2;
 }

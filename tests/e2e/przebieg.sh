@@ -497,6 +497,7 @@ przebieg_folderu() { # how: installed | undecodable
     fi
     mkdir -p "$bin"
     cp "$program" "$bin/czasomer"
+    cp "$(dirname "$program")/czasomer-okna" "$bin/czasomer-okna"
     glowne=""
     (cd "$dom" && HOME=$dom XDG_STATE_HOME=$dom/stan LANG=en_US.UTF-8 exec "${uzytkownik[@]}" "$bin/czasomer") \
         >>"$tmp/folder.log" 2>&1 &

@@ -17,6 +17,10 @@ for f in bin/czasomer share/czasomer/czasomer.html share/applications/example.kw
     [ -e "$tmp/stage/usr/$f" ] || fail "not installed: $f"
 done
 [ -x "$tmp/stage/usr/bin/czasomer" ] || fail "the program is not executable"
+[ -x "$tmp/stage/usr/libexec/czasomer/czasomer-okna" ] || fail "the window program is not installed"
+# What the user calls finds the window program where the installation put it.
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$tmp/stage/usr/bin/czasomer" --version)" = "czasomer 1.2.4" ] ||
+    fail "the installed program does not start its window program"
 desktop-file-validate "$tmp/stage/usr/share/applications/example.kwadrans.czasomer.desktop" ||
     fail "desktop-file-validate rejects the .desktop file"
 grep -qx 'Exec=czasomer' "$tmp/stage/usr/share/applications/example.kwadrans.czasomer.desktop" ||
@@ -43,7 +47,8 @@ zcat "$tmp/stage/usr/share/man/pl/man1/czasomer.1.gz" | grep -q '^\.SH NAZWA' ||
 (cd "$build" && cpack -G DEB -B "$tmp/pakiet" >/dev/null) || fail "cpack could not build the package"
 deb=$(ls "$tmp"/pakiet/*.deb)
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/czasomer ./usr/share/czasomer/czasomer.html ./usr/share/applications/example.kwadrans.czasomer.desktop; do
+for f in ./usr/bin/czasomer ./usr/libexec/czasomer/czasomer-okna ./usr/share/czasomer/czasomer.html \
+         ./usr/share/applications/example.kwadrans.czasomer.desktop; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"

@@ -137,9 +137,15 @@ QString sciezkaPomocy() {
     const QString nazwa = QStringLiteral("czasomer.html");
     const QDir program(folderProgramu());
     const QString obok = program.filePath(nazwa);
-    const QString zainstalowany =
-        QDir::cleanPath(program.filePath(QStringLiteral("../share/czasomer/")) + u'/' + nazwa);
-    return !QFileInfo::exists(obok) && QFileInfo::exists(zainstalowany) ? zainstalowany : obok;
+    // Installed, the program lies in libexec/czasomer/ and the help in share/czasomer/.
+    for (const char* wzgledem : {"../share/czasomer/", "../../share/czasomer/"}) {
+        const QString zainstalowany =
+            QDir::cleanPath(program.filePath(QLatin1String(wzgledem)) + u'/' + nazwa);
+        if (!QFileInfo::exists(obok) && QFileInfo::exists(zainstalowany)) {
+            return zainstalowany;
+        }
+    }
+    return obok;
 }
 
 UstawieniaRegionalne ustawieniaRegionalne(const QLocale& locale) {
