@@ -84,7 +84,8 @@ private slots:
         QCOMPARE(skrot->kombinacja(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
         // The field holds one combination: the keyboard moves on to "OK", and
         // a second key starts no sequence.
-        QCOMPARE(QApplication::focusWidget(), okno->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+        QCOMPARE(QApplication::focusWidget(),
+                 okno->findChild<QPushButton*>(QStringLiteral("cmdOK")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         QCOMPARE(okno->findChild<QKeySequenceEdit*>(QStringLiteral("Kombinacja"))->keySequence(),
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
@@ -128,10 +129,11 @@ private slots:
         kliknij("cmdOK");
         QVERIFY(testy::czekajNaKomunikat(komunikat));
         qputenv("XDG_CONFIG_HOME", katalog.path().toUtf8());
-        QCOMPARE(komunikat->tekst,
-                 QStringLiteral(u"Nie udało się zapisać ustawienia w pliku %1/czasomer/czasomer.conf.\n"
-                                u"Skrót działa do końca tej pracy programu.")
-                     .arg(inny));
+        QCOMPARE(
+            komunikat->tekst,
+            QStringLiteral(u"Nie udało się zapisać ustawienia w pliku %1/czasomer/czasomer.conf.\n"
+                           u"Skrót działa do końca tej pracy programu.")
+                .arg(inny));
         QCOMPARE(skrot->kombinacja(), QKeySequence(Qt::CTRL | Qt::Key_F8));
     }
 
