@@ -7,6 +7,7 @@ import time
 PROGRAM = os.environ["PROGRAM"]
 KLIENT = os.environ["KLIENT"]
 PORTAL = os.environ["PORTAL"]
+CHWILA = os.environ["CHWILA"]
 N = int(os.environ["N"])
 STANY = os.environ["XDG_STATE_HOME"]
 ODSTEP_MS = 100
@@ -79,6 +80,16 @@ def polecenie():
     return wyslane, zapisane
 
 
+def start_procesu():
+    wyslane, zapisane = [], []
+    for _ in range(N):
+        wyslane.append(time.monotonic_ns())
+        zapisane.append(int(subprocess.run([CHWILA], capture_output=True, text=True,
+                                           check=True).stdout))
+        time.sleep(ODSTEP_MS / 1000)
+    return wyslane, zapisane
+
+
 def portal():
     stand_in = subprocess.Popen(["nice", "-n", "-10", "/usr/bin/python3", PORTAL],
                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
@@ -110,7 +121,12 @@ def centyl(wartosci, p):
 ZRODLA = [("window key (Alt+S)", lambda: przez_x("alts")),
           ("global shortcut", lambda: przez_x("skrot")),
           ("command line", polecenie),
+          ("(a bare process start)", start_procesu),
           ("portal", portal)]
+
+# ZRODLA=2,3 measures only those sources (counted from 0).
+if os.environ.get("ZRODLA"):
+    ZRODLA = [ZRODLA[int(i)] for i in os.environ["ZRODLA"].split(",")]
 
 print("| source | load | presses | p50 | p99 | max |")
 print("|---|---|---|---|---|---|")
