@@ -8,10 +8,14 @@
 #include "platform/wiersz_polecen.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -30,6 +34,42 @@ std::chrono::steady_clock::time_point chwilaWywolania() {
     unsetenv("CZASOMER_CHWILA_WYWOLANIA");
     const std::chrono::steady_clock::time_point chwila{std::chrono::nanoseconds(ns)};
     return liczba && chwila <= teraz ? chwila : teraz;
+}
+
+// Runs `krok` once, as soon as the window has been put on the screen (or
+// after two seconds, should it never be).
+void gdyNaEkranie(QWidget& okno, std::function<void()> krok) {
+    class Czekajacy : public QObject {
+    public:
+        explicit Czekajacy(std::function<void()> k) : krok_(std::move(k)) {}
+        void wykonaj() {
+            if (krok_) {
+                // After whatever the showing put in the queue, the first drawing among it.
+                QTimer::singleShot(0, this, [k = std::move(krok_)] { k(); });
+                krok_ = nullptr;
+            }
+        }
+
+    protected:
+        bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+            if (zdarzenie->type() == QEvent::Expose && static_cast<QWindow*>(obiekt)->isExposed()) {
+                wykonaj();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> krok_;
+    };
+    auto* czekajacy = new Czekajacy(std::move(krok));
+    czekajacy->setParent(&okno);
+    QWindow* w = okno.windowHandle();
+    if (!w || w->isExposed()) {
+        czekajacy->wykonaj();
+        return;
+    }
+    w->installEventFilter(czekajacy);
+    QTimer::singleShot(2000, czekajacy, &Czekajacy::wykonaj);
 }
 
 } // namespace
@@ -67,17 +107,24 @@ int main(int argc, char* argv[]) {
         okno.Command1_Polecenie(czasomer::ChwilaPolecenia{wywolanie});
     }
     // Presses from anywhere, once the run is what the user chose: the global
-    // shortcut, and other processes.
-    czasomer::ui::SkrotGlobalny skrot(czasomer::ui::SkrotGlobalny::sposobSesji());
-    okno.ustawSkrotGlobalny(&skrot);
-    if (const auto stan = skrot.ustaw(czasomer::ui::zapisanySkrot());
-        stan == czasomer::ui::SkrotGlobalny::Stan::Zajety ||
-        stan == czasomer::ui::SkrotGlobalny::Stan::BezKlawisza) {
-        std::fprintf(stderr, "czasomer: %s\n", qPrintable(skrot.opisStanu()));
-    }
-    czasomer::ui::SerwerPolecen polecenia;
-    QObject::connect(&polecenia, &czasomer::ui::SerwerPolecen::polecenie, &okno,
-                     &czasomer::ui::Form1::wykonajPolecenie);
+    // shortcut, and other processes. Both wait until the window is on the
+    // screen: the session bus and the display server are asked and answer in
+    // turn, and the window does not wait for them.
+    std::unique_ptr<czasomer::ui::SkrotGlobalny> skrot;
+    std::unique_ptr<czasomer::ui::SerwerPolecen> polecenia;
+    gdyNaEkranie(okno, [&] {
+        skrot = std::make_unique<czasomer::ui::SkrotGlobalny>(
+            czasomer::ui::SkrotGlobalny::sposobSesji());
+        okno.ustawSkrotGlobalny(skrot.get());
+        if (const auto stan = skrot->ustaw(czasomer::ui::zapisanySkrot());
+            stan == czasomer::ui::SkrotGlobalny::Stan::Zajety ||
+            stan == czasomer::ui::SkrotGlobalny::Stan::BezKlawisza) {
+            std::fprintf(stderr, "czasomer: %s\n", qPrintable(skrot->opisStanu()));
+        }
+        polecenia = std::make_unique<czasomer::ui::SerwerPolecen>();
+        QObject::connect(polecenia.get(), &czasomer::ui::SerwerPolecen::polecenie, &okno,
+                         &czasomer::ui::Form1::wykonajPolecenie);
+    });
     // A signal during the restore question ends the program as any other
     // does, with every journal left as it was: the event loop is left at once.
     if (czasomer::ui::koniecZazadany()) {

@@ -140,8 +140,9 @@ private slots:
 
     void skrotyZwiazane(uint kod, const QVariantMap& /*wyniki*/) {
         odlaczOdpowiedz();
+        // 1: the user said no in the desktop's own dialog; 2: it failed.
         skrot_->ustawStanPortalu(kod == 0 ? SkrotGlobalny::Stan::Dziala
-                                          : SkrotGlobalny::Stan::Niedostepny);
+                                          : SkrotGlobalny::Stan::Odmowiony);
     }
 
     // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options),
@@ -285,6 +286,10 @@ QString SkrotGlobalny::opisStanu() const {
         return QStringLiteral(u"Skrót %1 jest zajęty przez inny program.").arg(skrot);
     case Stan::BezKlawisza:
         return QStringLiteral(u"Żaden klawisz tej klawiatury nie daje skrótu %1.").arg(skrot);
+    case Stan::Odmowiony:
+        return QStringLiteral(u"Pulpit nie przyznał skrótu %1. Wybierz go ponownie, aby "
+                              u"pulpit zapytał jeszcze raz.")
+            .arg(skrot);
     case Stan::Niedostepny:
         break;
     }

@@ -29,6 +29,7 @@ public:
         Oczekuje,    // the portal has not answered yet
         Zajety,      // another program holds the combination
         BezKlawisza, // no key of the keyboard gives it
+        Odmowiony,   // the desktop's portal did not grant it
         Niedostepny  // this session offers no global shortcuts
     };
 
