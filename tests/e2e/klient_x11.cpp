@@ -6,6 +6,8 @@
 //                                          XTest, MS milliseconds apart, Num Lock on
 //                                          for the second half
 //   czasomer_klient_x11 alts N MS          presses Alt+S N times, MS milliseconds apart
+//   czasomer_klient_x11 trzymaj MS         holds Ctrl+Alt+Space down for MS milliseconds,
+//                                          long enough for the server to repeat it
 // For each press both print the monotonic clock in nanoseconds just before its
 // key went down and once the server had handled it, and whether Num Lock was on.
 #include <X11/XKBlib.h>
@@ -46,6 +48,23 @@ int chwyc(Display* ekran) {
     char bufor[64];
     while (read(0, bufor, sizeof bufor) > 0) {
     }
+    return 0;
+}
+
+int trzymaj(Display* ekran, int ms) {
+    klawisz(ekran, XK_Control_L, true);
+    klawisz(ekran, XK_Alt_L, true);
+    XSync(ekran, False);
+    const long long przed = teraz();
+    klawisz(ekran, XK_space, true);
+    XSync(ekran, False);
+    const long long po = teraz();
+    usleep(static_cast<useconds_t>(ms) * 1000);
+    klawisz(ekran, XK_space, false);
+    klawisz(ekran, XK_Alt_L, false);
+    klawisz(ekran, XK_Control_L, false);
+    XSync(ekran, False);
+    std::printf("%lld %lld %d\n", przed, po, numLock(ekran) ? 1 : 0);
     return 0;
 }
 
@@ -95,6 +114,9 @@ int main(int argc, char** argv) {
         return naciskaj(ekran, std::atoi(argv[2]), std::atoi(argv[3]),
                         std::strcmp(argv[1], "skrot") == 0);
     }
-    std::fputs("usage: czasomer_klient_x11 chwyc | skrot N MS | alts N MS\n", stderr);
+    if (argc == 3 && std::strcmp(argv[1], "trzymaj") == 0) {
+        return trzymaj(ekran, std::atoi(argv[2]));
+    }
+    std::fputs("usage: czasomer_klient_x11 chwyc | skrot N MS | alts N MS | trzymaj MS\n", stderr);
     return 2;
 }

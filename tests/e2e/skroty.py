@@ -123,9 +123,19 @@ przedzialy = [tuple(int(x) for x in w.split()[:2]) for w in nacisniecia if w.str
 num_lock = [w.split()[2] for w in nacisniecia if w.strip()]
 sprawdz("Num Lock was on for half the presses", num_lock.count("1") == 10)
 czekaj(lambda: len(rekordy(program.pid)) >= 20, 30)
-zapisane = rekordy(program.pid)
+zapisane = rekordy(program.pid)[:20]
 w_przedzialach("global shortcut", [c for c, _ in zapisane], przedzialy, ms=True)
 sprawdz("the first press started the run", zapisane and zapisane[0][1])
+# Held down past the server's key repeat, it is one press.
+przed = len(rekordy(program.pid))
+trzymany = subprocess.run([KLIENT, "trzymaj", "1500"], capture_output=True, text=True,
+                          check=True).stdout.split()
+czekaj(lambda: len(rekordy(program.pid)) > przed, 30)
+time.sleep(0.5)
+sprawdz("a held shortcut is one press (%d)" % (len(rekordy(program.pid)) - przed),
+        len(rekordy(program.pid)) == przed + 1)
+w_przedzialach("held shortcut", [c for c, _ in rekordy(program.pid)[przed:]],
+               [(int(trzymany[0]), int(trzymany[1]))], ms=True)
 aktywne = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout
 sprawdz("the other window kept the focus", aktywne.strip() == okno_innego[0])
 inny.terminate()
