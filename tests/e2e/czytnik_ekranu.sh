@@ -12,14 +12,10 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-export HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 10 numer <&3 || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$numer" PROGRAM=$program TU=$tu
+# shellcheck source=wspolne.sh
+. "$tu/wspolne.sh"
+dom_i_ekran
+export PROGRAM=$program TU=$tu
 # A session bus of its own, with the accessibility bus on it.
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

@@ -51,49 +51,38 @@ int chwyc(Display* ekran) {
     return 0;
 }
 
-int trzymaj(Display* ekran, int ms) {
-    klawisz(ekran, XK_Control_L, true);
+// One press of Ctrl+Alt+Space (global) or Alt+S, its key held for `ms`; prints
+// the moments around its key going down.
+void nacisnij(Display* ekran, bool globalny, int ms) {
+    const KeySym glowny = globalny ? XK_space : XK_s;
+    if (globalny) {
+        klawisz(ekran, XK_Control_L, true);
+    }
     klawisz(ekran, XK_Alt_L, true);
     XSync(ekran, False);
     const long long przed = teraz();
-    klawisz(ekran, XK_space, true);
+    klawisz(ekran, glowny, true);
     XSync(ekran, False);
     const long long po = teraz();
     usleep(static_cast<useconds_t>(ms) * 1000);
-    klawisz(ekran, XK_space, false);
+    klawisz(ekran, glowny, false);
     klawisz(ekran, XK_Alt_L, false);
-    klawisz(ekran, XK_Control_L, false);
+    if (globalny) {
+        klawisz(ekran, XK_Control_L, false);
+    }
     XSync(ekran, False);
     std::printf("%lld %lld %d\n", przed, po, numLock(ekran) ? 1 : 0);
-    return 0;
+    std::fflush(stdout);
 }
 
 int naciskaj(Display* ekran, int ile, int odstepMs, bool globalny) {
-    const KeySym modyfikator = globalny ? XK_Control_L : XK_Alt_L;
-    const KeySym glowny = globalny ? XK_space : XK_s;
     for (int i = 0; i < ile; ++i) {
         if (globalny && i == ile / 2 && !numLock(ekran)) {
             klawisz(ekran, XK_Num_Lock, true);
             klawisz(ekran, XK_Num_Lock, false);
             XSync(ekran, False);
         }
-        klawisz(ekran, modyfikator, true);
-        if (globalny) {
-            klawisz(ekran, XK_Alt_L, true);
-        }
-        XSync(ekran, False);
-        const long long przed = teraz();
-        klawisz(ekran, glowny, true);
-        XSync(ekran, False);
-        const long long po = teraz();
-        klawisz(ekran, glowny, false);
-        if (globalny) {
-            klawisz(ekran, XK_Alt_L, false);
-        }
-        klawisz(ekran, modyfikator, false);
-        XSync(ekran, False);
-        std::printf("%lld %lld %d\n", przed, po, numLock(ekran) ? 1 : 0);
-        std::fflush(stdout);
+        nacisnij(ekran, globalny, 0);
         usleep(static_cast<useconds_t>(odstepMs) * 1000);
     }
     return 0;
@@ -115,7 +104,8 @@ int main(int argc, char** argv) {
                         std::strcmp(argv[1], "skrot") == 0);
     }
     if (argc == 3 && std::strcmp(argv[1], "trzymaj") == 0) {
-        return trzymaj(ekran, std::atoi(argv[2]));
+        nacisnij(ekran, true, std::atoi(argv[2]));
+        return 0;
     }
     std::fputs("usage: czasomer_klient_x11 chwyc | skrot N MS | alts N MS | trzymaj MS\n", stderr);
     return 2;

@@ -11,3 +11,18 @@ check() { # description, then a command that must succeed
         echo "FAIL${jezyk:+ [$jezyk]}: $opis"
     fi
 }
+
+# A home and an X server of the script's own, for scripts that keep $tmp and
+# kill "$xvfb" when they end: HOME and the XDG folders under $tmp, DISPLAY set.
+dom_i_ekran() {
+    export HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia \
+        XDG_RUNTIME_DIR=$tmp/run
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    exec 3<> <(:)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    local numer
+    read -r -t 10 numer <&3 || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$numer"
+}
