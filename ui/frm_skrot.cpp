@@ -127,13 +127,24 @@ void FrmSkrot::cmdAnuluj_Click() {
 
 bool FrmSkrot::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     if (obiekt == kombinacja_) {
-        if (zdarzenie->type() == QEvent::FocusIn && skrot_.stan() == SkrotGlobalny::Stan::Dziala) {
-            skrot_.ustaw(QKeySequence());
-            pokazStan();
+        if (zdarzenie->type() == QEvent::FocusIn) {
+            // Recording: the field starts afresh, and while it records, the
+            // combination held so far does not press.
+            przedNagraniem_ = skrot_.kombinacja();
+            const QSignalBlocker cisza(kombinacja_);
+            kombinacja_->clear();
+            if (skrot_.stan() == SkrotGlobalny::Stan::Dziala) {
+                skrot_.ustaw(QKeySequence());
+            }
+            stan_->setText(QStringLiteral(u"Naciśnij nową kombinację klawiszy."));
         } else if (zdarzenie->type() == QEvent::FocusOut && !zatwierdzony_ &&
-                   skrot_.kombinacja().isEmpty() && !kombinacja_->keySequence().isEmpty()) {
-            // Left without a new combination: the one in the field again.
-            skrot_.ustaw(kombinacja_->keySequence());
+                   kombinacja_->keySequence().isEmpty()) {
+            // Left without a new combination: the one before, again.
+            const QSignalBlocker cisza(kombinacja_);
+            kombinacja_->setKeySequence(przedNagraniem_);
+            if (skrot_.kombinacja() != przedNagraniem_) {
+                skrot_.ustaw(przedNagraniem_);
+            }
             pokazStan();
         }
     }

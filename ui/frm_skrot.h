@@ -37,6 +37,7 @@ private:
 
     SkrotGlobalny& skrot_;
     QKeySequence poprzedni_;
+    QKeySequence przedNagraniem_; // the shortcut when the field began to record
     bool zatwierdzony_ = false;
     QKeySequenceEdit* kombinacja_ = nullptr;
     QLabel* stan_ = nullptr;

@@ -95,6 +95,17 @@ private slots:
         QCOMPARE(ui::zapisanySkrot(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
     }
 
+    void aFieldLeftWithoutACombinationShowsTheOneBeforeAgain() {
+        otworz();
+        auto* pole = okno->findChild<QKeySequenceEdit*>(QStringLiteral("Kombinacja"));
+        QTest::mouseClick(pole, Qt::LeftButton);
+        QVERIFY(pole->keySequence().isEmpty());
+        QCOMPARE(stan(), QStringLiteral(u"Naciśnij nową kombinację klawiszy."));
+        okno->findChild<QPushButton*>(QStringLiteral("cmdOK"))->setFocus();
+        QCOMPARE(pole->keySequence(), ui::domyslnySkrot());
+        QCOMPARE(skrot->kombinacja(), ui::domyslnySkrot());
+    }
+
     void cancelPutsBackTheShortcutAndStoresNothing() {
         otworz();
         nagraj(Qt::ALT | Qt::Key_PageDown);
