@@ -66,27 +66,28 @@ def przez_x(tryb):
     return wyslane, zapisane
 
 
+# A bare process start, measured taking turns with the command line, so that
+# both meet the same load.
+goly = ([], [])
+
+
 def polecenie():
     program = uruchom()
     wyslane = []
+    goly[0].clear()
+    goly[1].clear()
     for _ in range(N):
         wyslane.append(time.monotonic_ns())
         subprocess.run([PROGRAM, "--zapis"], check=True)
-        time.sleep(ODSTEP_MS / 1000)
+        time.sleep(ODSTEP_MS / 2000)
+        goly[0].append(time.monotonic_ns())
+        goly[1].append(int(subprocess.run([CHWILA], capture_output=True, text=True,
+                                          check=True).stdout))
+        time.sleep(ODSTEP_MS / 2000)
     czekaj(lambda: len(rekordy(program.pid)) >= N, 60)
     zapisane = rekordy(program.pid)
     program.terminate()
     program.wait()
-    return wyslane, zapisane
-
-
-def start_procesu():
-    wyslane, zapisane = [], []
-    for _ in range(N):
-        wyslane.append(time.monotonic_ns())
-        zapisane.append(int(subprocess.run([CHWILA], capture_output=True, text=True,
-                                           check=True).stdout))
-        time.sleep(ODSTEP_MS / 1000)
     return wyslane, zapisane
 
 
@@ -121,10 +122,10 @@ def centyl(wartosci, p):
 ZRODLA = [("window key (Alt+S)", lambda: przez_x("alts")),
           ("global shortcut", lambda: przez_x("skrot")),
           ("command line", polecenie),
-          ("(a bare process start)", start_procesu),
+          ("(a bare process start, taking turns with it)", lambda: goly),
           ("portal", portal)]
 
-# ZRODLA=2,3 measures only those sources (counted from 0).
+# ZRODLA=2,3 measures only those sources (counted from 0; 3 needs 2 before it).
 if os.environ.get("ZRODLA"):
     ZRODLA = [ZRODLA[int(i)] for i in os.environ["ZRODLA"].split(",")]
 
