@@ -10,13 +10,6 @@ set -uo pipefail
 program=$(readlink -f "$1")
 klient=$(readlink -f "$2")
 tu=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
 # shellcheck source=wspolne.sh
 . "$tu/wspolne.sh"
 dom_i_ekran

@@ -12,9 +12,12 @@ check() { # description, then a command that must succeed
     fi
 }
 
-# A home and an X server of the script's own, for scripts that keep $tmp and
-# kill "$xvfb" when they end: HOME and the XDG folders under $tmp, DISPLAY set.
+# A folder ($tmp), a home and an X server of the script's own, all gone when
+# the script ends: HOME and the XDG folders under $tmp, DISPLAY set.
 dom_i_ekran() {
+    tmp=$(mktemp -d)
+    xvfb=""
+    trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
     export HOME=$tmp/dom XDG_STATE_HOME=$tmp/dom/stan XDG_CONFIG_HOME=$tmp/dom/ustawienia \
         XDG_RUNTIME_DIR=$tmp/run
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
