@@ -140,8 +140,22 @@ aktywne = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, tex
 sprawdz("the other window kept the focus", aktywne.strip() == okno_innego[0])
 inny.terminate()
 
-# Space and Enter pressed as fast as XTest can: every press counts.
+# The shortcut is the shortcut in the program's own window too, whichever
+# control has the keyboard (here the list, four Tabs on from the button).
 subprocess.run(["xdotool", "windowfocus", "--sync", glowne], check=True)
+subprocess.run(["xdotool", "key", "Tab", "Tab", "Tab", "Tab"], check=True)
+przed = len(rekordy(program.pid))
+nacisniecia = subprocess.run([KLIENT, "skrot", "3", "150"], capture_output=True, text=True,
+                             check=True).stdout.split("\n")
+czekaj(lambda: len(rekordy(program.pid)) >= przed + 3, 30)
+w_przedzialach("global shortcut in the program's window",
+               [c for c, _ in rekordy(program.pid)[przed:]],
+               [tuple(int(x) for x in w.split()[:2]) for w in nacisniecia if w.strip()], ms=True)
+
+subprocess.run(["xdotool", "key", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"],
+               check=True)
+
+# Space and Enter pressed as fast as XTest can: every press counts.
 przed = len(rekordy(program.pid))
 subprocess.run(["xdotool", "key", "--delay", "0"] + ["space"] * 10 + ["Return"] * 10, check=True)
 czekaj(lambda: len(rekordy(program.pid)) >= przed + 20, 30)

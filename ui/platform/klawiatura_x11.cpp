@@ -142,8 +142,10 @@ public:
                 continue; // a lock key without a modifier of its own
             }
             stany.push_back(stan);
+            // Reported to the root even when one of our own windows has the
+            // focus (owner_events off): it is the shortcut there too.
             for (xcb_window_t korzen : korzenie_) {
-                prosby.push_back(xcb_grab_key_checked(polaczenie_, 1, korzen, stan, klawisz,
+                prosby.push_back(xcb_grab_key_checked(polaczenie_, 0, korzen, stan, klawisz,
                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
             }
         }
