@@ -74,6 +74,20 @@ QString wyzwalacz(const QKeySequence& kombinacja) {
     return czesci.join(u'+');
 }
 
+SkrotGlobalny::Stan stanChwytu(ChwytX11 chwyt) {
+    switch (chwyt) {
+    case ChwytX11::Chwycony:
+        return SkrotGlobalny::Stan::Dziala;
+    case ChwytX11::Zajety:
+        return SkrotGlobalny::Stan::Zajety;
+    case ChwytX11::BezKlawisza:
+        return SkrotGlobalny::Stan::BezKlawisza;
+    case ChwytX11::BezX11:
+        break;
+    }
+    return SkrotGlobalny::Stan::Niedostepny;
+}
+
 } // namespace
 
 // The GlobalShortcuts portal: a session of its own, the one shortcut bound
@@ -232,20 +246,8 @@ SkrotGlobalny::Stan SkrotGlobalny::ustaw(const QKeySequence& kombinacja) {
             ustawStan(Stan::Wylaczony);
             break;
         }
-        switch (chwycX11(kombinacja_[0], [this](ZnacznikZdarzenia z) { emit nacisniety(z); })) {
-        case ChwytX11::Chwycony:
-            ustawStan(Stan::Dziala);
-            break;
-        case ChwytX11::Zajety:
-            ustawStan(Stan::Zajety);
-            break;
-        case ChwytX11::BezKlawisza:
-            ustawStan(Stan::BezKlawisza);
-            break;
-        case ChwytX11::BezX11:
-            ustawStan(Stan::Niedostepny);
-            break;
-        }
+        ustawStan(stanChwytu(
+            chwycX11(kombinacja_[0], [this](ZnacznikZdarzenia z) { emit nacisniety(z); })));
         break;
     case Sposob::Portal:
         if (kombinacja_.isEmpty()) {
