@@ -55,8 +55,7 @@ qreal szerokoscCyfry(const QFontMetricsF& m) {
     return w;
 }
 
-qreal szerokoscTabelaryczna(const QString& tekst, const QFontMetricsF& m) {
-    const qreal cyfra = szerokoscCyfry(m);
+qreal szerokoscTabelaryczna(const QString& tekst, const QFontMetricsF& m, qreal cyfra) {
     qreal w = 0;
     for (const QChar c : tekst) {
         w += c.isDigit() ? cyfra : m.horizontalAdvance(c);
@@ -93,6 +92,7 @@ FrmDuzy::FrmDuzy(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(800, 450);
+    ulozPonownie();
     nazwaDostepna_ = QStringLiteral("Czas ") + czas();
 }
 
@@ -237,9 +237,12 @@ void FrmDuzy::ulozPonownie() {
     const int wysokoscCzasu = std::max(1, pole.height() - linii * wysokoscOpisu);
     // The largest size at which the time fits, measured at 100 pixels.
     const QFontMetricsF wzor(czcionka(font(), 100, true));
-    const qreal szer = szerokoscTabelaryczna(czas(), wzor);
+    const qreal szer = szerokoscTabelaryczna(czas(), wzor, szerokoscCyfry(wzor));
     const qreal wys = wzor.ascent() + wzor.descent();
     uklad_.wielkoscCzasu = int(std::min(pole.width() / szer, wysokoscCzasu / wys) * 100 * 0.98);
+    // Kept with the layout: the tick places the digits at every tenth.
+    uklad_.czcionkaCzasu = czcionka(font(), uklad_.wielkoscCzasu, true);
+    uklad_.cyfra = szerokoscCyfry(QFontMetricsF(uklad_.czcionkaCzasu));
     uklad_.czas = QRect(pole.left(), pole.top(), pole.width(), wysokoscCzasu);
     uklad_.zapis = QRect(pole.left(), uklad_.czas.bottom() + 1, pole.width(), wysokoscOpisu);
     uklad_.roznice = uklad_.zapis.translated(0, wysokoscOpisu);
@@ -262,9 +265,9 @@ void FrmDuzy::changeEvent(QEvent* zdarzenie) {
 // Where each character of the time stands: a digit in a cell as wide as the
 // widest digit, centred in the time's place.
 std::vector<QRectF> FrmDuzy::komorki(const QString& tekst) const {
-    const QFontMetricsF m(czcionka(font(), uklad_.wielkoscCzasu, true));
-    const qreal cyfra = szerokoscCyfry(m);
-    qreal x = uklad_.czas.center().x() - szerokoscTabelaryczna(tekst, m) / 2;
+    const QFontMetricsF m(uklad_.czcionkaCzasu);
+    const qreal cyfra = uklad_.cyfra;
+    qreal x = uklad_.czas.center().x() - szerokoscTabelaryczna(tekst, m, cyfra) / 2;
     const qreal gora = uklad_.czas.center().y() - (m.ascent() + m.descent()) / 2;
     std::vector<QRectF> k;
     for (const QChar c : tekst) {
@@ -276,9 +279,8 @@ std::vector<QRectF> FrmDuzy::komorki(const QString& tekst) const {
 }
 
 void FrmDuzy::rysujCzas(QPainter& p, const QString& tekst, const QRect& obszar) const {
-    const QFont f = czcionka(font(), uklad_.wielkoscCzasu, true);
-    const QFontMetricsF m(f);
-    p.setFont(f);
+    const QFontMetricsF m(uklad_.czcionkaCzasu);
+    p.setFont(uklad_.czcionkaCzasu);
     const std::vector<QRectF> k = komorki(tekst);
     for (qsizetype i = 0; i < tekst.size(); ++i) {
         const QRectF& r = k[std::size_t(i)];

@@ -67,6 +67,9 @@ private:
         QRect czas, zapis, roznice, cel;
         int wielkoscCzasu = 0;
         int wielkoscOpisu = 0;
+        // The time's font and the width of its widest digit, at that size.
+        QFont czcionkaCzasu;
+        qreal cyfra = 0;
     };
     void ulozPonownie();
     void pelnyEkran();

@@ -121,9 +121,9 @@ public:
         if (qt & Qt::MetaModifier) {
             modyfikatory |= XCB_MOD_MASK_4;
         }
-        const std::array<std::uint16_t, 3> zamki{
-            XCB_MOD_MASK_LOCK, mapa.maskaModyfikatora(polaczenie_, XK_Num_Lock),
-            mapa.maskaModyfikatora(polaczenie_, XK_Scroll_Lock)};
+        const std::array<std::uint16_t, 3> zamki{XCB_MOD_MASK_LOCK,
+                                                 mapa.maskaModyfikatora(XK_Num_Lock),
+                                                 mapa.maskaModyfikatora(XK_Scroll_Lock)};
         zamki_ = 0;
         for (std::uint16_t z : zamki) {
             zamki_ |= z;
@@ -230,6 +230,9 @@ private:
         xcb_keycode_t pierwszy = 0;
         std::uint8_t naKlawisz = 0;
         std::vector<xcb_keysym_t> symbole;
+        // The keys of each of the eight modifiers, naModyfikator a modifier.
+        int naModyfikator = 0;
+        std::vector<xcb_keycode_t> modyfikatory;
 
         xcb_keycode_t klawisz(std::uint32_t symbol) const {
             for (std::size_t i = 0; i < symbole.size(); ++i) {
@@ -241,24 +244,14 @@ private:
         }
 
         // The modifier bit that a lock key sets; 0 when it sets none.
-        std::uint16_t maskaModyfikatora(xcb_connection_t* c, std::uint32_t symbol) const {
+        std::uint16_t maskaModyfikatora(std::uint32_t symbol) const {
             const xcb_keycode_t szukany = klawisz(symbol);
-            xcb_get_modifier_mapping_reply_t* mapa =
-                xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
-            std::uint16_t maska = 0;
-            if (mapa && szukany != 0) {
-                const xcb_keycode_t* klawisze = xcb_get_modifier_mapping_keycodes(mapa);
-                const int naModyfikator = mapa->keycodes_per_modifier;
-                for (int m = 0; m < 8; ++m) {
-                    for (int i = 0; i < naModyfikator; ++i) {
-                        if (klawisze[m * naModyfikator + i] == szukany) {
-                            maska = static_cast<std::uint16_t>(1u << m);
-                        }
-                    }
+            for (std::size_t i = 0; szukany != 0 && i < modyfikatory.size(); ++i) {
+                if (modyfikatory[i] == szukany) {
+                    return static_cast<std::uint16_t>(1u << (i / std::size_t(naModyfikator)));
                 }
             }
-            std::free(mapa);
-            return maska;
+            return 0;
         }
     };
 
@@ -267,10 +260,19 @@ private:
         const xcb_setup_t* ustawienia = xcb_get_setup(polaczenie_);
         mapa.pierwszy = ustawienia->min_keycode;
         const int ile = ustawienia->max_keycode - ustawienia->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* odpowiedz = xcb_get_keyboard_mapping_reply(
-            polaczenie_,
-            xcb_get_keyboard_mapping(polaczenie_, mapa.pierwszy, static_cast<std::uint8_t>(ile)),
-            nullptr);
+        // Both asked for before either answer is awaited: one round trip.
+        const auto klawiatura =
+            xcb_get_keyboard_mapping(polaczenie_, mapa.pierwszy, static_cast<std::uint8_t>(ile));
+        const auto modyfikatory = xcb_get_modifier_mapping(polaczenie_);
+        if (xcb_get_modifier_mapping_reply_t* m =
+                xcb_get_modifier_mapping_reply(polaczenie_, modyfikatory, nullptr)) {
+            mapa.naModyfikator = m->keycodes_per_modifier;
+            const xcb_keycode_t* k = xcb_get_modifier_mapping_keycodes(m);
+            mapa.modyfikatory.assign(k, k + xcb_get_modifier_mapping_keycodes_length(m));
+            std::free(m);
+        }
+        xcb_get_keyboard_mapping_reply_t* odpowiedz =
+            xcb_get_keyboard_mapping_reply(polaczenie_, klawiatura, nullptr);
         if (odpowiedz) {
             mapa.naKlawisz = odpowiedz->keysyms_per_keycode;
             const xcb_keysym_t* s = xcb_get_keyboard_mapping_keysyms(odpowiedz);

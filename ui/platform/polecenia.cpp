@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace czasomer::ui {
 
@@ -21,29 +22,26 @@ QString sciezkaObiektu() {
     return u'/' + identyfikatorPulpitu().replace(u'.', u'/');
 }
 
+// The actions by their names on the bus.
+constexpr std::pair<Polecenie, const char*> NazwyPolecen[] = {
+    {Polecenie::Zapis, "zapis"}, {Polecenie::Zatrzymaj, "zatrzymaj"}, {Polecenie::Pokaz, "pokaz"}};
+
 std::optional<Polecenie> polecenieONazwie(const QString& nazwa) {
-    if (nazwa == QLatin1String("zapis")) {
-        return Polecenie::Zapis;
-    }
-    if (nazwa == QLatin1String("zatrzymaj")) {
-        return Polecenie::Zatrzymaj;
-    }
-    if (nazwa == QLatin1String("pokaz")) {
-        return Polecenie::Pokaz;
+    for (const auto& [polecenie, tekst] : NazwyPolecen) {
+        if (nazwa == QLatin1String(tekst)) {
+            return polecenie;
+        }
     }
     return std::nullopt;
 }
 
 QString nazwaPolecenia(Polecenie polecenie) {
-    switch (polecenie) {
-    case Polecenie::Zapis:
-        return QStringLiteral("zapis");
-    case Polecenie::Zatrzymaj:
-        return QStringLiteral("zatrzymaj");
-    case Polecenie::Pokaz:
-        break;
+    for (const auto& [p, tekst] : NazwyPolecen) {
+        if (p == polecenie) {
+            return QLatin1String(tekst);
+        }
     }
-    return QStringLiteral("pokaz");
+    return {};
 }
 
 std::optional<ChwilaPolecenia> chwilaZDanych(const QVariantMap& dane) {
