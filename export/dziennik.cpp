@@ -61,8 +61,11 @@ int Dziennik::sprobuj(const std::string& zalegle) {
         kod = errno;
     }
     if (kod == 0) {
+        // The file ends where the lines end; only after a fragment that could
+        // not be cut off is its length not known here.
         struct stat st {};
-        dobre_ = ::fstat(fd_, &st) == 0 ? std::uint64_t(st.st_size) : dobre_ + dlugosc;
+        dobre_ =
+            nowaLinia_ && ::fstat(fd_, &st) == 0 ? std::uint64_t(st.st_size) : dobre_ + dlugosc;
         nowaLinia_ = false;
         return 0;
     }
