@@ -9,7 +9,8 @@
 //   czasomer_wstrzykiwacz zapis N SEED WINDOW N times: Ctrl+S in WINDOW, a press 5 ms
 //                                             later, and Return for the message 400 ms on
 //   czasomer_wstrzykiwacz zapelnij N          N presses of Alt+S at full speed, unmeasured
-//   czasomer_wstrzykiwacz rowno N MS          N presses of Alt+S MS milliseconds apart, unmeasured
+//   czasomer_wstrzykiwacz rowno N MS [KEY]    N presses of Alt+S (Alt+KEY, a keysym name)
+//                                             MS milliseconds apart, unmeasured
 // Output: one line per measured press, "SECONDS.NANOSECONDS KIND" (k key, m mouse,
 // a the press that rebuilds, b the press behind it, z the press during a save).
 #include <X11/Xlib.h>
@@ -51,14 +52,15 @@ void klawisz(KeySym symbol, bool wcisniety) {
     XTestFakeKeyEvent(ekran, XKeysymToKeycode(ekran, symbol), wcisniety ? True : False, 0);
 }
 
-// Alt+S whole; the moment printed is that of the S going down.
-void altS(const char* rodzaj) {
+// Alt+S (or Alt with another key) whole; the moment printed is that of the
+// key going down.
+void altS(const char* rodzaj, KeySym symbol = XK_s) {
     klawisz(XK_Alt_L, true);
     timespec sciana{};
     clock_gettime(CLOCK_REALTIME, &sciana);
-    klawisz(XK_s, true);
+    klawisz(symbol, true);
     XFlush(ekran);
-    klawisz(XK_s, false);
+    klawisz(symbol, false);
     klawisz(XK_Alt_L, false);
     XFlush(ekran);
     if (rodzaj) {
@@ -94,11 +96,16 @@ int main(int argc, char** argv) {
         }
     } else if (tryb == "rowno" && argc >= 4) {
         const long odstep = std::atol(argv[3]);
+        const KeySym symbol = argc > 4 ? XStringToKeysym(argv[4]) : XK_s;
+        if (symbol == NoSymbol) {
+            std::fprintf(stderr, "no key named %s\n", argv[4]);
+            return 2;
+        }
         timespec kiedy = teraz();
         for (int i = 0; i < ile; ++i) {
             kiedy = dodaj(kiedy, odstep);
             czekajDo(kiedy);
-            altS(nullptr);
+            altS(nullptr, symbol);
         }
     } else if (tryb == "losowo" && argc >= 6) {
         const int x = std::atoi(argv[4]);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <pthread.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@ namespace czasomer {
 Dziennik::Dziennik(int fd, std::string sciezka, int folder)
     : fd_(fd), sciezka_(std::move(sciezka)), folder_(folder) {
     watek_ = std::thread([this] { pisz(); });
+    // Named, so that a process list or a profiler tells it from the others.
+    pthread_setname_np(watek_.native_handle(), "dziennik");
     dopisz(wiersz::naglowek());
 }
 
