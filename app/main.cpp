@@ -89,12 +89,6 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
-    // Qt's own event loop rather than GLib's: GLib signals its wake-up file
-    // once for every event posted, even from the loop's own thread, several
-    // times a press; Qt's signals it once until the loop has woken.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
-        qputenv("QT_NO_GLIB", "1");
-    }
     QApplication aplikacja(argc, argv);
     czasomer::ui::poOtwarciuEkranu();
     czasomer::ui::zaladujPolskieTekstyQt(aplikacja);
