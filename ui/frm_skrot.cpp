@@ -74,7 +74,6 @@ FrmSkrot::FrmSkrot(SkrotGlobalny& skrot, QWidget* rodzic)
     connect(cmdOK_, &QPushButton::clicked, this, &FrmSkrot::cmdOK_Click);
     connect(brak, &QPushButton::clicked, this, &FrmSkrot::cmdBrak_Click);
     connect(anuluj, &QPushButton::clicked, this, &FrmSkrot::cmdAnuluj_Click);
-    connect(kombinacja_, &QKeySequenceEdit::keySequenceChanged, this, &FrmSkrot::nagrano);
     connect(&skrot_, &SkrotGlobalny::stanZmieniony, this, &FrmSkrot::pokazStan);
     // While the field records, the combination held so far does not press.
     kombinacja_->installEventFilter(this);

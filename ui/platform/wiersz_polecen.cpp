@@ -72,7 +72,7 @@ constexpr const char* Uzycie =
 } // namespace
 
 PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
-    PrzedOknami wynik;
+    bool nacisnij = false;
     {
         QCoreApplication aplikacja(argc, argv);
         QCoreApplication::setApplicationName(tytulProgramu());
@@ -122,18 +122,15 @@ PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
         }
         if (!parser.parse(QCoreApplication::arguments())) {
             std::fprintf(stderr, "czasomer: %s\n%s", qPrintable(polskiBlad(parser)), Uzycie);
-            wynik.koniec = 2;
-            return wynik;
+            return {.koniec = 2};
         }
         if (parser.isSet(pomoc)) {
             std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-            wynik.koniec = 0;
-            return wynik;
+            return {.koniec = 0};
         }
         if (parser.isSet(wersja)) {
             std::printf("%s %s\n", qPrintable(tytulProgramu()), qPrintable(wersjaProgramu()));
-            wynik.koniec = 0;
-            return wynik;
+            return {.koniec = 0};
         }
         const int polecen =
             int(parser.isSet(zapis)) + int(parser.isSet(zatrzymaj)) + int(parser.isSet(pokaz));
@@ -142,33 +139,30 @@ PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
                          "czasomer: podaj tylko jedną z opcji --zapis, --zatrzymaj, "
                          "--pokaz\n%s",
                          Uzycie);
-            wynik.koniec = 2;
-            return wynik;
+            return {.koniec = 2};
         }
         if (polecen == 1) {
             const Polecenie polecenie = parser.isSet(zapis)       ? Polecenie::Zapis
                                         : parser.isSet(zatrzymaj) ? Polecenie::Zatrzymaj
                                                                   : Polecenie::Pokaz;
             if (const auto przyjete = wyslijPolecenie(polecenie, ChwilaPolecenia{wywolanie})) {
-                wynik.koniec = *przyjete ? 0 : 1;
-                return wynik;
+                return {.koniec = *przyjete ? 0 : 1};
             }
             if (polecenie == Polecenie::Zatrzymaj) {
                 std::fputs("czasomer: program nie działa; nie ma pomiaru do zatrzymania.\n",
                            stderr);
-                wynik.koniec = 1;
-                return wynik;
+                return {.koniec = 1};
             }
-            wynik.nacisnij = polecenie == Polecenie::Zapis;
+            nacisnij = polecenie == Polecenie::Zapis;
         }
     }
     if (potrzebaEkranu() && !maX11() && !maWayland()) {
         std::fputs("czasomer: nie można połączyć się z ekranem; ustaw zmienną DISPLAY (X11) "
                    "lub WAYLAND_DISPLAY (Wayland) i uruchom program w sesji graficznej.\n",
                    stderr);
-        wynik.koniec = 1;
+        return {.koniec = 1};
     }
-    return wynik;
+    return {.koniec = std::nullopt, .nacisnij = nacisnij};
 }
 
 void poOtwarciuEkranu() {
