@@ -68,11 +68,16 @@ czekaj_na() { # window name pattern; prints the window id
     return 1
 }
 
-czekaj_az_zniknie() {
+# A dialog is closed once its own window is off the screen; from then on the
+# main window takes keys (Qt lifts a modal dialog's hold before it unmaps it).
+# The dialog is followed by its id: a search by name walks every window, and
+# while others come and go (a completer's popup, a dialog's own parts) it now
+# and then finds nothing, though the dialog is still up.
+czekaj_az_zniknie() { # window id
     local koniec=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$koniec" ]; do
-        [ -z "$(widoczne "$1")" ] && return 0
-        sleep 0.05
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+        sleep 0.02
     done
     return 1
 }
@@ -164,7 +169,7 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     wpisz "$przegladarka" "$folder"
     zrzut "$nazwa-3-folder"
     xdotool key Return
-    check "the folder browser closes" czekaj_az_zniknie '^C:\\$'
+    check "the folder browser closes" czekaj_az_zniknie "$przegladarka"
 
     klawisz "$okno" ctrl+s
     local komunikat
@@ -172,7 +177,7 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     check "the save is reported" true
     zrzut "$nazwa-4-saved"
     klawisz "$komunikat" Return
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$komunikat" || true
     sprawdz_plik "$folder/czasy.txt" 4 1 "$sep"
     cp "$folder/czasy.txt" "$zrzuty/$nazwa-czasy.txt" 2>/dev/null || true
 
@@ -184,14 +189,13 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     klawisz "$opcje" ctrl+Tab Tab Tab Tab Tab space
     zrzut "$nazwa-5-options"
     klawisz "$opcje" Escape
-    check "Esc closes the options dialog" czekaj_az_zniknie '^Opcje$'
+    check "Esc closes the options dialog" czekaj_az_zniknie "$opcje"
 
     klawisz "$okno" alt+s
-    sleep 0.2
     klawisz "$okno" ctrl+s
     komunikat=$(czekaj_na '^czasomer$') || { check "the second save is reported" false; return; }
     klawisz "$komunikat" Return
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$komunikat" || true
     sprawdz_plik "$folder/czasy.txt" 5 0 "$sep"
     zrzut "$nazwa-6-without-time"
 
@@ -253,17 +257,8 @@ przebieg_zegara() {
     local t3=$EPOCHREALTIME
     zrzut "zegar-1-stepped"
 
-    klawisz "$okno" ctrl+f
-    local przegladarka
-    przegladarka=$(czekaj_na '^C:\\$') || { check "the folder browser opens" false; return; }
-    wpisz "$przegladarka" "$folder"
-    xdotool key Return
-    czekaj_az_zniknie '^C:\\$' || true
-    klawisz "$okno" ctrl+s
-    local komunikat
-    komunikat=$(czekaj_na '^czasomer$') || { check "the save is reported" false; return; }
-    klawisz "$komunikat" Return
-    czekaj_az_zniknie '^czasomer$' || true
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    zapisz_plik || { check "the save is reported" false; return; }
     local plik="$folder/czasy.txt"
     cp "$plik" "$zrzuty/zegar-czasy.txt" 2>/dev/null || true
     check "ten quick presses and one after the step are eleven records" \
@@ -281,8 +276,7 @@ przebieg_zegara() {
         awk -v a="$czas10" -v b="$czas11" -v i="$interwal" \
         'BEGIN { d = b - a - i + 3600; d = d > 43200 ? d - 86400 : d; exit !(d < 0.1 && d > -0.1) }'
     klawisz "$okno" ctrl+x
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
+    check "Ctrl+X ends the program" czekaj_na_koniec
 }
 
 # Starts the program in $tmp with LANG=en_US.UTF-8; sets app_pid and glowne.
@@ -299,15 +293,7 @@ wybierz_folder() { # folder
     p=$(czekaj_na '^C:\\$') || return 1
     wpisz "$p" "$1"
     xdotool key Return
-    czekaj_az_zniknie '^C:\\$' || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
-    po_oknie_modalnym
-}
-
-# Without a window manager the main window takes keys again a moment after a
-# modal dialog closes; a key sent sooner is lost. Nothing outside the program
-# shows that moment.
-po_oknie_modalnym() {
-    sleep 0.3
+    czekaj_az_zniknie "$p" || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
 }
 
 zapisz_plik() {
@@ -315,7 +301,7 @@ zapisz_plik() {
     local k
     k=$(czekaj_na '^czasomer$') || return 1
     klawisz "$k" Return
-    czekaj_az_zniknie '^czasomer$'
+    czekaj_az_zniknie "$k"
 }
 
 # A program that a failed step left running goes before the next run starts.
@@ -401,7 +387,7 @@ przebieg_dziennika() {
     check "the restore question is asked" true
     zrzut "dziennik-$1-pytanie"
     klawisz "$pytanie" Return # "Przywróć" is the default
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$pytanie" || true
     zapisz_plik || { check "the restored records are saved" false; return; }
     cp "$folder/czasy.txt" "$zrzuty/dziennik-$1-czasy.txt" 2>/dev/null || true
     check "the file starts with the earlier save, byte for byte" \
@@ -433,7 +419,7 @@ przebieg_bez_dziennika() {
     check "the missing journal is reported" true
     zrzut "bez-dziennika"
     klawisz "$k" Return
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$k" || true
     glowne=$(czekaj_na '^Czasomer$') || { check "the main window is there" false; return; }
     wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
     klawisz "$glowne" alt+s alt+s
@@ -471,7 +457,7 @@ przebieg_odmowy() {
     pytanie=$(czekaj_na '^czasomer$') || { check "the restore question is asked again" false; return; }
     check "the restore question is asked again" true
     klawisz "$pytanie" Escape
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$pytanie" || true
     check "the journal declined is kept aside, dated" \
         test -n "$(ls "$dzienniki"/odrzucony-20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9]*.txt 2>/dev/null)"
     klawisz "$glowne" ctrl+x
@@ -555,7 +541,7 @@ przebieg_wolnego_dysku() {
     check "the save is reported once the file is in place" test -f "$folder/czasy.txt"
     check "the file holds the three records of Ctrl+S" test "$(wc -l <"$folder/czasy.txt")" -eq 4
     klawisz "$k" Return
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$k" || true
     zapisz_plik || { check "the second save is reported" false; return; }
     check "the press during the save was recorded" test "$(wc -l <"$folder/czasy.txt")" -eq 5
     klawisz "$glowne" ctrl+x
@@ -577,15 +563,14 @@ przebieg_kolejki_zapisow() {
     local d
     d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return; }
     klawisz "$d" Return
-    czekaj_az_zniknie '^Eksport do CSV$' || true
-    po_oknie_modalnym
+    czekaj_az_zniknie "$d" || true
     klawisz "$glowne" alt+s
     klawisz "$glowne" ctrl+s
     local n k
     for n in 1 2 3; do
         k=$(czekaj_na '^czasomer$') || break
         klawisz "$k" Return
-        czekaj_az_zniknie '^czasomer$' || break
+        czekaj_az_zniknie "$k" || break
     done
     check "three saves, three messages ($n)" test "$n" = 3 -a -n "$k"
     check "the CSV file is written" test -f "$folder/czasy.csv"
@@ -621,11 +606,11 @@ przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice lan
     local d
     d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return; }
     klawisz "$d" Return # "czasy.csv" in the save folder
-    czekaj_az_zniknie '^Eksport do CSV$' || true
+    czekaj_az_zniknie "$d" || true
     local k
     k=$(czekaj_na '^czasomer$') || { check "the export is reported" false; return; }
     klawisz "$k" Return
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$k" || true
     check "czasy.csv is written in the save folder" test -f "$folder/czasy.csv"
     cp "$folder/czasy.csv" "$zrzuty/arkusz-${1%%_*}.csv" 2>/dev/null || true
     check "the CSV reads back in Python and in LibreOffice with numbers as numbers" \
@@ -690,7 +675,7 @@ przebieg_naprawy() {
     d=$(czekaj_na '^Opis zapisu 2$') || { check "F2 opens the note of the latest record" false; return; }
     wpisz "$d" "nr 17 Kowalski"
     xdotool key Return
-    czekaj_az_zniknie '^Opis zapisu 2$' || true
+    czekaj_az_zniknie "$d" || true
     check "the note reaches the journal" czekaj_na_wiersze P 1
     kill -9 "$app_pid"
     czekaj_na_koniec || true
@@ -699,16 +684,15 @@ przebieg_naprawy() {
     pytanie=$(czekaj_na '^czasomer$') || { check "a note no CSV holds asks to be restored" false; return; }
     check "a note no CSV holds asks to be restored" true
     klawisz "$pytanie" Return
-    czekaj_az_zniknie '^czasomer$' || true
-    po_oknie_modalnym
+    czekaj_az_zniknie "$pytanie" || true
     klawisz "$glowne" ctrl+e
     d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return; }
     klawisz "$d" Return
-    czekaj_az_zniknie '^Eksport do CSV$' || true
+    czekaj_az_zniknie "$d" || true
     local k
     k=$(czekaj_na '^czasomer$') || { check "the export is reported" false; return; }
     klawisz "$k" Return
-    czekaj_az_zniknie '^czasomer$' || true
+    czekaj_az_zniknie "$k" || true
     cp "$folder/czasy.csv" "$zrzuty/naprawy.csv" 2>/dev/null || true
     # English settings: fields separated by commas.
     check "the restored note is in the CSV" grep -q '^2,.*,nr 17 Kowalski' "$folder/czasy.csv"
