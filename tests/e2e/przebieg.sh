@@ -192,25 +192,12 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     check "Esc closes the options dialog" czekaj_az_zniknie "$opcje"
 
     klawisz "$okno" alt+s
-    klawisz "$okno" ctrl+s
-    komunikat=$(czekaj_na '^czasomer$') || { check "the second save is reported" false; return; }
-    klawisz "$komunikat" Return
-    czekaj_az_zniknie "$komunikat" || true
+    zapisz_plik || { check "the second save is reported" false; return; }
     sprawdz_plik "$folder/czasy.txt" 5 0 "$sep"
     zrzut "$nazwa-6-without-time"
 
     klawisz "$okno" ctrl+x
-    local koniec=1
-    for i in $(seq 200); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            koniec=0
-            break
-        fi
-        sleep 0.05
-    done
-    check "Ctrl+X ends the program" test "$koniec" -eq 0
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
+    check "Ctrl+X ends the program" czekaj_na_koniec
 }
 
 # Seconds from one $EPOCHREALTIME to another.
