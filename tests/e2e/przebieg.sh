@@ -170,6 +170,7 @@ jeden_przebieg() { # LANG, decimal separator, screenshot prefix
     zrzut "$nazwa-3-folder"
     xdotool key Return
     check "the folder browser closes" czekaj_az_zniknie "$przegladarka"
+    check "the journal names the folder chosen" czekaj_na_folder "$folder"
 
     klawisz "$okno" ctrl+s
     local komunikat
@@ -247,6 +248,7 @@ przebieg_zegara() {
     wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
     zapisz_plik || { check "the save is reported" false; return; }
     local plik="$folder/czasy.txt"
+    [ -f "$plik" ] || { check "the save writes czasy.txt" false; stan; return; }
     cp "$plik" "$zrzuty/zegar-czasy.txt" 2>/dev/null || true
     check "ten quick presses and one after the step are eleven records" \
         test "$(wc -l <"$plik")" -eq 12
@@ -266,6 +268,18 @@ przebieg_zegara() {
     check "Ctrl+X ends the program" czekaj_na_koniec
 }
 
+# What the screen and the running journal hold, for a step that went wrong:
+# the windows on show and the journal's lines (its folder, its records).
+stan() {
+    local w
+    echo "-- windows on show:"
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "   $w $(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+    echo "-- journal:"
+    cat "$dzienniki"/dziennik-*.log 2>/dev/null | sed 's/^/   /' || true
+}
+
 # Starts the program in $tmp with LANG=en_US.UTF-8; sets app_pid and glowne.
 uruchom() {
     glowne=""
@@ -281,6 +295,25 @@ wybierz_folder() { # folder
     wpisz "$p" "$1"
     xdotool key Return
     czekaj_az_zniknie "$p" || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
+    czekaj_na_folder "$1"
+}
+
+# Waits until the running journal names the folder as the save folder: the
+# program has taken the folder browser's answer before any key that follows.
+# A run without a journal sets bez_dziennika=1 and does not wait.
+czekaj_na_folder() { # folder
+    [ "${bez_dziennika:-0}" = 1 ] && return 0
+    local szukany i plik
+    szukany="F $(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')"
+    for i in $(seq 400); do
+        # The newest journal is the running program's.
+        plik=$(ls -t "$dzienniki"/dziennik-*.log 2>/dev/null | head -n 1 || true)
+        [ -n "$plik" ] && [ "$(grep '^F ' "$plik" | tail -n 1 | cut -d ' ' -f 1,2)" = "$szukany" ] && return 0
+        sleep 0.05
+    done
+    echo "the journal does not name the folder $1"
+    stan
+    return 1
 }
 
 zapisz_plik() {
@@ -321,6 +354,7 @@ czekaj_na_rekordy() { # n [folder]
         [ "$(cat "${2:-$dzienniki}"/dziennik-*.log 2>/dev/null | grep -c '^N ')" -ge "$1" ] && return 0
         sleep 0.05
     done
+    stan
     return 1
 }
 
@@ -345,7 +379,9 @@ przebieg_dziennika() {
     uruchom || { check "the main window appears" false; return; }
     wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
     klawisz "$glowne" alt+s alt+s alt+s
+    check "the three presses reach the journal" czekaj_na_rekordy 3
     zapisz_plik || { check "the first save is reported" false; return; }
+    [ -f "$folder/czasy.txt" ] || { check "the first save writes czasy.txt" false; stan; return; }
     cp "$folder/czasy.txt" "$tmp/przed.txt"
     # The moments around each press bound the interval between them, however
     # long xdotool takes to start on a busy machine.
@@ -395,6 +431,7 @@ przebieg_dziennika() {
 przebieg_bez_dziennika() {
     sprzataj
     local jezyk="no journal"
+    local bez_dziennika=1
     local folder="$tmp/pomiary-bez-dziennika"
     mkdir -p "$folder"
     : >"$tmp/nie-folder"
@@ -510,6 +547,7 @@ przebieg_wolnego_dysku() {
     local folder="$tmp/pomiary-wolny"
     na_wolnym_dysku "$folder" || return
     klawisz "$glowne" alt+s alt+s alt+s
+    check "the three presses reach the journal" czekaj_na_rekordy 3
     local t0=$EPOCHREALTIME
     klawisz "$glowne" ctrl+s
     sleep 0.3
@@ -545,6 +583,7 @@ przebieg_kolejki_zapisow() {
     local folder="$tmp/pomiary-kolejka"
     na_wolnym_dysku "$folder" || return
     klawisz "$glowne" alt+s alt+s alt+s
+    check "the three presses reach the journal" czekaj_na_rekordy 3
     klawisz "$glowne" ctrl+s
     klawisz "$glowne" ctrl+e
     local d
