@@ -270,14 +270,14 @@ przebieg_zegara() {
 
 # What the screen and the running journal hold, for a step that went wrong:
 # the windows on show and the journal's lines (its folder, its records).
-stan() {
+stan() { # [journal folder]
     local w
     echo "-- windows on show:"
     for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
         echo "   $w $(xdotool getwindowname "$w" 2>/dev/null)"
     done
     echo "-- journal:"
-    cat "$dzienniki"/dziennik-*.log 2>/dev/null | sed 's/^/   /' || true
+    cat "${1:-$dzienniki}"/dziennik-*.log 2>/dev/null | sed 's/^/   /' || true
 }
 
 # Starts the program in $tmp with LANG=en_US.UTF-8; sets app_pid and glowne.
@@ -354,7 +354,7 @@ czekaj_na_rekordy() { # n [folder]
         [ "$(cat "${2:-$dzienniki}"/dziennik-*.log 2>/dev/null | grep -c '^N ')" -ge "$1" ] && return 0
         sleep 0.05
     done
-    stan
+    stan "${2:-$dzienniki}"
     return 1
 }
 
