@@ -268,6 +268,11 @@ przebieg_zegara() {
     check "Ctrl+X ends the program" czekaj_na_koniec
 }
 
+# The lines of the running journal (in $dzienniki, or the folder given).
+linie_dziennika() { # [folder]
+    cat "${1:-$dzienniki}"/dziennik-*.log 2>/dev/null || true
+}
+
 # What the screen and the running journal hold, for a step that went wrong:
 # the windows on show and the journal's lines (its folder, its records).
 stan() { # [journal folder]
@@ -277,7 +282,7 @@ stan() { # [journal folder]
         echo "   $w $(xdotool getwindowname "$w" 2>/dev/null)"
     done
     echo "-- journal:"
-    cat "${1:-$dzienniki}"/dziennik-*.log 2>/dev/null | sed 's/^/   /' || true
+    linie_dziennika "$@" | sed 's/^/   /'
 }
 
 # Starts the program in $tmp with LANG=en_US.UTF-8; sets app_pid and glowne.
@@ -303,12 +308,10 @@ wybierz_folder() { # folder
 # A run without a journal sets bez_dziennika=1 and does not wait.
 czekaj_na_folder() { # folder
     [ "${bez_dziennika:-0}" = 1 ] && return 0
-    local szukany i plik
+    local szukany i
     szukany="F $(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')"
     for i in $(seq 400); do
-        # The newest journal is the running program's.
-        plik=$(ls -t "$dzienniki"/dziennik-*.log 2>/dev/null | head -n 1 || true)
-        [ -n "$plik" ] && [ "$(grep '^F ' "$plik" | tail -n 1 | cut -d ' ' -f 1,2)" = "$szukany" ] && return 0
+        [ "$(linie_dziennika | grep '^F ' | tail -n 1 | cut -d ' ' -f 1,2)" = "$szukany" ] && return 0
         sleep 0.05
     done
     echo "the journal does not name the folder $1"
@@ -351,10 +354,10 @@ czekaj_na_koniec() {
 czekaj_na_rekordy() { # n [folder]
     local i
     for i in $(seq 400); do
-        [ "$(cat "${2:-$dzienniki}"/dziennik-*.log 2>/dev/null | grep -c '^N ')" -ge "$1" ] && return 0
+        [ "$(linie_dziennika "${2:-}" | grep -c '^N ')" -ge "$1" ] && return 0
         sleep 0.05
     done
-    stan "${2:-$dzienniki}"
+    stan "${2:-}"
     return 1
 }
 
@@ -602,7 +605,7 @@ przebieg_kolejki_zapisow() {
     check "the CSV file is written" test -f "$folder/czasy.csv"
     check "czasy.txt holds the four records of the second Ctrl+S" test "$(wc -l <"$folder/czasy.txt")" -eq 5
     check "the journal knows both saves" \
-        test "$(cat "$dzienniki"/dziennik-*.log | grep -o '^S [0-9]*' | tr '\n' ' ')" = "S 3 S 4 "
+        test "$(linie_dziennika | grep -o '^S [0-9]*' | tr '\n' ' ')" = "S 3 S 4 "
     # Ctrl+X, not a kill: the program would outlive a killed strace.
     klawisz "$glowne" ctrl+x
     check "Ctrl+X ends the program" czekaj_na_koniec
@@ -662,7 +665,7 @@ przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice lan
 
 # The lines of a kind (N, U, I, P ...) in the running journal.
 wiersze_dziennika() { # letter
-    cat "$dzienniki"/dziennik-*.log 2>/dev/null | grep -c "^$1 "
+    linie_dziennika | grep -c "^$1 "
 }
 czekaj_na_wiersze() { # letter, n
     local i
