@@ -106,6 +106,20 @@ void naObrazie(QLabel* l) {
     l->setPalette(paleta);
 }
 
+// Qt's file dialog completes a typed name from a model that reads folders in
+// the background. A dialog answered before the folder was read would open the
+// completion list once it is, though the dialog is gone; that list takes the
+// keyboard, and the first keys pressed in the main window (a split) would be
+// lost. So the dialog's fields let go of their completers as soon as it is
+// answered, before anything else is handled.
+void bezPodpowiedziPoOdpowiedzi(QFileDialog& okno) {
+    QObject::connect(&okno, &QDialog::finished, &okno, [&okno] {
+        for (QLineEdit* pole : okno.findChildren<QLineEdit*>()) {
+            pole->setCompleter(nullptr);
+        }
+    });
+}
+
 // The second line of the message of a failed save.
 QString powodBledu(const WynikZapisu& w) {
     switch (w.blad) {
@@ -612,6 +626,7 @@ void Form1::mnuEksportCsv_Click() {
     okno.setNameFilter(QStringLiteral("Pliki CSV (*.csv)"));
     okno.setDefaultSuffix(QStringLiteral("csv"));
     okno.selectFile(QStringLiteral("czasy.csv"));
+    bezPodpowiedziPoOdpowiedzi(okno);
     if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
         return;
     }
@@ -715,6 +730,7 @@ QString Form1::PobierzNazweFolderu() {
     okno.setFileMode(QFileDialog::Directory);
     okno.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
                     QFileDialog::DontResolveSymlinks);
+    bezPodpowiedziPoOdpowiedzi(okno);
     if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
         return {};
     }

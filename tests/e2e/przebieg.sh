@@ -248,7 +248,7 @@ przebieg_zegara() {
     wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
     zapisz_plik || { check "the save is reported" false; return; }
     local plik="$folder/czasy.txt"
-    [ -f "$plik" ] || { check "the save writes czasy.txt" false; stan; return; }
+    zapisany "$plik" || { check "the save writes czasy.txt" false; return; }
     cp "$plik" "$zrzuty/zegar-czasy.txt" 2>/dev/null || true
     check "ten quick presses and one after the step are eleven records" \
         test "$(wc -l <"$plik")" -eq 12
@@ -293,14 +293,18 @@ uruchom() {
     glowne=$(czekaj_na '^Czasomer$') || return 1
 }
 
-wybierz_folder() { # folder
+# The folder browser answered as a person would: the folder typed, Enter.
+odpowiedz_przegladarce() { # folder
     klawisz "$glowne" ctrl+f
     local p
     p=$(czekaj_na '^C:\\$') || return 1
     wpisz "$p" "$1"
     xdotool key Return
     czekaj_az_zniknie "$p" || { zrzut "folder-nie-wybrany-${jezyk// /_}"; return 1; }
-    czekaj_na_folder "$1"
+}
+
+wybierz_folder() { # folder
+    odpowiedz_przegladarce "$1" && czekaj_na_folder "$1"
 }
 
 # Waits until the running journal names the folder as the save folder: the
@@ -319,12 +323,42 @@ czekaj_na_folder() { # folder
     return 1
 }
 
+# Waits until the clipboard (the table Ctrl+T copies) has n lines, header
+# included; they are in $tmp/schowek.txt.
+czekaj_na_schowek() { # n
+    local i
+    for i in $(seq 200); do
+        xclip -o -selection clipboard >"$tmp/schowek.txt" 2>/dev/null || true
+        [ "$(grep -c . "$tmp/schowek.txt")" -ge "$1" ] && return 0
+        sleep 0.05
+    done
+    echo "the clipboard holds:"
+    sed 's/^/   /' "$tmp/schowek.txt"
+    stan
+    return 1
+}
+
+# Ctrl+S and its message, answered. The message's size is kept for a step
+# that then finds no file: the success, the refusal of an empty store and a
+# failure with its reason each have a size of their own.
+komunikat_zapisu=""
 zapisz_plik() {
     klawisz "$glowne" ctrl+s
     local k
     k=$(czekaj_na '^czasomer$') || return 1
+    komunikat_zapisu=$(xwininfo -id "$k" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { print w "x" $2 }')
     klawisz "$k" Return
     czekaj_az_zniknie "$k"
+}
+
+# A file that a reported save must have written; if it is not there, what the
+# message was like and where a czasy.txt went instead.
+zapisany() { # file
+    [ -f "$1" ] && return 0
+    echo "no $1 after the save's message (${komunikat_zapisu:-none} pixels); czasy.txt elsewhere:"
+    find "$tmp" "$(dirname "$program")" -name czasy.txt 2>/dev/null | sed 's/^/   /'
+    stan
+    return 1
 }
 
 # A program that a failed step left running goes before the next run starts.
@@ -384,7 +418,7 @@ przebieg_dziennika() {
     klawisz "$glowne" alt+s alt+s alt+s
     check "the three presses reach the journal" czekaj_na_rekordy 3
     zapisz_plik || { check "the first save is reported" false; return; }
-    [ -f "$folder/czasy.txt" ] || { check "the first save writes czasy.txt" false; stan; return; }
+    zapisany "$folder/czasy.txt" || { check "the first save writes czasy.txt" false; return; }
     cp "$folder/czasy.txt" "$tmp/przed.txt"
     # The moments around each press bound the interval between them, however
     # long xdotool takes to start on a busy machine.
@@ -448,9 +482,12 @@ przebieg_bez_dziennika() {
     klawisz "$k" Return
     czekaj_az_zniknie "$k" || true
     glowne=$(czekaj_na '^Czasomer$') || { check "the main window is there" false; return; }
+    # With no journal to read, the table copied with Ctrl+T shows the presses taken.
+    klawisz "$glowne" alt+s alt+s ctrl+t
+    check "both presses are recorded" czekaj_na_schowek 3
     wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
-    klawisz "$glowne" alt+s alt+s
     zapisz_plik || { check "the save is reported" false; return; }
+    zapisany "$folder/czasy.txt" || { check "the save writes czasy.txt" false; return; }
     check "the program works without its journal" test "$(wc -l <"$folder/czasy.txt")" -eq 3
     klawisz "$glowne" ctrl+x
     czekaj_na_koniec || true
@@ -611,6 +648,31 @@ przebieg_kolejki_zapisow() {
     check "Ctrl+X ends the program" czekaj_na_koniec
 }
 
+# Folders read slowly (every directory listing of the program held back
+# 0.3 s, as on a network folder): the folder browser answered before it has
+# read the folder typed, and splits pressed as soon as it is gone. Each of
+# them counts; the browser's completion list, opening late, must not take them.
+przebieg_wolnego_folderu() {
+    sprzataj
+    local jezyk="slow folder listing"
+    command -v strace >/dev/null || { echo "skip: $jezyk (no strace)"; return; }
+    local folder="$tmp/pomiary-wolny-folder"
+    mkdir -p "$folder"
+    rm -rf "$dzienniki"
+    glowne=""
+    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq --seccomp-bpf -o /dev/null \
+        -e trace=getdents64 -e inject=getdents64:delay_exit=300000 "$program") >>"$tmp/wolny.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
+    odpowiedz_przegladarce "$folder" || { check "the folder browser is answered" false; return; }
+    klawisz "$glowne" alt+s alt+s
+    check "both splits pressed right after the browser count" czekaj_na_rekordy 2
+    check "the folder typed is the save folder" czekaj_na_folder "$folder"
+    # Ctrl+X, not a kill: the program would outlive a killed strace.
+    klawisz "$glowne" ctrl+x
+    check "Ctrl+X ends the program" czekaj_na_koniec
+}
+
 # Splits into a spreadsheet: the CSV export read back by Python's csv module
 # and by LibreOffice Calc, and the clipboard table read back with xclip.
 przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice language
@@ -645,12 +707,7 @@ przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice lan
     check "the CSV reads back in Python and in LibreOffice with numbers as numbers" \
         /usr/bin/python3 "$(dirname "$0")/arkusz.py" "$folder/czasy.csv" "$2" "$3" "$4"
     klawisz "$glowne" ctrl+t
-    local i
-    for i in $(seq 200); do
-        xclip -o -selection clipboard >"$tmp/schowek.txt" 2>/dev/null
-        [ "$(grep -c . "$tmp/schowek.txt")" -ge 4 ] && break
-        sleep 0.05
-    done
+    czekaj_na_schowek 4 || true
     check "the clipboard holds the header and three rows" test "$(grep -c . "$tmp/schowek.txt")" -eq 4
     check "its fields are tab-separated" \
         test "$(head -n 1 "$tmp/schowek.txt" | tr -d '\r')" = "$(printf 'Nr\tGodzina\tMiędzyczas, s\tOd startu, s')"
@@ -744,6 +801,7 @@ przebieg_arkusza pl_PL.UTF-8 ";" , 1045
 przebieg_arkusza en_US.UTF-8 , . 1033
 przebieg_wolnego_dysku
 przebieg_kolejki_zapisow
+przebieg_wolnego_folderu
 przebieg_folderu installed
 przebieg_folderu undecodable
 

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +266,31 @@ private slots:
         QCOMPARE(tytul, QStringLiteral("C:\\"));
         QVERIFY(tylkoFoldery);
         QCOMPARE(okno->FolderZapisu(), folder->path());
+    }
+
+    // The browser answered before its completer had read the folder typed (a
+    // folder made meanwhile, or a slow disk): the folder is read afterwards,
+    // and no completion list may open then, over a browser that is gone, where
+    // it would take the keys meant for the main window.
+    void aBrowserAnsweredEarlyOpensNoCompletionListAfterwards() {
+        const QString nowy = folder->path() + QStringLiteral("/nowy");
+        bool listaPoOdpowiedzi = true;
+        testy::gdyOtwarte<QFileDialog>([&](QFileDialog* d) {
+            auto* pole = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            pole->setText(nowy.chopped(1));
+            QTest::keyClick(pole, nowy.back().toLatin1());
+            QDir().mkdir(nowy);
+            QTest::keyClick(pole, Qt::Key_Return);
+            auto* model = d->findChild<QFileSystemModel*>();
+            model->index(nowy); // the folder read, as the model's thread would
+            emit model->directoryLoaded(folder->path());
+            listaPoOdpowiedzi = QApplication::activePopupWidget() != nullptr;
+            return true;
+        });
+        okno->mnuzmnFolderu_Click();
+        QCOMPARE(okno->FolderZapisu(), nowy);
+        QVERIFY(!listaPoOdpowiedzi);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void aChosenRootFolderHasNoDoubledSeparator() {
