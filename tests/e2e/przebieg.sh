@@ -564,16 +564,22 @@ przebieg_folderu() { # how: installed | undecodable
     chmod 700 "$tmp"
 }
 
+# Starts the program in $tmp under strace, with every call of one system call
+# held back as strace's inject action says; sets app_pid and glowne.
+uruchom_spowolniony() { # system call, inject action
+    glowne=""
+    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq --seccomp-bpf -o /dev/null \
+        -e trace="$1" -e inject="$1:$2" "$program") >>"$tmp/wolny.log" 2>&1 &
+    app_pid=$!
+    glowne=$(czekaj_na '^Czasomer$')
+}
+
 # Starts the program with every fsync held back 1.5 s (the journal's fdatasync
 # is left alone), and chooses the save folder.
 na_wolnym_dysku() { # folder
     mkdir -p "$1"
     rm -rf "$dzienniki"
-    glowne=""
-    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq --seccomp-bpf -o /dev/null \
-        -e trace=fsync -e inject=fsync:delay_enter=1500000 "$program") >>"$tmp/wolny.log" 2>&1 &
-    app_pid=$!
-    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return 1; }
+    uruchom_spowolniony fsync delay_enter=1500000 || { check "the main window appears" false; return 1; }
     wybierz_folder "$1" || { check "the folder is chosen" false; return 1; }
 }
 
@@ -659,11 +665,7 @@ przebieg_wolnego_folderu() {
     local folder="$tmp/pomiary-wolny-folder"
     mkdir -p "$folder"
     rm -rf "$dzienniki"
-    glowne=""
-    (cd "$tmp" && LANG=en_US.UTF-8 exec strace -f -qq --seccomp-bpf -o /dev/null \
-        -e trace=getdents64 -e inject=getdents64:delay_exit=300000 "$program") >>"$tmp/wolny.log" 2>&1 &
-    app_pid=$!
-    glowne=$(czekaj_na '^Czasomer$') || { check "the main window appears" false; return; }
+    uruchom_spowolniony getdents64 delay_exit=300000 || { check "the main window appears" false; return; }
     odpowiedz_przegladarce "$folder" || { check "the folder browser is answered" false; return; }
     klawisz "$glowne" alt+s alt+s
     check "both splits pressed right after the browser count" czekaj_na_rekordy 2
