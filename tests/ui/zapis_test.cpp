@@ -268,27 +268,47 @@ private slots:
         QCOMPARE(okno->FolderZapisu(), folder->path());
     }
 
-    // The browser answered before its completer had read the folder typed (a
-    // folder made meanwhile, or a slow disk): the folder is read afterwards,
-    // and no completion list may open then, over a browser that is gone, where
-    // it would take the keys meant for the main window.
-    void aBrowserAnsweredEarlyOpensNoCompletionListAfterwards() {
+    // A file dialog answered before its completer had read the folder typed (a
+    // folder made meanwhile, a slow disk): the folder is read afterwards, and
+    // no completion list may open then, over a dialog that is gone, where it
+    // would take the keys meant for the main window.
+    void aFileDialogAnsweredEarlyOpensNoCompletionListAfterwards_data() {
+        QTest::addColumn<bool>("eksport");
+        QTest::newRow("folder browser") << false;
+        QTest::newRow("CSV export") << true;
+    }
+    void aFileDialogAnsweredEarlyOpensNoCompletionListAfterwards() {
+        QFETCH(bool, eksport);
+        nacisnij(10.0f);
+        nacisnij(11.0f);
+        // Typed: the new folder, or the start of a name in it that a file made
+        // with the folder completes.
         const QString nowy = folder->path() + QStringLiteral("/nowy");
+        const QString wpisany = eksport ? nowy + QStringLiteral("/cz") : nowy;
+        const QString podpowiedz = eksport ? nowy + QStringLiteral("/czasy.csv") : nowy;
         bool listaPoOdpowiedzi = true;
         testy::gdyOtwarte<QFileDialog>([&](QFileDialog* d) {
             auto* pole = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            pole->setText(nowy.chopped(1));
-            QTest::keyClick(pole, nowy.back().toLatin1());
+            pole->setText(wpisany.chopped(1));
+            QTest::keyClick(pole, wpisany.back().toLatin1());
             QDir().mkdir(nowy);
+            QFile(podpowiedz).open(QIODevice::WriteOnly);
             QTest::keyClick(pole, Qt::Key_Return);
             auto* model = d->findChild<QFileSystemModel*>();
-            model->index(nowy); // the folder read, as the model's thread would
-            emit model->directoryLoaded(folder->path());
+            model->index(podpowiedz); // the folder read, as the model's thread would
+            emit model->directoryLoaded(QFileInfo(podpowiedz).path());
             listaPoOdpowiedzi = QApplication::activePopupWidget() != nullptr;
             return true;
         });
-        okno->mnuzmnFolderu_Click();
-        QCOMPARE(okno->FolderZapisu(), nowy);
+        if (eksport) {
+            const auto odpowiedz = testy::odpowiedzNaKomunikat();
+            okno->mnuEksportCsv_Click();
+            QVERIFY(testy::czekajNaKomunikat(odpowiedz));
+            QVERIFY(QFile::exists(wpisany + QStringLiteral(".csv")));
+        } else {
+            okno->mnuzmnFolderu_Click();
+            QCOMPARE(okno->FolderZapisu(), nowy);
+        }
         QVERIFY(!listaPoOdpowiedzi);
         QVERIFY(!QApplication::activePopupWidget());
     }
