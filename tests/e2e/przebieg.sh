@@ -309,9 +309,7 @@ wybierz_folder() { # folder
 
 # Waits until the running journal names the folder as the save folder: the
 # program has taken the folder browser's answer before any key that follows.
-# A run without a journal sets bez_dziennika=1 and does not wait.
 czekaj_na_folder() { # folder
-    [ "${bez_dziennika:-0}" = 1 ] && return 0
     local szukany i
     szukany="F $(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')"
     for i in $(seq 400); do
@@ -468,7 +466,6 @@ przebieg_dziennika() {
 przebieg_bez_dziennika() {
     sprzataj
     local jezyk="no journal"
-    local bez_dziennika=1
     local folder="$tmp/pomiary-bez-dziennika"
     mkdir -p "$folder"
     : >"$tmp/nie-folder"
@@ -485,7 +482,7 @@ przebieg_bez_dziennika() {
     # With no journal to read, the table copied with Ctrl+T shows the presses taken.
     klawisz "$glowne" alt+s alt+s ctrl+t
     check "both presses are recorded" czekaj_na_schowek 3
-    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    odpowiedz_przegladarce "$folder" || { check "the folder is chosen" false; return; }
     zapisz_plik || { check "the save is reported" false; return; }
     zapisany "$folder/czasy.txt" || { check "the save writes czasy.txt" false; return; }
     check "the program works without its journal" test "$(wc -l <"$folder/czasy.txt")" -eq 3

@@ -292,7 +292,9 @@ private slots:
             pole->setText(wpisany.chopped(1));
             QTest::keyClick(pole, wpisany.back().toLatin1());
             QDir().mkdir(nowy);
-            QFile(podpowiedz).open(QIODevice::WriteOnly);
+            if (eksport) {
+                QFile(podpowiedz).open(QIODevice::WriteOnly);
+            }
             QTest::keyClick(pole, Qt::Key_Return);
             auto* model = d->findChild<QFileSystemModel*>();
             model->index(podpowiedz); // the folder read, as the model's thread would
