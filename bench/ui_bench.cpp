@@ -2,7 +2,7 @@
 // offscreen platform: the record, the list update and the repaint it causes,
 // with about 1,000, 10,000 and 32,767 records in the store, with the journal
 // off (0) and on (1). And how soon 2,000 presses at full speed are all on the
-// disk in the journal after the last of them.
+// disk in the journal after the last of them, with no one asking.
 //   QT_QPA_PLATFORM=offscreen build/release/bench/czasomer_ui_bench
 #include "export/dziennik_folder.h"
 #include "form1.h"
@@ -13,8 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,26 +141,54 @@ void BM_WpisDoDziennika(benchmark::State& state) {
 }
 BENCHMARK(BM_WpisDoDziennika)->Iterations(20000);
 
-// From the last of 2,000 presses to the journal's last fdatasync.
+// From the last of 2,000 presses to the journal's fdatasync that brings its
+// line to the disk, unasked (the journal's own wait for more lines included).
+// "missed" is 1 if a later flush was still due, which the figure would leave out.
 void BM_DwaTysiaceWDzienniku(benchmark::State& state) {
+    struct Utrwalenia {
+        std::mutex mutex;
+        std::condition_variable zmiana;
+        std::chrono::steady_clock::time_point ostatnie;
+        std::uint64_t dlugosc = 0;
+        int ile = 0;
+    };
     for (auto _ : state) {
         float t = 30000.0f;
         QTemporaryDir folder;
-        auto d = dziennik(folder);
+        const std::string sciezka = folder.filePath(QStringLiteral("dziennik.log")).toStdString();
+        auto u = std::make_shared<Utrwalenia>();
+        auto d = std::make_unique<czasomer::Dziennik>(
+            ::open(sciezka.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), sciezka, -1,
+            [u](int fd) {
+                const int wynik = ::fdatasync(fd);
+                struct stat st {};
+                ::fstat(fd, &st);
+                std::lock_guard blokada(u->mutex);
+                u->ostatnie = std::chrono::steady_clock::now();
+                u->dlugosc = std::uint64_t(st.st_size);
+                ++u->ile;
+                u->zmiana.notify_all();
+                return wynik;
+            });
         czasomer::Dziennik* dz = d.get();
         auto form1 = okno(t);
         form1->przebieg().ustawDziennik(std::move(d));
-        dz->oproznij();
         for (int i = 0; i < 2000; ++i) {
             form1->Command1_Click();
         }
         const auto ostatni = std::chrono::steady_clock::now();
-        dz->oproznij();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ostatni)
-                .count();
+        std::unique_lock blokada(u->mutex);
+        u->zmiana.wait(blokada, [&] {
+            return u->ostatnie > ostatni &&
+                   u->dlugosc == std::uint64_t(std::filesystem::file_size(sciezka));
+        });
+        const double ms = std::chrono::duration<double, std::milli>(u->ostatnie - ostatni).count();
+        const int ile = u->ile;
+        blokada.unlock();
+        dz->oproznij(); // flushes only what a later flush would have brought
         state.SetIterationTime(ms / 1000);
         state.counters["records_in_journal"] = double(dz->numer());
+        state.counters["missed"] = u->ile == ile ? 0 : 1;
     }
 }
 BENCHMARK(BM_DwaTysiaceWDzienniku)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

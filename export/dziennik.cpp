@@ -11,8 +11,10 @@
 
 namespace czasomer {
 
-Dziennik::Dziennik(int fd, std::string sciezka, int folder)
-    : fd_(fd), sciezka_(std::move(sciezka)), folder_(folder) {
+Dziennik::Dziennik(int fd, std::string sciezka, int folder, Utrwalanie utrwal,
+                   std::chrono::milliseconds grupa)
+    : fd_(fd), sciezka_(std::move(sciezka)), folder_(folder),
+      utrwal_(utrwal ? std::move(utrwal) : Utrwalanie(::fdatasync)), grupa_(grupa) {
     watek_ = std::thread([this] { pisz(); });
     // Named, so that a process list or a profiler tells it from the others.
     pthread_setname_np(watek_.native_handle(), "dziennik");
@@ -43,64 +45,102 @@ void Dziennik::dopisz(std::string linia) {
     zmiana_.notify_all();
 }
 
-int Dziennik::sprobuj(const std::string& zalegle) {
+int Dziennik::sprobuj(const std::string& zalegle, bool utrwal) {
+    std::string_view reszta = std::string_view(zalegle).substr(zapisane_);
     // After a fragment that could not be cut off, the lines start afresh.
-    const std::string zNowaLinia = nowaLinia_ ? "\n" + zalegle : std::string();
-    std::string_view reszta = nowaLinia_ ? std::string_view(zNowaLinia) : std::string_view(zalegle);
-    const std::size_t dlugosc = reszta.size();
-    int kod = 0;
+    std::string zNowaLinia;
+    if (nowaLinia_ && zapisane_ == 0) {
+        zNowaLinia.push_back('\n');
+        zNowaLinia.append(reszta);
+        reszta = zNowaLinia;
+    }
     while (!reszta.empty()) {
         const ssize_t n = ::write(fd_, reszta.data(), reszta.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            kod = n < 0 ? errno : EIO;
-            break;
+            return cofnij(n < 0 ? errno : EIO);
         }
         reszta.remove_prefix(std::size_t(n));
     }
-    if (kod == 0 && ::fdatasync(fd_) != 0) {
-        kod = errno;
-    }
-    if (kod == 0) {
-        // The file ends where the lines end; only after a fragment that could
-        // not be cut off is its length not known here.
-        struct stat st {};
-        dobre_ =
-            nowaLinia_ && ::fstat(fd_, &st) == 0 ? std::uint64_t(st.st_size) : dobre_ + dlugosc;
-        nowaLinia_ = false;
+    zapisane_ = zalegle.size();
+    if (!utrwal) {
         return 0;
     }
-    // Whatever part of the lines reached the file goes: they are written
+    if (utrwal_(fd_) != 0) {
+        return cofnij(errno);
+    }
+    // The file ends where the lines end; only after a fragment that could
+    // not be cut off is its length not known here.
+    struct stat st {};
+    dobre_ = nowaLinia_ && ::fstat(fd_, &st) == 0 ? std::uint64_t(st.st_size) : dobre_ + zapisane_;
+    zapisane_ = 0;
+    nowaLinia_ = false;
+    return 0;
+}
+
+int Dziennik::cofnij(int kod) {
+    // Whatever part of the lines due reached the file goes: they are written
     // whole with the next try.
     nowaLinia_ = ::ftruncate(fd_, off_t(dobre_)) != 0;
+    zapisane_ = 0;
     return kod;
 }
 
 void Dziennik::pisz() {
-    std::string zalegle; // lines handed over that are not on the disk
+    using Zegar = std::chrono::steady_clock;
+    std::string zalegle;       // lines handed over that are not on the disk
+    std::uint64_t wToku = 0;   // of them, those handed over since the last try
+    bool doUtrwalenia = false; // whether lines written wait for their flush
+    Zegar::time_point termin;  // and until when
     std::unique_lock blokada(mutex_);
     for (;;) {
-        zmiana_.wait(blokada, [this] { return koniec_ || !kolejka_.empty(); });
+        const auto pora = [&] {
+            return koniec_ || !kolejka_.empty() || (doUtrwalenia && czekajacy_ > 0);
+        };
+        if (doUtrwalenia) {
+            zmiana_.wait_until(blokada, termin, pora);
+        } else {
+            zmiana_.wait(blokada, pora);
+        }
         std::vector<std::string> partia;
         partia.swap(kolejka_);
+        const bool koniec = koniec_;
+        const bool teraz = koniec || czekajacy_ > 0 || (doUtrwalenia && Zegar::now() >= termin);
         blokada.unlock();
-        if (partia.empty()) { // the end: what failed gets one more try
-            if (!zalegle.empty()) {
-                sprobuj(zalegle);
-            }
-            return;
-        }
         for (const auto& l : partia) {
             zalegle += l;
         }
-        const int kod = sprobuj(zalegle);
-        if (kod == 0) {
+        wToku += partia.size();
+        // New lines are written at once, and what the file holds is flushed
+        // when it is due; lines that failed wait for the next ones.
+        if (zalegle.empty() || (partia.empty() && !teraz)) {
+            if (koniec) {
+                return;
+            }
+            blokada.lock();
+            continue;
+        }
+        const int kod = sprobuj(zalegle, teraz);
+        if (kod == 0 && teraz) {
             zalegle.clear();
         }
+        if (kod == 0 && !teraz && !doUtrwalenia) {
+            doUtrwalenia = true;
+            termin = Zegar::now() + grupa_;
+        }
+        if (kod != 0 || teraz) {
+            doUtrwalenia = false;
+        }
+        if (koniec) {
+            return;
+        }
         blokada.lock();
-        rozpatrzone_ += partia.size();
+        if (kod != 0 || teraz) {
+            rozpatrzone_ += wToku;
+            wToku = 0;
+        }
         const bool zmiana = kod != blad_;
         blad_ = kod;
         const auto budzik = zmiana ? budzik_ : std::function<void()>();
@@ -125,7 +165,10 @@ void Dziennik::ustawBudzik(std::function<void()> budzik) {
 
 bool Dziennik::oproznij() {
     std::unique_lock blokada(mutex_);
+    ++czekajacy_;
+    zmiana_.notify_all();
     zmiana_.wait(blokada, [this] { return rozpatrzone_ == oddane_; });
+    --czekajacy_;
     return blad_ == 0;
 }
 

@@ -3,6 +3,7 @@
 #include "core/opcje.h"
 #include "core/pomiar.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -15,9 +16,12 @@ namespace czasomer {
 
 // The journal of one run of the program (its lines: dziennik_wiersze.h):
 // every record, stop, clear, change of the options or of the save folder and
-// every successful save. Lines are written and flushed to the disk with
-// fdatasync by a thread of the journal's own, so that a press never waits for
-// the disk; each reaches the disk a few milliseconds after it was handed over.
+// every successful save. Lines are written by a thread of the journal's own,
+// so that a press never waits for the disk, as soon as they are handed over:
+// the file holds them should the program end. They are flushed to the disk
+// with fdatasync once the first of them has waited Grupa: presses in quick
+// succession share one flush, and each line is on the disk within that time
+// and the disk's own of its handing over.
 // A write that fails (a full disk) is cut back off the file and tried again,
 // with everything handed over since, when the next line comes: no line is
 // lost while the program runs and no torn fragment is left between lines.
@@ -26,10 +30,16 @@ namespace czasomer {
 // makes one.
 class Dziennik {
 public:
+    static constexpr std::chrono::milliseconds Grupa{50};
+    // What brings the lines written to the disk (fdatasync when not given):
+    // 0, or -1 and errno.
+    using Utrwalanie = std::function<int(int fd)>;
+
     // Takes an open, locked file with nothing in it, and writes its header.
     // `folder`, when given, is an open descriptor of the file's folder that
     // the journal takes over: the file is removed through it.
-    Dziennik(int fd, std::string sciezka, int folder = -1);
+    Dziennik(int fd, std::string sciezka, int folder = -1, Utrwalanie utrwal = {},
+             std::chrono::milliseconds grupa = Grupa);
     ~Dziennik(); // everything handed over is tried once more before it returns
 
     Dziennik(const Dziennik&) = delete;
@@ -61,8 +71,8 @@ public:
     int blad() const;
     // Called on the writing thread whenever blad() changes.
     void ustawBudzik(std::function<void()> budzik);
-    // Waits until every line handed over has been tried; false if it is not
-    // on the disk.
+    // Brings every line handed over to the disk at once and waits until each
+    // has been tried; false if one is not on the disk.
     bool oproznij();
     // Removes the file (when nothing in it needs keeping).
     void usun();
@@ -71,21 +81,28 @@ public:
 private:
     void dopisz(std::string linia);
     void pisz();
-    // Writes what is due after the good part of the file; the errno on failure.
-    int sprobuj(const std::string& zalegle);
+    // Writes what of `zalegle` is not in the file yet, after the good part of
+    // the file, and with `utrwal` flushes it; the errno on failure, when the
+    // lines written are cut back off.
+    int sprobuj(const std::string& zalegle, bool utrwal);
+    int cofnij(int kod);
 
     int fd_;
     std::string sciezka_;
     int folder_;
+    Utrwalanie utrwal_;
+    std::chrono::milliseconds grupa_;
     std::uint64_t numer_ = 0;
     std::uint64_t numerWyczyszczenia_ = 0;
     std::uint64_t numerZapisu_ = 0;
     std::uint64_t numerOpisu_ = 0;
     std::uint64_t ostatniOpis_ = 0; // the latest note still in the store
     std::uint64_t numerZapisuCsv_ = 0;
-    // The writing thread's own: the file's length up to its last whole line,
-    // and whether a torn fragment could not be cut off after it.
+    // The writing thread's own: the file's length up to its last whole line
+    // on the disk, the bytes of the lines due written after it, and whether a
+    // torn fragment could not be cut off after it.
     std::uint64_t dobre_ = 0;
+    std::size_t zapisane_ = 0;
     bool nowaLinia_ = false;
 
     mutable std::mutex mutex_;
@@ -93,6 +110,7 @@ private:
     std::vector<std::string> kolejka_;
     std::uint64_t oddane_ = 0;      // lines handed over
     std::uint64_t rozpatrzone_ = 0; // lines tried at least once
+    int czekajacy_ = 0;             // calls of oproznij() under way
     int blad_ = 0;
     std::function<void()> budzik_;
     bool koniec_ = false;

@@ -6,12 +6,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace czasomer {
@@ -466,6 +473,113 @@ TEST_F(DziennikTest, OnAFullDiskNoLineIsLostAndTheFailureIsToldOnce) {
         }
         return wynik;
     }));
+}
+
+// A journal whose flushes are watched: each is noted with the file's length
+// at that moment, and the first `bledy` of them fail with EIO.
+class Utrwalenia {
+public:
+    explicit Utrwalenia(int bledy = 0) : bledy_(bledy) {}
+
+    Dziennik::Utrwalanie funkcja() {
+        return [this](int fd) {
+            struct stat st {};
+            ::fstat(fd, &st);
+            std::lock_guard blokada(mutex_);
+            dlugosci_.push_back(std::uint64_t(st.st_size));
+            chwile_.push_back(std::chrono::steady_clock::now());
+            zmiana_.notify_all();
+            if (bledy_ > 0) {
+                --bledy_;
+                errno = EIO;
+                return -1;
+            }
+            return ::fdatasync(fd);
+        };
+    }
+    std::vector<std::uint64_t> dlugosci() {
+        std::lock_guard blokada(mutex_);
+        return dlugosci_;
+    }
+    // The moment of the first flush; nothing if none came in a minute.
+    std::optional<std::chrono::steady_clock::time_point> pierwsza() {
+        std::unique_lock blokada(mutex_);
+        if (!zmiana_.wait_for(blokada, std::chrono::minutes(1),
+                              [this] { return !chwile_.empty(); })) {
+            return std::nullopt;
+        }
+        return chwile_.front();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable zmiana_;
+    int bledy_;
+    std::vector<std::uint64_t> dlugosci_;
+    std::vector<std::chrono::steady_clock::time_point> chwile_;
+};
+
+std::uint64_t dlugosc(const fs::path& plik) {
+    return std::uint64_t(fs::file_size(plik));
+}
+
+// Lines handed over in quick succession are in the file at once (a program
+// that ends loses none of them) and reach the disk by one flush together.
+TEST_F(DziennikTest, LinesAreInTheFileAtOnceAndShareOneFlush) {
+    const fs::path plik = folder / "dziennik.log";
+    Utrwalenia utrwalenia;
+    Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), plik.string(),
+               -1, utrwalenia.funkcja(), std::chrono::hours(1));
+    for (int i = 0; i < 3; ++i) {
+        d.rekord(float(100 + i), i == 0 ? 0.0f : 1.0f, {});
+    }
+    const std::uint64_t wszystko =
+        wiersz::naglowek().size() + 3 * wiersz::rekord(100.0f, 0.0f, {}).size();
+    const auto najdluzej = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (dlugosc(plik) < wszystko && std::chrono::steady_clock::now() < najdluzej) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(dlugosc(plik), wszystko);
+    EXPECT_TRUE(utrwalenia.dlugosci().empty()); // their wait is not over
+    EXPECT_EQ(czytajDziennik(plik.string()).czasy.size(), 3u);
+    EXPECT_TRUE(d.oproznij());
+    EXPECT_EQ(utrwalenia.dlugosci(), std::vector<std::uint64_t>{wszystko});
+    EXPECT_TRUE(d.oproznij()); // nothing new: no flush
+    EXPECT_EQ(utrwalenia.dlugosci().size(), 1u);
+}
+
+// A line alone is flushed once its wait is over, with no later line or
+// request to bring it there.
+TEST_F(DziennikTest, ALineAloneIsFlushedWhenItsWaitIsOver) {
+    const fs::path plik = folder / "dziennik.log";
+    Utrwalenia utrwalenia;
+    const auto przed = std::chrono::steady_clock::now();
+    Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), plik.string(),
+               -1, utrwalenia.funkcja(), std::chrono::milliseconds(30));
+    const auto pierwsza = utrwalenia.pierwsza();
+    ASSERT_TRUE(pierwsza) << "the line was never flushed";
+    EXPECT_GE(*pierwsza - przed, std::chrono::milliseconds(30));
+    EXPECT_EQ(utrwalenia.dlugosci(), std::vector<std::uint64_t>{wiersz::naglowek().size()});
+}
+
+// A flush that fails takes the lines it was to bring back off the file; they
+// are written again, once each, with the next line.
+TEST_F(DziennikTest, AFailedFlushIsToldAndItsLinesAreWrittenAgainOnce) {
+    const fs::path plik = folder / "dziennik.log";
+    Utrwalenia utrwalenia(1);
+    {
+        Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600),
+                   plik.string(), -1, utrwalenia.funkcja(), std::chrono::hours(1));
+        d.rekord(100.0f, 0.0f, {});
+        EXPECT_FALSE(d.oproznij());
+        EXPECT_EQ(d.blad(), EIO);
+        EXPECT_EQ(dlugosc(plik), 0u);
+        d.rekord(101.5f, 1.5f, {});
+        EXPECT_TRUE(d.oproznij());
+        EXPECT_EQ(d.blad(), 0);
+    }
+    EXPECT_EQ(czytajDziennik(plik.string()).czasy, (std::vector<float>{100.0f, 101.5f}));
+    EXPECT_EQ(utrwalenia.dlugosci().size(), 2u);
 }
 
 // With no room even for its first line, the journal says so at once.
