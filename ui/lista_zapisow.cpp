@@ -27,9 +27,15 @@ ListaZapisow::ListaZapisow(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
     static const bool zarejestrowana =
         (QAccessible::installFactory(dostepDo<ListaZapisow, DostepnaLista>), true);
     (void)zarejestrowana;
-    setVerticalScrollBar(new PasekPrzewijania(Qt::Vertical, this));
+    pasek_ = new PasekPrzewijania(Qt::Vertical, this);
+    setVerticalScrollBar(pasek_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll bar always shows, so a new range has nothing to lay out: the
+    // relayout that the scroll area asks for with every row, through the event
+    // loop, is left out. A resize lays it out all the same.
+    QObject::disconnect(pasek_, SIGNAL(rangeChanged(int, int)), this,
+                        SLOT(_q_showOrHideScrollBars()));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -71,8 +77,11 @@ void ListaZapisow::pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje,
     if (kotwica_ >= ilosc_ || kursor_ < 0) {
         kotwica_ = -1;
     }
-    ustawZakres();
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    {
+        PasekPrzewijania::Naraz naraz(*pasek_);
+        ustawZakres();
+        pasek_->setValue(pasek_->maximum());
+    }
     przemalujOd(od);
 
     if (const QString po = dostep ? tekstZPoczatkami() : QString(); po != przed) {

@@ -20,6 +20,7 @@ class QTextLayout;
 namespace czasomer::ui {
 
 class DostepnaLista;
+class PasekPrzewijania;
 
 // The record list box. It draws only the rows in sight, each made from its
 // record when drawn, so that a press or a change of every record costs what
@@ -100,6 +101,7 @@ private:
     int poczatekWiersza(int r) const;
     int wierszZnaku(int znak) const;
 
+    PasekPrzewijania* pasek_ = nullptr;
     const Pomiar* pomiar_ = nullptr;
     OpcjeZapisu opcje_;
     UstawieniaRegionalne u_;

@@ -29,13 +29,17 @@ void PasekPrzewijania::sliderChange(SliderChange zmiana) {
             this,
             [this] {
                 doSprawdzenia_ = false;
-                const Wyglad teraz = wyglad();
-                if (pokazany_ != teraz) {
-                    pokazany_ = teraz;
-                    update();
-                }
+                sprawdz();
             },
             Qt::QueuedConnection);
+    }
+}
+
+void PasekPrzewijania::sprawdz() {
+    const Wyglad teraz = wyglad();
+    if (pokazany_ != teraz) {
+        pokazany_ = teraz;
+        update();
     }
 }
 

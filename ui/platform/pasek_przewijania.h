@@ -17,6 +17,28 @@ class PasekPrzewijania : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
+    // While one lives, the range, the steps and the value may be set one
+    // after another; the picture is compared with them once, as it goes,
+    // rather than in the next turn of the event loop.
+    class Naraz {
+    public:
+        explicit Naraz(PasekPrzewijania& pasek) : pasek_(pasek), czekal_(pasek.doSprawdzenia_) {
+            pasek_.doSprawdzenia_ = true;
+        }
+        ~Naraz() {
+            if (!czekal_) {
+                pasek_.doSprawdzenia_ = false;
+                pasek_.sprawdz();
+            }
+        }
+        Naraz(const Naraz&) = delete;
+        Naraz& operator=(const Naraz&) = delete;
+
+    private:
+        PasekPrzewijania& pasek_;
+        bool czekal_; // a comparison is due in the event loop all the same
+    };
+
 protected:
     void sliderChange(SliderChange zmiana) override;
     void changeEvent(QEvent* zdarzenie) override;
@@ -30,6 +52,8 @@ private:
         bool operator==(const Wyglad&) const = default;
     };
     Wyglad wyglad() const;
+    // Repaints if the picture is not what the latest repaint asked for.
+    void sprawdz();
 
     // What the latest repaint asked for shows; every other repaint (an
     // expose, a hover) draws the present state, which a change would have
