@@ -93,28 +93,29 @@ void Dziennik::pisz() {
     std::string zalegle;       // lines handed over that are not on the disk
     std::uint64_t wToku = 0;   // of them, those handed over since the last try
     bool doUtrwalenia = false; // whether lines written wait for their flush
-    Zegar::time_point termin;  // and until when
+    Zegar::time_point wolno{}; // from when a flush may follow the one before
     std::unique_lock blokada(mutex_);
     for (;;) {
         const auto pora = [&] {
             return koniec_ || !kolejka_.empty() || (doUtrwalenia && czekajacy_ > 0);
         };
         if (doUtrwalenia) {
-            zmiana_.wait_until(blokada, termin, pora);
+            zmiana_.wait_until(blokada, wolno, pora);
         } else {
             zmiana_.wait(blokada, pora);
         }
         std::vector<std::string> partia;
         partia.swap(kolejka_);
         const bool koniec = koniec_;
-        const bool teraz = koniec || czekajacy_ > 0 || (doUtrwalenia && Zegar::now() >= termin);
+        const bool teraz = koniec || czekajacy_ > 0 || Zegar::now() >= wolno;
         blokada.unlock();
         for (const auto& l : partia) {
             zalegle += l;
         }
         wToku += partia.size();
-        // New lines are written at once, and what the file holds is flushed
-        // when it is due; lines that failed wait for the next ones.
+        // New lines are written at once, and flushed at once too unless a
+        // flush came less than grupa_ before; lines that failed wait for the
+        // next ones.
         if (zalegle.empty() || (partia.empty() && !teraz)) {
             if (koniec) {
                 return;
@@ -123,16 +124,13 @@ void Dziennik::pisz() {
             continue;
         }
         const int kod = sprobuj(zalegle, teraz);
-        if (kod == 0 && teraz) {
-            zalegle.clear();
+        if (teraz) {
+            wolno = Zegar::now() + grupa_;
+            if (kod == 0) {
+                zalegle.clear();
+            }
         }
-        if (kod == 0 && !teraz && !doUtrwalenia) {
-            doUtrwalenia = true;
-            termin = Zegar::now() + grupa_;
-        }
-        if (kod != 0 || teraz) {
-            doUtrwalenia = false;
-        }
+        doUtrwalenia = kod == 0 && !teraz;
         if (koniec) {
             return;
         }

@@ -19,9 +19,10 @@ namespace czasomer {
 // every successful save. Lines are written by a thread of the journal's own,
 // so that a press never waits for the disk, as soon as they are handed over:
 // the file holds them should the program end. They are flushed to the disk
-// with fdatasync once the first of them has waited Grupa: presses in quick
-// succession share one flush, and each line is on the disk within that time
-// and the disk's own of its handing over.
+// with fdatasync at once too, unless a flush came less than Grupa before:
+// then they wait for the end of that time, with the lines that follow, so
+// that presses in quick succession share one flush. Each line is on the disk
+// within Grupa and the disk's own time of its handing over.
 // A write that fails (a full disk) is cut back off the file and tried again,
 // with everything handed over since, when the next line comes: no line is
 // lost while the program runs and no torn fragment is left between lines.

@@ -501,14 +501,14 @@ public:
         std::lock_guard blokada(mutex_);
         return dlugosci_;
     }
-    // The moment of the first flush; nothing if none came in a minute.
-    std::optional<std::chrono::steady_clock::time_point> pierwsza() {
+    // The moment of flush n (from 1); nothing if it did not come in a minute.
+    std::optional<std::chrono::steady_clock::time_point> chwila(std::size_t n) {
         std::unique_lock blokada(mutex_);
         if (!zmiana_.wait_for(blokada, std::chrono::minutes(1),
-                              [this] { return !chwile_.empty(); })) {
+                              [&] { return chwile_.size() >= n; })) {
             return std::nullopt;
         }
-        return chwile_.front();
+        return chwile_[n - 1];
     }
 
 private:
@@ -523,43 +523,49 @@ std::uint64_t dlugosc(const fs::path& plik) {
     return std::uint64_t(fs::file_size(plik));
 }
 
-// Lines handed over in quick succession are in the file at once (a program
-// that ends loses none of them) and reach the disk by one flush together.
-TEST_F(DziennikTest, LinesAreInTheFileAtOnceAndShareOneFlush) {
+// A line with no flush just before it is flushed at once; lines handed over
+// right after a flush are in the file at once (a program that ends loses none
+// of them) and reach the disk together with the next flush.
+TEST_F(DziennikTest, ALineIsFlushedAtOnceAndTheLinesRightAfterItShareTheNext) {
     const fs::path plik = folder / "dziennik.log";
     Utrwalenia utrwalenia;
     Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), plik.string(),
                -1, utrwalenia.funkcja(), std::chrono::hours(1));
+    ASSERT_TRUE(utrwalenia.chwila(1)) << "the header waited for its flush";
+    const std::uint64_t naglowek = wiersz::naglowek().size();
+    EXPECT_EQ(utrwalenia.dlugosci(), std::vector<std::uint64_t>{naglowek});
     for (int i = 0; i < 3; ++i) {
         d.rekord(float(100 + i), i == 0 ? 0.0f : 1.0f, {});
     }
-    const std::uint64_t wszystko =
-        wiersz::naglowek().size() + 3 * wiersz::rekord(100.0f, 0.0f, {}).size();
+    const std::uint64_t wszystko = naglowek + 3 * wiersz::rekord(100.0f, 0.0f, {}).size();
     const auto najdluzej = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (dlugosc(plik) < wszystko && std::chrono::steady_clock::now() < najdluzej) {
         std::this_thread::yield();
     }
     ASSERT_EQ(dlugosc(plik), wszystko);
-    EXPECT_TRUE(utrwalenia.dlugosci().empty()); // their wait is not over
+    EXPECT_EQ(utrwalenia.dlugosci().size(), 1u); // their wait is not over
     EXPECT_EQ(czytajDziennik(plik.string()).czasy.size(), 3u);
     EXPECT_TRUE(d.oproznij());
-    EXPECT_EQ(utrwalenia.dlugosci(), std::vector<std::uint64_t>{wszystko});
+    EXPECT_EQ(utrwalenia.dlugosci(), (std::vector<std::uint64_t>{naglowek, wszystko}));
     EXPECT_TRUE(d.oproznij()); // nothing new: no flush
-    EXPECT_EQ(utrwalenia.dlugosci().size(), 1u);
+    EXPECT_EQ(utrwalenia.dlugosci().size(), 2u);
 }
 
-// A line alone is flushed once its wait is over, with no later line or
-// request to bring it there.
-TEST_F(DziennikTest, ALineAloneIsFlushedWhenItsWaitIsOver) {
+// A line right after a flush is flushed when its wait is over, with no later
+// line or request to bring it there.
+TEST_F(DziennikTest, ALineRightAfterAFlushIsFlushedWhenItsWaitIsOver) {
     const fs::path plik = folder / "dziennik.log";
     Utrwalenia utrwalenia;
-    const auto przed = std::chrono::steady_clock::now();
     Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), plik.string(),
                -1, utrwalenia.funkcja(), std::chrono::milliseconds(30));
-    const auto pierwsza = utrwalenia.pierwsza();
-    ASSERT_TRUE(pierwsza) << "the line was never flushed";
-    EXPECT_GE(*pierwsza - przed, std::chrono::milliseconds(30));
-    EXPECT_EQ(utrwalenia.dlugosci(), std::vector<std::uint64_t>{wiersz::naglowek().size()});
+    const auto pierwsza = utrwalenia.chwila(1);
+    ASSERT_TRUE(pierwsza);
+    d.rekord(100.0f, 0.0f, {});
+    const auto druga = utrwalenia.chwila(2);
+    ASSERT_TRUE(druga) << "the line was never flushed";
+    EXPECT_GE(*druga - *pierwsza, std::chrono::milliseconds(30));
+    EXPECT_EQ(utrwalenia.dlugosci().back(),
+              wiersz::naglowek().size() + wiersz::rekord(100.0f, 0.0f, {}).size());
 }
 
 // A flush that fails takes the lines it was to bring back off the file; they
@@ -570,15 +576,18 @@ TEST_F(DziennikTest, AFailedFlushIsToldAndItsLinesAreWrittenAgainOnce) {
     {
         Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600),
                    plik.string(), -1, utrwalenia.funkcja(), std::chrono::hours(1));
-        d.rekord(100.0f, 0.0f, {});
+        ASSERT_TRUE(utrwalenia.chwila(1)); // the header's, which fails
         EXPECT_FALSE(d.oproznij());
         EXPECT_EQ(d.blad(), EIO);
         EXPECT_EQ(dlugosc(plik), 0u);
+        d.rekord(100.0f, 0.0f, {});
         d.rekord(101.5f, 1.5f, {});
         EXPECT_TRUE(d.oproznij());
         EXPECT_EQ(d.blad(), 0);
     }
-    EXPECT_EQ(czytajDziennik(plik.string()).czasy, (std::vector<float>{100.0f, 101.5f}));
+    const OdczytDziennika o = czytajDziennik(plik.string());
+    EXPECT_EQ(o.czasy, (std::vector<float>{100.0f, 101.5f}));
+    EXPECT_EQ(o.pominiete, 0u);
     EXPECT_EQ(utrwalenia.dlugosci().size(), 2u);
 }
 
