@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -475,8 +476,8 @@ TEST_F(DziennikTest, OnAFullDiskNoLineIsLostAndTheFailureIsToldOnce) {
     }));
 }
 
-// A journal whose flushes are watched: each is noted with the file's length
-// at that moment, and the first `bledy` of them fail with EIO.
+// The flushes of a journal, watched: each is noted with the file's length at
+// that moment, and the first `bledy` of them fail with EIO.
 class Utrwalenia {
 public:
     explicit Utrwalenia(int bledy = 0) : bledy_(bledy) {}
@@ -523,19 +524,26 @@ std::uint64_t dlugosc(const fs::path& plik) {
     return std::uint64_t(fs::file_size(plik));
 }
 
+// A journal in the file `plik` whose flushes `utrwalenia` watches.
+std::unique_ptr<Dziennik> obserwowany(const fs::path& plik, Utrwalenia& utrwalenia,
+                                      std::chrono::milliseconds grupa) {
+    return std::make_unique<Dziennik>(
+        ::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), plik.string(), -1,
+        utrwalenia.funkcja(), grupa);
+}
+
 // A line with no flush just before it is flushed at once; lines handed over
 // right after a flush are in the file at once (a program that ends loses none
 // of them) and reach the disk together with the next flush.
 TEST_F(DziennikTest, ALineIsFlushedAtOnceAndTheLinesRightAfterItShareTheNext) {
     const fs::path plik = folder / "dziennik.log";
     Utrwalenia utrwalenia;
-    Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), plik.string(),
-               -1, utrwalenia.funkcja(), std::chrono::hours(1));
+    auto d = obserwowany(plik, utrwalenia, std::chrono::hours(1));
     ASSERT_TRUE(utrwalenia.chwila(1)) << "the header waited for its flush";
     const std::uint64_t naglowek = wiersz::naglowek().size();
     EXPECT_EQ(utrwalenia.dlugosci(), std::vector<std::uint64_t>{naglowek});
     for (int i = 0; i < 3; ++i) {
-        d.rekord(float(100 + i), i == 0 ? 0.0f : 1.0f, {});
+        d->rekord(float(100 + i), i == 0 ? 0.0f : 1.0f, {});
     }
     const std::uint64_t wszystko = naglowek + 3 * wiersz::rekord(100.0f, 0.0f, {}).size();
     const auto najdluzej = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -545,9 +553,9 @@ TEST_F(DziennikTest, ALineIsFlushedAtOnceAndTheLinesRightAfterItShareTheNext) {
     ASSERT_EQ(dlugosc(plik), wszystko);
     EXPECT_EQ(utrwalenia.dlugosci().size(), 1u); // their wait is not over
     EXPECT_EQ(czytajDziennik(plik.string()).czasy.size(), 3u);
-    EXPECT_TRUE(d.oproznij());
+    EXPECT_TRUE(d->oproznij());
     EXPECT_EQ(utrwalenia.dlugosci(), (std::vector<std::uint64_t>{naglowek, wszystko}));
-    EXPECT_TRUE(d.oproznij()); // nothing new: no flush
+    EXPECT_TRUE(d->oproznij()); // nothing new: no flush
     EXPECT_EQ(utrwalenia.dlugosci().size(), 2u);
 }
 
@@ -556,11 +564,10 @@ TEST_F(DziennikTest, ALineIsFlushedAtOnceAndTheLinesRightAfterItShareTheNext) {
 TEST_F(DziennikTest, ALineRightAfterAFlushIsFlushedWhenItsWaitIsOver) {
     const fs::path plik = folder / "dziennik.log";
     Utrwalenia utrwalenia;
-    Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600), plik.string(),
-               -1, utrwalenia.funkcja(), std::chrono::milliseconds(30));
+    auto d = obserwowany(plik, utrwalenia, std::chrono::milliseconds(30));
     const auto pierwsza = utrwalenia.chwila(1);
     ASSERT_TRUE(pierwsza);
-    d.rekord(100.0f, 0.0f, {});
+    d->rekord(100.0f, 0.0f, {});
     const auto druga = utrwalenia.chwila(2);
     ASSERT_TRUE(druga) << "the line was never flushed";
     EXPECT_GE(*druga - *pierwsza, std::chrono::milliseconds(30));
@@ -574,16 +581,15 @@ TEST_F(DziennikTest, AFailedFlushIsToldAndItsLinesAreWrittenAgainOnce) {
     const fs::path plik = folder / "dziennik.log";
     Utrwalenia utrwalenia(1);
     {
-        Dziennik d(::open(plik.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600),
-                   plik.string(), -1, utrwalenia.funkcja(), std::chrono::hours(1));
+        auto d = obserwowany(plik, utrwalenia, std::chrono::hours(1));
         ASSERT_TRUE(utrwalenia.chwila(1)); // the header's, which fails
-        EXPECT_FALSE(d.oproznij());
-        EXPECT_EQ(d.blad(), EIO);
+        EXPECT_FALSE(d->oproznij());
+        EXPECT_EQ(d->blad(), EIO);
         EXPECT_EQ(dlugosc(plik), 0u);
-        d.rekord(100.0f, 0.0f, {});
-        d.rekord(101.5f, 1.5f, {});
-        EXPECT_TRUE(d.oproznij());
-        EXPECT_EQ(d.blad(), 0);
+        d->rekord(100.0f, 0.0f, {});
+        d->rekord(101.5f, 1.5f, {});
+        EXPECT_TRUE(d->oproznij());
+        EXPECT_EQ(d->blad(), 0);
     }
     const OdczytDziennika o = czytajDziennik(plik.string());
     EXPECT_EQ(o.czasy, (std::vector<float>{100.0f, 101.5f}));
