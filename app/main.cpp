@@ -43,6 +43,11 @@ void gdyNaEkranie(QWidget& okno, std::function<void()> krok) {
     public:
         explicit Czekajacy(std::function<void()> k) : krok_(std::move(k)) {}
         void wykonaj() {
+            // Done with the window's events: every later one would pass
+            // through this filter for nothing.
+            if (auto* w = qobject_cast<QWidget*>(parent()); w && w->windowHandle()) {
+                w->windowHandle()->removeEventFilter(this);
+            }
             if (krok_) {
                 // After whatever the showing put in the queue, the first drawing among it.
                 QTimer::singleShot(0, this, [k = std::move(krok_)] { k(); });
