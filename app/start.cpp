@@ -24,13 +24,22 @@ int main(int /*argc*/, char** argv) {
     setenv("CZASOMER_CHWILA_WYWOLANIA", chwila, 1);
 
     // The window program lies beside this one (the build tree) or where the
-    // installation puts it, relative to this one.
+    // installation puts it, relative to this one. Without its own folder this
+    // one runs nothing: a bare name would be found in the folder where the
+    // user stands.
     char folder[4096];
     const ssize_t n = readlink("/proc/self/exe", folder, sizeof folder - 1);
-    folder[n > 0 ? n : 0] = '\0';
-    if (char* ukosnik = std::strrchr(folder, '/')) {
-        ukosnik[1] = '\0';
+    const bool caly = n > 0 && n < static_cast<ssize_t>(sizeof folder - 1);
+    if (caly) {
+        folder[n] = '\0';
     }
+    char* ukosnik = caly && folder[0] == '/' ? std::strrchr(folder, '/') : nullptr;
+    if (!ukosnik) {
+        std::fprintf(stderr, "czasomer: nie można ustalić folderu programu, więc nie zostanie "
+                             "uruchomiony.\n");
+        return 1;
+    }
+    ukosnik[1] = '\0';
     const char* const nazwy[] = {"czasomer-okna", CZASOMER_OKNA_ZAINSTALOWANE};
     char okna[8192];
     for (const char* nazwa : nazwy) {

@@ -135,8 +135,9 @@ void BM_WpisDoDziennika(benchmark::State& state) {
     QTemporaryDir folder;
     auto d = dziennik(folder);
     float t = 30000.0f;
+    std::uint64_t id = 0;
     for (auto _ : state) {
-        d->rekord(t += 0.37f, 0.37f, {});
+        d->rekord(t += 0.37f, 0.37f, {.id = ++id});
     }
 }
 BENCHMARK(BM_WpisDoDziennika)->Iterations(20000);

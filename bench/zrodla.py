@@ -17,7 +17,7 @@ def rekordy(pid):
     chwile = []
     for plik in glob.glob(os.path.join(STANY, "*", "czasomer", "dziennik-%d-*.log" % pid)):
         with open(plik, encoding="ascii", errors="replace") as f:
-            chwile += [int(w.split()[3], 16) for w in f if w.startswith("N ")]
+            chwile += [int(w.split()[4], 16) for w in f if w.startswith("N ")]
     return chwile
 
 

@@ -79,7 +79,10 @@ Nacisniecie Pomiar::zapisz(const Odczyt& teraz, std::optional<Chwila> zdarzenie)
     czasy_[static_cast<std::size_t>(iloscCzasow_)] = czasKlikniecia_;
     interwaly_[static_cast<std::size_t>(iloscCzasow_)] = interwal_;
     szczegoly_.push_back({chwila.time_since_epoch() / std::chrono::nanoseconds(1),
-                          std::llround(czasDnia * 1e6), start});
+                          std::llround(czasDnia * 1e6),
+                          start,
+                          {},
+                          nastepnyId_++});
     ++iloscCzasow_;
     return start ? Nacisniecie::Start : Nacisniecie::Miedzyczas;
 }
@@ -112,6 +115,9 @@ void Pomiar::Przywroc(const std::vector<float>& czasy, const std::vector<float>&
     czasy_.resize(miejsca);
     interwaly_.resize(miejsca);
     szczegoly_.assign(szczegoly.begin(), szczegoly.begin() + std::ptrdiff_t(ile));
+    if (ile > 0) {
+        nastepnyId_ = std::max(nastepnyId_, szczegoly_.back().id + 1);
+    }
     iloscCzasow_ = static_cast<std::int16_t>(ile);
     interwal_ = interwal;
     if (ile > 0) {

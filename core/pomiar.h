@@ -23,6 +23,9 @@ struct SzczegolyRekordu {
     std::int64_t czasDniaUs = 0; // the wall clock's local time of day, in microseconds
     bool start = false;          // the press started a run
     std::string opis = {};       // the user's note on it, one line of UTF-8
+    // Its identity, unique for as long as the program runs and kept by a
+    // journal and a restore: the store holds its records in the order of it.
+    std::uint64_t id = 0;
 
     bool operator==(const SzczegolyRekordu&) const = default;
 };
@@ -58,6 +61,11 @@ struct StanPomiaru {
 class Pomiar {
 public:
     static constexpr std::int16_t NajwiekszaIloscCzasow = 32767;
+    // The latest monotonic moment and the longest run that a store put back
+    // may hold, in nanoseconds (146 years since the boot, ten years): within
+    // them no interval, time since the start or statistic overflows.
+    static constexpr std::int64_t NajpozniejszaChwilaNs = std::int64_t(1) << 62;
+    static constexpr std::int64_t NajdluzszyPrzebiegNs = 10 * 366 * 86'400'000'000'000LL;
     static constexpr std::size_t PoczatkowaIloscMiejsc = 6;
 
     explicit Pomiar(ZrodloCzasu zrodlo = odczytZegarow);
@@ -71,7 +79,8 @@ public:
     void Zatrzymaj();
     void Wyczysc();
     // Puts back a store kept elsewhere (a journal), stopped, with `interwal` as
-    // the latest interval. At most NajwiekszaIloscCzasow records are taken.
+    // the latest interval. At most NajwiekszaIloscCzasow records are taken;
+    // their identities come with them, in rising order.
     void Przywroc(const std::vector<float>& czasy, const std::vector<float>& interwaly,
                   const std::vector<SzczegolyRekordu>& szczegoly, float interwal);
     // Replaces the `ile` records from `od` on with `nowe`; the state of the
@@ -129,6 +138,8 @@ private:
     // The monotonic moments of the run's start press and of its latest press.
     Chwila chwilaStartu_{};
     Chwila chwilaOstatnia_{};
+    // The identity of the next record pressed.
+    std::uint64_t nastepnyId_ = 1;
 };
 
 } // namespace czasomer

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <string_view>
+#include <type_traits>
 
 namespace czasomer {
 
@@ -177,7 +178,14 @@ std::optional<Chwila> chwilaZdarzenia(ZnacznikZdarzenia znacznik, Chwila teraz) 
 }
 
 std::optional<Chwila> chwilaPolecenia(ChwilaPolecenia polecenie, Chwila teraz) {
-    if (polecenie.chwila > teraz || teraz - polecenie.chwila > NajstarszePolecenie) {
+    // The moment comes from another process (the bus lets anyone send one):
+    // its age is taken without overflow, whatever the value.
+    static_assert(std::is_same_v<Chwila::duration, std::chrono::nanoseconds>);
+    std::int64_t wiek = 0;
+    const auto najstarsze = std::chrono::nanoseconds(NajstarszePolecenie).count();
+    if (__builtin_sub_overflow(teraz.time_since_epoch().count(),
+                               polecenie.chwila.time_since_epoch().count(), &wiek) ||
+        wiek < 0 || wiek > najstarsze) {
         return std::nullopt;
     }
     return polecenie.chwila;

@@ -185,19 +185,19 @@ void Dziennik::wyczyszczenie() {
     dopisz(wiersz::wyczyszczenie());
 }
 
-void Dziennik::usuniecie(std::int32_t od, std::int32_t ile) {
+void Dziennik::usuniecie(std::uint64_t id) {
     ++numer_;
-    dopisz(wiersz::usuniecie(od, ile));
+    dopisz(wiersz::usuniecie(id));
 }
 
-void Dziennik::wstawienie(std::int32_t pozycja, const Rekord& r) {
+void Dziennik::wstawienie(const Rekord& r) {
     ++numer_;
-    dopisz(wiersz::wstawienie(pozycja, r));
+    dopisz(wiersz::wstawienie(r));
 }
 
-void Dziennik::opis(std::int32_t i, const std::string& tekst) {
+void Dziennik::opis(std::uint64_t id, const std::string& tekst) {
     ostatniOpis_ = ++numerOpisu_;
-    dopisz(wiersz::opis(i, tekst));
+    dopisz(wiersz::opis(id, tekst));
 }
 
 void Dziennik::wznowienie() {

@@ -48,11 +48,12 @@ public:
 
     // A record appended; its note, if it has one, comes with opis().
     void rekord(float czasDnia, float interwal, const SzczegolyRekordu& s);
-    // Mending: records deleted and put in at a position, a note, a stopped
-    // run going on again.
-    void usuniecie(std::int32_t od, std::int32_t ile);
-    void wstawienie(std::int32_t pozycja, const Rekord& r);
-    void opis(std::int32_t i, const std::string& tekst);
+    // Mending, each record named by its identity: a record deleted, one put
+    // back or changed (its note, if it has one, comes with opis()), a note, a
+    // stopped run going on again.
+    void usuniecie(std::uint64_t id);
+    void wstawienie(const Rekord& r);
+    void opis(std::uint64_t id, const std::string& tekst);
     void wznowienie();
     void zatrzymanie();
     void wyczyszczenie();

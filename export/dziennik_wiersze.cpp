@@ -2,6 +2,8 @@
 
 #include "bledy.h"
 
+#include "core/opis.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -16,11 +18,14 @@ namespace czasomer {
 
 namespace {
 
-constexpr std::string_view Naglowek = "czasomer-dziennik 2";
+constexpr std::string_view Naglowek = "czasomer-dziennik 3";
+constexpr std::string_view NaglowekWersji2 = "czasomer-dziennik 2";
 constexpr std::string_view NaglowekWersji1 = "czasomer-dziennik 1";
 // The end of a day with a leap second in it.
 constexpr float NajpozniejszyCzasDnia = 86401.0f;
 constexpr std::int64_t NajpozniejszyCzasDniaUs = 86'401'000'000;
+// The longest interval a record can hold, in seconds.
+constexpr float NajdluzszyInterwal = float(Pomiar::NajdluzszyPrzebiegNs / 1'000'000'000);
 
 std::uint32_t fnv1a(std::string_view s) {
     std::uint32_t h = 2166136261u;
@@ -76,6 +81,7 @@ template <class T> bool czytajHex(std::string_view s, std::size_t cyfry, T& v) {
 // What the lines rebuild as they are read.
 struct Stan {
     OdczytDziennika& w;
+    int wersja = 3;
     std::vector<std::uint64_t> numery{}; // the N line of each record in the store
     std::uint64_t numer = 0;
     std::uint64_t zapisany = 0;
@@ -91,6 +97,39 @@ struct Stan {
     std::uint64_t zapisanyCsv = 0;
 };
 
+// A decimal number of up to 18 digits at the start of s, and what follows it.
+std::optional<std::uint64_t> liczba(std::string_view& s) {
+    std::size_t k = 0;
+    std::uint64_t n = 0;
+    while (k < s.size() && k < 18 && s[k] >= '0' && s[k] <= '9') {
+        n = n * 10 + std::uint64_t(s[k++] - '0');
+    }
+    if (k == 0 || (k < s.size() && s[k] != ' ')) {
+        return std::nullopt;
+    }
+    s.remove_prefix(std::min(k + 1, s.size()));
+    return n;
+}
+
+// The identity that begins a line of version 3; none is 0.
+std::optional<std::uint64_t> identyfikator(std::string_view& s) {
+    const auto id = liczba(s);
+    return id && *id > 0 ? id : std::nullopt;
+}
+
+// Where the record of identity `id` is, or would go, in a store in the order of identities.
+std::size_t miejsce(const Stan& st, std::uint64_t id) {
+    const auto& sz = st.w.szczegoly;
+    return std::size_t(
+        std::lower_bound(sz.begin(), sz.end(), id,
+                         [](const SzczegolyRekordu& r, std::uint64_t v) { return r.id < v; }) -
+        sz.begin());
+}
+
+bool jest(const Stan& st, std::size_t p, std::uint64_t id) {
+    return p < st.w.szczegoly.size() && st.w.szczegoly[p].id == id;
+}
+
 } // namespace
 
 // Each kind of line: how it is written, and how it is read back.
@@ -103,6 +142,8 @@ namespace {
 
 // The fields of a record, as N and I lines write them.
 void dopiszPolaRekordu(std::string& l, float czasDnia, float interwal, const SzczegolyRekordu& s) {
+    l += std::to_string(s.id);
+    l += ' ';
     dopiszHex(l, std::bit_cast<std::uint32_t>(czasDnia), 8);
     l += ' ';
     dopiszHex(l, std::bit_cast<std::uint32_t>(interwal), 8);
@@ -117,7 +158,7 @@ void dopiszPolaRekordu(std::string& l, float czasDnia, float interwal, const Szc
 
 std::string wiersz::rekord(float czasDnia, float interwal, const SzczegolyRekordu& s) {
     std::string l = "N ";
-    l.reserve(72);
+    l.reserve(80);
     dopiszPolaRekordu(l, czasDnia, interwal, s);
     return zSuma(std::move(l));
 }
@@ -129,27 +170,31 @@ namespace {
 SzczegolyRekordu wyprowadzone(const Stan& st, float czas, float interwal) {
     const std::int64_t poprzedni = st.w.szczegoly.empty() ? 0 : st.w.szczegoly.back().chwilaNs;
     const auto ns = std::llround(double(interwal) * 1e9);
-    return {poprzedni + (st.zatrzymany ? 0 : ns), std::llround(double(czas) * 1e6), st.zatrzymany};
+    return {std::min(poprzedni, Pomiar::NajpozniejszaChwilaNs) + (st.zatrzymany ? 0 : ns),
+            std::llround(double(czas) * 1e6), st.zatrzymany};
 }
 
-// The fields of a record line, as N and I lines have them.
+// The fields of a record line after its identity, as N and I lines have them.
 std::optional<Rekord> polaRekordu(std::string_view s, const Stan& st) {
     std::uint32_t c = 0;
     std::uint32_t i = 0;
-    if ((s.size() != 17 && s.size() != 53) || s[8] != ' ' || !czytajHex(s.substr(0, 8), 8, c) ||
+    const bool krotki = st.wersja < 3 && s.size() == 17;
+    if ((!krotki && s.size() != 53) || s[8] != ' ' || !czytajHex(s.substr(0, 8), 8, c) ||
         !czytajHex(s.substr(9, 8), 8, i)) {
         return std::nullopt;
     }
-    // A value no program writes is brought into what the stopwatch can
-    // record (a leap second makes a time of day past 86,400 s); one that is
-    // not a number at all makes the line a damaged one.
-    const float czas = std::clamp(std::bit_cast<float>(c), 0.0f, NajpozniejszyCzasDnia);
-    const float interwal = std::max(std::bit_cast<float>(i), 0.0f);
-    if (!std::isfinite(czas) || !std::isfinite(interwal)) {
+    // One that is not a number at all makes the line a damaged one. A value
+    // no program writes is brought into what the stopwatch can record (a leap
+    // second makes a time of day past 86,400 s).
+    const float czasOdczytany = std::bit_cast<float>(c);
+    const float interwalOdczytany = std::bit_cast<float>(i);
+    if (!std::isfinite(czasOdczytany) || !std::isfinite(interwalOdczytany)) {
         return std::nullopt;
     }
+    const float czas = std::clamp(czasOdczytany, 0.0f, NajpozniejszyCzasDnia);
+    const float interwal = std::clamp(interwalOdczytany, 0.0f, NajdluzszyInterwal);
     SzczegolyRekordu sz = wyprowadzone(st, czas, interwal);
-    if (s.size() == 53) {
+    if (!krotki) {
         if (s[17] != ' ' || s[34] != ' ' || s[51] != ' ' || (s[52] != '0' && s[52] != '1') ||
             !czytajHex(s.substr(18, 16), 16, sz.chwilaNs) ||
             !czytajHex(s.substr(35, 16), 16, sz.czasDniaUs)) {
@@ -161,6 +206,16 @@ std::optional<Rekord> polaRekordu(std::string_view s, const Stan& st) {
     return Rekord{czas, interwal, std::move(sz)};
 }
 
+// A record line of version 3: its identity, then its fields.
+std::optional<Rekord> rekordZIdentyfikatorem(std::string_view s, const Stan& st) {
+    const auto id = identyfikator(s);
+    auto r = id ? polaRekordu(s, st) : std::nullopt;
+    if (r) {
+        r->szczegoly.id = *id;
+    }
+    return r;
+}
+
 void wstaw(Stan& st, std::size_t pozycja, Rekord r) {
     const auto p = std::ptrdiff_t(pozycja);
     st.w.czasy.insert(st.w.czasy.begin() + p, r.czas);
@@ -170,28 +225,40 @@ void wstaw(Stan& st, std::size_t pozycja, Rekord r) {
     st.w.interwal = st.w.interwaly.back();
 }
 
-bool czytajRekord(std::string_view s, Stan& st) {
-    auto r = polaRekordu(s, st);
-    if (!r) {
-        return false;
+// A record of version 3 put in its place among the identities; one of the
+// same identity is replaced, note and all (its note follows in a P line).
+bool poloz(Stan& st, Rekord r) {
+    const std::size_t p = miejsce(st, r.szczegoly.id);
+    if (!jest(st, p, r.szczegoly.id)) {
+        if (st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow)) {
+            return false;
+        }
+        wstaw(st, p, std::move(r));
+        return true;
     }
-    wstaw(st, st.w.czasy.size(), std::move(*r));
-    st.zatrzymany = false;
+    st.w.czasy[p] = r.czas;
+    st.w.interwaly[p] = r.interwal;
+    st.w.szczegoly[p] = std::move(r.szczegoly);
+    st.numery[p] = ++st.numer;
+    st.w.interwal = st.w.interwaly.back();
     return true;
 }
 
-// A decimal number of up to 18 digits at the start of s, and what follows it.
-std::optional<std::uint64_t> liczba(std::string_view& s) {
-    std::size_t k = 0;
-    std::uint64_t n = 0;
-    while (k < s.size() && k < 18 && s[k] >= '0' && s[k] <= '9') {
-        n = n * 10 + std::uint64_t(s[k++] - '0');
+bool czytajRekord(std::string_view s, Stan& st) {
+    if (st.wersja < 3) {
+        auto r = polaRekordu(s, st);
+        if (!r) {
+            return false;
+        }
+        wstaw(st, st.w.czasy.size(), std::move(*r));
+    } else {
+        auto r = rekordZIdentyfikatorem(s, st);
+        if (!r || !poloz(st, std::move(*r))) {
+            return false;
+        }
     }
-    if (k == 0 || (k < s.size() && s[k] != ' ')) {
-        return std::nullopt;
-    }
-    s.remove_prefix(std::min(k + 1, s.size()));
-    return n;
+    st.zatrzymany = false;
+    return true;
 }
 
 } // namespace
@@ -237,8 +304,14 @@ bool czytajZapis(std::string_view s, Stan& st) {
     char* koniec = nullptr;
     const std::string liczba(s);
     const unsigned long long n = std::strtoull(liczba.c_str(), &koniec, 10);
-    if (liczba.empty() || *koniec != '\0' || n > st.numer + st.niepewne) {
+    if (liczba.empty() || *koniec != '\0') {
         return false;
+    }
+    if (n > st.numer + st.niepewne) {
+        // Past the lines read: a line no program writes, unless damage before
+        // it hid numbered lines (two lines joined into one). Then it cannot be
+        // placed, and counts nothing as saved.
+        return st.w.pominiete > 0;
     }
     // Only what the save surely held counts as saved.
     st.zapisany = n > st.niepewne ? n - st.niepewne : 0;
@@ -298,18 +371,18 @@ bool czytajFolder(std::string_view s, Stan& st) {
 
 } // namespace
 
-std::string wiersz::wstawienie(std::int32_t pozycja, const Rekord& r) {
-    std::string l = "I " + std::to_string(pozycja) + ' ';
+std::string wiersz::wstawienie(const Rekord& r) {
+    std::string l = "I ";
     dopiszPolaRekordu(l, r.czas, r.interwal, r.szczegoly);
     return zSuma(std::move(l));
 }
 
-std::string wiersz::usuniecie(std::int32_t od, std::int32_t ile) {
-    return zSuma("U " + std::to_string(od) + ' ' + std::to_string(ile));
+std::string wiersz::usuniecie(std::uint64_t id) {
+    return zSuma("U " + std::to_string(id));
 }
 
-std::string wiersz::opis(std::int32_t i, const std::string& tekst) {
-    std::string l = "P " + std::to_string(i) + ' ';
+std::string wiersz::opis(std::uint64_t id, const std::string& tekst) {
+    std::string l = "P " + std::to_string(id) + ' ';
     for (const char c : tekst) {
         dopiszHex(l, std::uint8_t(c), 2);
     }
@@ -326,7 +399,8 @@ std::string wiersz::zapisCsv(std::uint64_t opisow) {
 
 namespace {
 
-bool czytajWstawienie(std::string_view s, Stan& st) {
+// Version 2: a record put in at a position.
+bool czytajWstawienieNaMiejsce(std::string_view s, Stan& st) {
     const auto pozycja = liczba(s);
     if (!pozycja || *pozycja > st.w.czasy.size() ||
         st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow)) {
@@ -340,27 +414,53 @@ bool czytajWstawienie(std::string_view s, Stan& st) {
     return true;
 }
 
-bool czytajUsuniecie(std::string_view s, Stan& st) {
-    const auto od = liczba(s);
-    const auto ile = liczba(s);
-    if (!od || !ile || !s.empty() || *od + *ile > st.w.czasy.size()) {
-        return false;
+bool czytajWstawienie(std::string_view s, Stan& st) {
+    if (st.wersja < 3) {
+        return czytajWstawienieNaMiejsce(s, st);
     }
-    const auto a = std::ptrdiff_t(*od);
-    const auto b = std::ptrdiff_t(*od + *ile);
+    auto r = rekordZIdentyfikatorem(s, st);
+    return r && poloz(st, std::move(*r));
+}
+
+void usunZakres(Stan& st, std::size_t od, std::size_t ile) {
+    const auto a = std::ptrdiff_t(od);
+    const auto b = std::ptrdiff_t(od + ile);
     st.w.czasy.erase(st.w.czasy.begin() + a, st.w.czasy.begin() + b);
     st.w.interwaly.erase(st.w.interwaly.begin() + a, st.w.interwaly.begin() + b);
     st.w.szczegoly.erase(st.w.szczegoly.begin() + a, st.w.szczegoly.begin() + b);
     st.numery.erase(st.numery.begin() + a, st.numery.begin() + b);
     st.w.interwal = st.w.interwaly.empty() ? 0.0f : st.w.interwaly.back();
+}
+
+bool czytajUsuniecie(std::string_view s, Stan& st) {
+    if (st.wersja < 3) {
+        // Version 2: a count of records from a position.
+        const auto od = liczba(s);
+        const auto ile = liczba(s);
+        if (!od || !ile || !s.empty() || *od + *ile > st.w.czasy.size()) {
+            return false;
+        }
+        usunZakres(st, std::size_t(*od), std::size_t(*ile));
+    } else {
+        const auto id = identyfikator(s);
+        if (!id || !s.empty()) {
+            return false;
+        }
+        const std::size_t p = miejsce(st, *id);
+        if (jest(st, p, *id)) {
+            usunZakres(st, p, 1);
+        } else {
+            ++st.w.bezZapisu;
+        }
+    }
     // What a save before it held is not the store any more.
     st.usuniecie = ++st.numer;
     return true;
 }
 
 bool czytajOpis(std::string_view s, Stan& st) {
-    const auto i = liczba(s);
-    if (!i || *i >= st.w.czasy.size() || s.size() % 2 != 0) {
+    const auto i = st.wersja < 3 ? liczba(s) : identyfikator(s);
+    if (!i || s.size() % 2 != 0) {
         return false;
     }
     std::string tekst;
@@ -371,8 +471,18 @@ bool czytajOpis(std::string_view s, Stan& st) {
         }
         tekst += char(bajt);
     }
-    st.w.szczegoly[std::size_t(*i)].opis = std::move(tekst);
-    st.opis = ++st.opisow;
+    // Version 2 names the record by its position, version 3 by its identity.
+    const std::size_t p = st.wersja < 3 ? std::size_t(*i) : miejsce(st, *i);
+    if (st.wersja < 3 && p >= st.w.czasy.size()) {
+        return false;
+    }
+    ++st.opisow; // what a CSV save's count of notes counts
+    if (st.wersja == 3 && !jest(st, p, *i)) {
+        ++st.w.bezZapisu;
+        return true;
+    }
+    st.w.szczegoly[p].opis = opisJednejLinii(tekst);
+    st.opis = st.opisow;
     return true;
 }
 
@@ -383,8 +493,11 @@ bool czytajWznowienie(std::string_view s, Stan& st) {
 
 bool czytajZapisCsv(std::string_view s, Stan& st) {
     const auto n = liczba(s);
-    if (!n || !s.empty() || *n > st.opisow) {
+    if (!n || !s.empty()) {
         return false;
+    }
+    if (*n > st.opisow) {
+        return st.w.pominiete > 0; // as for a save: damage may have hidden notes
     }
     st.zapisanyCsv = std::max(st.zapisanyCsv, *n);
     return true;
@@ -421,6 +534,10 @@ bool odtworz(std::string_view wiersz, Stan& st) {
     }
     const char litera = (*t)[0];
     const std::string_view reszta = t->size() > 2 ? t->substr(2) : std::string_view();
+    if (st.wersja == 0 && litera == 'N') {
+        // The header was damaged: the first record tells the version by its shape.
+        st.wersja = reszta.size() == 17 ? 1 : reszta.size() == 53 ? 2 : 3;
+    }
     const auto rodzaj = std::find_if(std::begin(Rodzaje), std::end(Rodzaje),
                                      [litera](const Rodzaj& r) { return r.litera == litera; });
     return rodzaj != std::end(Rodzaje) && rodzaj->czytaj(reszta, st);
@@ -430,23 +547,80 @@ bool odtworz(std::string_view wiersz, Stan& st) {
 
 namespace {
 
+// "1 zmianę", "2 zmiany", "5 zmian" and the like: the form for n of three.
+const char* odmiana(std::size_t n, const char* jeden, const char* kilka, const char* wiele) {
+    const std::size_t jednosci = n % 10;
+    const std::size_t setki = n % 100;
+    return n == 1                                                         ? jeden
+           : jednosci >= 2 && jednosci <= 4 && (setki < 12 || setki > 14) ? kilka
+                                                                          : wiele;
+}
+
 // "1 wiersz dziennika był uszkodzony i został pominięty.", "3 wiersze ... były
 // ... zostały pominięte.", "5 wierszy ... było uszkodzonych i zostało pominiętych."
 std::string oPominietych(std::size_t n) {
-    const std::size_t jednosci = n % 10;
-    const std::size_t setki = n % 100;
-    const std::string liczba = std::to_string(n);
-    if (n == 1) {
-        return "1 wiersz dziennika był uszkodzony i został pominięty.";
-    }
-    if (jednosci >= 2 && jednosci <= 4 && (setki < 12 || setki > 14)) {
-        return liczba + " wiersze dziennika były uszkodzone i zostały pominięte.";
-    }
-    return liczba + " wierszy dziennika było uszkodzonych i zostało pominiętych.";
+    return std::to_string(n) + ' ' +
+           odmiana(n, "wiersz dziennika był uszkodzony i został pominięty.",
+                   "wiersze dziennika były uszkodzone i zostały pominięte.",
+                   "wierszy dziennika było uszkodzonych i zostało pominiętych.");
 }
 
 void dopiszUwage(std::string& uwaga, const std::string& zdanie) {
     uwaga += uwaga.empty() ? zdanie : " " + zdanie;
+}
+
+} // namespace
+
+namespace {
+
+// What a torn last line can hold: the characters that lines are made of.
+bool rozdartyWiersz(std::string_view reszta) {
+    return std::all_of(reszta.begin(), reszta.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// Brings what the lines rebuilt into what the program can have made: each
+// record its identity (a journal before version 3 gives none), every run
+// beginning with a start, and moments that never go back within a run nor
+// leave its plausible span, so that no interval, time since the start or
+// statistic made of them overflows. Values the program writes stay as they are.
+void uporzadkuj(OdczytDziennika& w, int wersja) {
+    std::int64_t start = 0;
+    std::int64_t poprzednia = 0;
+    for (std::size_t k = 0; k < w.szczegoly.size(); ++k) {
+        SzczegolyRekordu& s = w.szczegoly[k];
+        if (wersja < 3) {
+            s.id = k + 1;
+        }
+        s.start = s.start || k == 0;
+        s.chwilaNs = std::clamp<std::int64_t>(s.chwilaNs, 0, Pomiar::NajpozniejszaChwilaNs);
+        if (s.start) {
+            start = s.chwilaNs;
+        } else {
+            s.chwilaNs = std::clamp(s.chwilaNs, poprzednia, start + Pomiar::NajdluzszyPrzebiegNs);
+        }
+        poprzednia = s.chwilaNs;
+    }
+}
+
+// What was passed over, for the user.
+void opiszPominiete(OdczytDziennika& w, bool zera, std::size_t ponadMiejsce) {
+    if (w.pominiete > 0) {
+        dopiszUwage(w.uwaga, oPominietych(w.pominiete));
+    }
+    if (zera) {
+        dopiszUwage(w.uwaga, "Część dziennika była nieczytelna (same zera w miejscu zapisów): "
+                             "mogło w niej być więcej zapisów, niż można przywrócić.");
+    }
+    if (w.bezZapisu > 0) {
+        dopiszUwage(w.uwaga,
+                    "Pominięto też " + std::to_string(w.bezZapisu) + ' ' +
+                        odmiana(w.bezZapisu, "zmianę zapisu", "zmiany zapisów", "zmian zapisów") +
+                        " z uszkodzonych wierszy.");
+    }
+    if (ponadMiejsce > 0) {
+        dopiszUwage(w.uwaga, "Zapisów było więcej, niż mieści lista; przywrócić można " +
+                                 std::to_string(Pomiar::NajwiekszaIloscCzasow) + " pierwszych.");
+    }
 }
 
 } // namespace
@@ -458,6 +632,7 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
     std::size_t dobre = 0;
     std::size_t ponadMiejsce = 0;
     bool naglowekUszkodzony = false;
+    bool zera = false; // a damaged stretch held NUL bytes
     // Only whole lines count: the last one, without its end, was being
     // written. A line that fails its checksum is passed over, and the reading
     // goes on with the next.
@@ -466,12 +641,14 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
         const std::string_view wiersz = reszta.substr(0, koniec);
         if (numerLinii++ == 0) {
             const auto t = tresc(wiersz);
-            if (t && t != Naglowek && t != NaglowekWersji1) {
+            if (t && t != Naglowek && t != NaglowekWersji2 && t != NaglowekWersji1) {
                 wynik.uwaga = "To nie jest dziennik Czasomera.";
                 return wynik;
             }
             naglowekUszkodzony = !t;
+            st.wersja = !t ? 0 : t == NaglowekWersji1 ? 1 : t == NaglowekWersji2 ? 2 : 3;
             wynik.pominiete += naglowekUszkodzony ? 1 : 0;
+            zera = zera || (naglowekUszkodzony && wiersz.find('\0') != std::string_view::npos);
             continue;
         }
         // Only once the store is full is a record's checksum read here too.
@@ -482,6 +659,7 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
             ++dobre;
         } else {
             ++wynik.pominiete;
+            zera = zera || wiersz.find('\0') != std::string_view::npos;
             // A damaged record keeps its number, so that the saves after it
             // still cover the records they covered.
             if (wiersz.starts_with("N ")) {
@@ -494,23 +672,26 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
             }
         }
     }
-    wynik.pusty = numerLinii == 0;
+    // Whatever follows the last line end and is not a line being written is
+    // damage too: the NUL bytes of a tail that the file system lost.
+    const bool uszkodzonyKoniec = !reszta.empty() && !rozdartyWiersz(reszta);
+    if (uszkodzonyKoniec) {
+        ++wynik.pominiete;
+        zera = zera || reszta.find('\0') != std::string_view::npos;
+    }
+    wynik.pusty = numerLinii == 0 && !uszkodzonyKoniec;
     // A first line that is not a header, and nothing after it that reads:
     // not a journal at all.
     wynik.przyjety = numerLinii > 0 && (!naglowekUszkodzony || dobre > 0 || ponadMiejsce > 0);
     if (!wynik.przyjety) {
-        wynik.uwaga = wynik.pusty ? "Dziennik jest pusty." : "To nie jest dziennik Czasomera.";
+        wynik.uwaga = wynik.pusty       ? "Dziennik jest pusty."
+                      : numerLinii == 0 ? "Dziennik jest nieczytelny."
+                                        : "To nie jest dziennik Czasomera.";
         wynik.pominiete = 0;
         return wynik;
     }
-    if (wynik.pominiete > 0) {
-        dopiszUwage(wynik.uwaga, oPominietych(wynik.pominiete));
-    }
-    if (ponadMiejsce > 0) {
-        dopiszUwage(wynik.uwaga, "Zapisów było więcej, niż mieści lista; przywrócić można " +
-                                     std::to_string(Pomiar::NajwiekszaIloscCzasow) +
-                                     " pierwszych.");
-    }
+    uporzadkuj(wynik, st.wersja);
+    opiszPominiete(wynik, zera, ponadMiejsce);
     // After a record deleted since the latest save, no record counts as saved.
     wynik.niezapisane = st.usuniecie > st.zapisany
                             ? st.numery.size()

@@ -29,6 +29,18 @@ void dopiszPole(std::string& out, std::string_view pole, char separator) {
     out += '"';
 }
 
+// A text cell as a spreadsheet shows it, never as a formula that it would
+// run: one that begins with what starts a formula (or a tab or a line end,
+// after which some spreadsheets look again) gets a leading apostrophe.
+std::string tekstKomorki(std::string_view tekst) {
+    std::string komorka;
+    if (!tekst.empty() &&
+        std::string_view("=+-@\t\r").find(tekst.front()) != std::string_view::npos) {
+        komorka += '\'';
+    }
+    return komorka.append(tekst);
+}
+
 std::string liczba(float v, const UstawieniaRegionalne& u) {
     char bufor[32];
     const auto wynik = std::to_chars(bufor, bufor + sizeof bufor, v);
@@ -75,7 +87,8 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
         const std::string pola[] = {FormatujLiczbe(k + 1), strCzasDniaDokladny(s.czasDniaUs, 3, u),
                                     liczba(pomiar.Interwaly()[std::size_t(k)], u),
                                     milisekundy(s.chwilaNs - start, u)};
-        wiersz({pola[0], pola[1], pola[2], pola[3], s.opis});
+        const std::string opis = tekstKomorki(s.opis);
+        wiersz({pola[0], pola[1], pola[2], pola[3], opis});
     }
     return out;
 }

@@ -13,7 +13,9 @@ namespace czasomer {
 // the locale's decimal separator. The interval is the shortest text that reads
 // back to its 32-bit float; the time of day and the time since the start are
 // exact, to the millisecond. When a record has a note, a last column "Opis"
-// holds the notes.
+// holds the notes; a note that begins with "=", "+", "-", "@", a tab or a
+// line end gets a leading apostrophe, so that a spreadsheet shows it as text
+// and runs nothing.
 //
 // As CSV (RFC 4180, UTF-8, CR LF, a header row, fields quoted where needed):
 // the fields are separated by ";" where the decimal separator is "," (what

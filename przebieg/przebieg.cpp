@@ -46,24 +46,29 @@ void Przebieg::rekordyDoDziennika(std::int32_t od) {
         const SzczegolyRekordu& s = pomiar_.Szczegoly()[k];
         dziennik_->rekord(pomiar_.Czasy()[k], pomiar_.Interwaly()[k], s);
         if (!s.opis.empty()) {
-            dziennik_->opis(i, s.opis);
+            dziennik_->opis(s.id, s.opis);
         }
     }
 }
 
-void Przebieg::zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+void Przebieg::zmianaDoDziennika(const std::vector<Rekord>& stare, const std::vector<Rekord>& nowe,
                                  const StanPomiaru& przed) {
     if (!dziennik_) {
         return;
     }
-    if (ile > 0) {
-        dziennik_->usuniecie(od, std::int32_t(ile));
+    // A record put back or changed takes the place of the one of its
+    // identity; only those that do not come back are deleted.
+    for (const Rekord& r : stare) {
+        const auto id = r.szczegoly.id;
+        if (std::none_of(nowe.begin(), nowe.end(),
+                         [id](const Rekord& n) { return n.szczegoly.id == id; })) {
+            dziennik_->usuniecie(id);
+        }
     }
-    for (std::size_t j = 0; j < nowe.size(); ++j) {
-        const auto i = od + std::int32_t(j);
-        dziennik_->wstawienie(i, nowe[j]);
-        if (!nowe[j].szczegoly.opis.empty()) {
-            dziennik_->opis(i, nowe[j].szczegoly.opis);
+    for (const Rekord& r : nowe) {
+        dziennik_->wstawienie(r);
+        if (!r.szczegoly.opis.empty()) {
+            dziennik_->opis(r.szczegoly.id, r.szczegoly.opis);
         }
     }
     if (przed.zatrzymany != pomiar_.Zatrzymany()) {
@@ -170,36 +175,17 @@ void Przebieg::usun(std::int32_t i) {
     pomiar_.Usun(i);
     krok.po = pomiar_.Rekordy(i, ile - 1);
     krok.stanPo = pomiar_.Stan();
-    zmianaDoDziennika(krok.od, krok.przed.size(), krok.po, krok.stanPrzed);
+    zmianaDoDziennika(krok.przed, krok.po, krok.stanPrzed);
     zapamietaj(std::move(krok));
     oglos({Zmiana::Rodzaj::Zmienione, i});
 }
-
-namespace {
-
-// One line: line ends become spaces; at most `znakow` characters of UTF-8.
-std::string jednaLinia(const std::string& tekst, std::size_t znakow) {
-    std::string wynik;
-    std::size_t znaki = 0;
-    for (std::size_t k = 0; k < tekst.size(); ++k) {
-        const auto bajt = static_cast<unsigned char>(tekst[k]);
-        const bool poczatekZnaku = (bajt & 0xc0) != 0x80;
-        if (poczatekZnaku && znaki++ == znakow) {
-            break;
-        }
-        wynik += bajt == '\n' || bajt == '\r' || bajt == '\t' ? ' ' : tekst[k];
-    }
-    return wynik;
-}
-
-} // namespace
 
 void Przebieg::opisz(std::int32_t i, const std::string& opis) {
     if (i < 0 || i >= pomiar_.IloscCzasow()) {
         return;
     }
     Rekord rekord = pomiar_.RekordNr(i);
-    std::string nowy = jednaLinia(opis, NajdluzszyOpis);
+    std::string nowy = opisJednejLinii(opis, NajdluzszyOpis);
     if (nowy == rekord.szczegoly.opis) {
         return;
     }
@@ -263,15 +249,16 @@ void Przebieg::zastosuj(std::int32_t od, std::size_t ile, const std::vector<Reko
         r.szczegoly.opis = nowe[j].szczegoly.opis;
         tylkoOpisy = r == nowe[j];
     }
+    const std::vector<Rekord> stare = pomiar_.Rekordy(od, std::int32_t(ile));
     pomiar_.Zamien(od, std::int32_t(ile), nowe);
     pomiar_.UstawStan(stan);
     if (tylkoOpisy) {
         for (std::size_t j = 0; dziennik_ && j < ile; ++j) {
-            dziennik_->opis(od + std::int32_t(j), nowe[j].szczegoly.opis);
+            dziennik_->opis(nowe[j].szczegoly.id, nowe[j].szczegoly.opis);
         }
         return;
     }
-    zmianaDoDziennika(od, ile, nowe, przed);
+    zmianaDoDziennika(stare, nowe, przed);
 }
 
 void Przebieg::ustawOpcje(const OpcjeZapisu& opcje) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/opcje.h"
+#include "core/opis.h"
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
 #include "export/dziennik.h"
@@ -73,10 +74,11 @@ public:
     // done again until the next change.
     static constexpr std::size_t NajdluzszaHistoria = 1000;
     // The longest note, in characters.
-    static constexpr std::size_t NajdluzszyOpis = 200;
+    static constexpr std::size_t NajdluzszyOpis = czasomer::NajdluzszyOpis;
     // Deletes record i (Pomiar::Usun).
     void usun(std::int32_t i);
-    // The note of record i: one line, at most NajdluzszyOpis characters of it.
+    // The note of record i: one line of printable characters (opisJednejLinii),
+    // at most NajdluzszyOpis of them.
     void opisz(std::int32_t i, const std::string& opis);
     bool cofnij();
     bool ponow();
@@ -128,9 +130,9 @@ private:
     // Moves the latest step of `skad` to `dokad`, taking it back (wstecz) or
     // doing it again; false when `skad` is empty.
     bool przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool wstecz);
-    // The journal's lines for a change: `ile` records from `od` replaced by
+    // The journal's lines for a change: the records `stare` replaced by
     // `nowe`, and the run stopped or going on again where `przed` had it otherwise.
-    void zmianaDoDziennika(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
+    void zmianaDoDziennika(const std::vector<Rekord>& stare, const std::vector<Rekord>& nowe,
                            const StanPomiaru& przed);
     // Puts `nowe` in place of `ile` records from `od` on, and the run in
     // `stan`, and journals it; the caller announces it once the history is

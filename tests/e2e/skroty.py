@@ -54,8 +54,9 @@ def rekordy(pid):
         with open(plik, encoding="ascii", errors="replace") as f:
             for wiersz in f:
                 pola = wiersz.split()
-                if pola and pola[0] == "N" and len(pola) >= 6:
-                    wynik.append((int(pola[3], 16), pola[5] == "1"))
+                # N <id> <time> <interval> <moment> <time µs> <start>
+                if pola and pola[0] == "N" and len(pola) >= 7:
+                    wynik.append((int(pola[4], 16), pola[6] == "1"))
     return wynik
 
 

@@ -68,11 +68,11 @@ protected:
 TEST_F(DziennikTest, ATornLastLineLosesOnlyThatLine) {
     {
         auto d = nowy();
-        d->rekord(100.0f, 0.0f, {});
-        d->rekord(102.5f, 2.5f, {});
+        d->rekord(100.0f, 0.0f, {.id = 1});
+        d->rekord(102.5f, 2.5f, {.id = 2});
     }
     const std::string sciezka = jedyny();
-    dopisz(sciezka, "N 42cd0000 40"); // killed in the middle of a line
+    dopisz(sciezka, "N 3 42cd0000 40"); // killed in the middle of a line
     const OdczytDziennika o = czytajDziennik(sciezka);
     EXPECT_TRUE(o.przyjety);
     EXPECT_EQ(o.uwaga, "");
@@ -80,44 +80,79 @@ TEST_F(DziennikTest, ATornLastLineLosesOnlyThatLine) {
     EXPECT_EQ(o.niezapisane, 2u);
 }
 
+// A record line of fields given as the journal writes them: the identity,
+// the time of day and the interval as float bits, the moment, the exact time
+// of day in microseconds, the start.
+std::string liniaRekordu(const char* id, const char* czas, const char* interwal,
+                         const char* chwila = "000000174876e800", // 100 s
+                         const char* us = "0000000005f5e100", char start = '0') {
+    return std::string("N ") + id + ' ' + czas + ' ' + interwal + ' ' + chwila + ' ' + us + ' ' +
+           start;
+}
+
 // Lines no program writes, each with a right checksum, between two records:
 // passed over or brought into range, and the record after them is read.
 TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
     struct Przypadek {
-        const char* linia;
+        std::string linia;
         std::size_t rekordy;
         std::size_t pominiete;
+        std::size_t bezZapisu = 0;
     } przypadki[] = {
-        {"N 7fc00000 00000000", 2, 1}, // a time of day that is not a number
-        {"N 42c80000 7f800000", 2, 1}, // an endless interval
-        {"N 42c80000 bf800000", 3, 0}, // a negative interval: 0
-        {"N 47a8c100 00000000", 3, 0}, // past the end of the day: its last second
-        {"S 5", 2, 1},                 // a save of records never made
-        {"F 2f00", 2, 1},              // a folder name with a NUL byte in it
-        {"O 1111", 2, 1},              // too few flags
-        {"X", 2, 1},                   // no such line
-        {"N 42c80000 0000000", 2, 1},  // a digit short
+        {liniaRekordu("2", "7fc00000", "00000000"), 2, 1}, // a time of day that is not a number
+        {liniaRekordu("2", "42c80000", "7f800000"), 2, 1}, // an endless interval
+        {liniaRekordu("2", "42c80000", "bf800000"), 3, 0}, // a negative interval: 0
+        {liniaRekordu("2", "47a8c100", "00000000"), 3,
+         0}, // past the end of the day: its last second
+        {liniaRekordu("2", "42c80000", "7f7fffff"), 3, 0}, // an interval of 3.4e38 s
+        {liniaRekordu("2", "42c80000", "3f800000", "8000000000000000"), 3,
+         0}, // moments at the ends
+        {liniaRekordu("2", "42c80000", "3f800000", "7fffffffffffffff"), 3, 0}, // of the clock
+        {liniaRekordu("2", "42c80000", "3f800000", "ffffffffffffffff"), 3, 0},
+        {liniaRekordu("2", "42c80000", "3f800000", "000000174876e800", "7fffffffffffffff"), 3, 0},
+        {liniaRekordu("0", "42c80000", "00000000"), 2, 1},                 // no record is number 0
+        {liniaRekordu("2", "42c80000", "0000000"), 2, 1},                  // a digit short
+        {"N 42c80000 00000000 000000174876e800 0000000005f5e100 0", 2, 1}, // no identity
+        {"S 5", 2, 1},    // a save of records never made
+        {"F 2f00", 2, 1}, // a folder name with a NUL byte in it
+        {"O 1111", 2, 1}, // too few flags
+        {"X", 2, 1},      // no such line
+        {"U 7", 2, 0, 1}, // a delete of a record never made
+        {"P 7 41", 2, 0, 1},
     };
     for (const auto& p : przypadki) {
         std::string sciezka;
         {
             auto d = nowy();
-            d->rekord(100.0f, 0.0f, {});
+            d->rekord(100.0f, 0.0f, {100'000'000'000, 100'000'000, true, {}, 1});
             sciezka = d->sciezka();
         }
-        dopisz(sciezka, zSuma(p.linia) + zSuma("N 42cc0000 40800000"));
+        dopisz(sciezka, zSuma(p.linia) + zSuma(liniaRekordu("3", "42cc0000", "40800000",
+                                                            "000000183e132200"))); // 104 s
         const OdczytDziennika o = czytajDziennik(sciezka);
         EXPECT_TRUE(o.przyjety) << p.linia;
-        EXPECT_EQ(o.czasy.size(), p.rekordy) << p.linia;
+        ASSERT_EQ(o.czasy.size(), p.rekordy) << p.linia;
         EXPECT_EQ(o.czasy.back(), 102.0f) << p.linia;
         EXPECT_EQ(o.pominiete, p.pominiete) << p.linia;
+        EXPECT_EQ(o.bezZapisu, p.bezZapisu) << p.linia;
         for (std::size_t i = 0; i < o.czasy.size(); ++i) {
+            const SzczegolyRekordu& s = o.szczegoly[i];
             EXPECT_TRUE(o.czasy[i] >= 0.0f && o.czasy[i] <= 86401.0f) << p.linia;
-            EXPECT_GE(o.interwaly[i], 0.0f) << p.linia;
+            EXPECT_TRUE(o.interwaly[i] >= 0.0f && o.interwaly[i] <= 316'224'000.0f) << p.linia;
+            EXPECT_TRUE(s.czasDniaUs >= 0 && s.czasDniaUs <= 86'401'000'000) << p.linia;
+            // Within the run, forward and within its span, so that nothing made of them overflows.
+            EXPECT_EQ(s.start, i == 0) << p.linia;
+            EXPECT_GE(s.chwilaNs, i == 0 ? 0 : o.szczegoly[i - 1].chwilaNs) << p.linia;
+            EXPECT_LE(s.chwilaNs - o.szczegoly[0].chwilaNs, Pomiar::NajdluzszyPrzebiegNs)
+                << p.linia;
         }
-        EXPECT_EQ(o.uwaga,
-                  p.pominiete ? "1 wiersz dziennika był uszkodzony i został pominięty." : "")
-            << p.linia;
+        if (p.bezZapisu == 0) {
+            EXPECT_EQ(o.uwaga,
+                      p.pominiete ? "1 wiersz dziennika był uszkodzony i został pominięty." : "")
+                << p.linia;
+        } else {
+            EXPECT_EQ(o.uwaga, "Pominięto też 1 zmianę zapisu z uszkodzonych wierszy.") << p.linia;
+        }
         fs::remove(sciezka);
     }
 }
@@ -143,11 +178,14 @@ TEST(CzytajWiersze, AJournalOfVersionOneGetsItsStartsAndMoments) {
 
 // A journal of 100 records, 60 of them saved, as the writer leaves it.
 std::string stoRekordow() {
-    std::string t = zSuma("czasomer-dziennik 2");
+    std::string t = wiersz::naglowek();
     for (int i = 0; i < 100; ++i) {
-        t += wiersz::rekord(
-            float(1000 + i), i == 0 ? 0.0f : 1.0f,
-            {std::int64_t(i) * 1'000'000'000, std::int64_t(1000 + i) * 1'000'000, i == 0});
+        t += wiersz::rekord(float(1000 + i), i == 0 ? 0.0f : 1.0f,
+                            {std::int64_t(i) * 1'000'000'000,
+                             std::int64_t(1000 + i) * 1'000'000,
+                             i == 0,
+                             {},
+                             std::uint64_t(i) + 1});
         if (i == 59) {
             t += wiersz::zapis(60);
         }
@@ -177,6 +215,7 @@ TEST(CzytajWiersze, EveryIntactRecordOfADamagedJournalIsRead) {
         std::size_t rekordy;
         std::size_t niezapisane;
         std::size_t pominiete;
+        std::size_t bezZapisu = 0;
     } przypadki[] = {
         {"a flipped byte in the header", odwroc(3), 100, 40, 1},
         {"a flipped byte in the first record", odwroc(linia(wzor, 1) + 5), 99, 40, 1},
@@ -191,29 +230,37 @@ TEST(CzytajWiersze, EveryIntactRecordOfADamagedJournalIsRead) {
              std::fill(t.begin() + long(linia(t, 20)), t.begin() + long(linia(t, 21)) - 1, '\0');
          },
          99, 40, 1},
+        // What a file system leaves of a tail it lost: damage, not a line being written.
         {"NUL bytes after the end", [](std::string& t) { t += std::string(4096, '\0'); }, 100, 40,
-         0},
+         1},
+        {"the second half NUL bytes",
+         [&](std::string& t) {
+             const std::size_t polowa = linia(t, 51);
+             t.replace(polowa, std::string::npos, std::string(4096, '\0'));
+         },
+         50, 50, 1}, // the save was in the half lost
         {"a leap second",
          [](std::string& t) {
-             t += wiersz::rekord(86400.5f, 1.0f, {200'000'000'000, 86'400'500'000, false});
+             t += wiersz::rekord(86400.5f, 1.0f, {200'000'000'000, 86'400'500'000, false, {}, 101});
          },
          101, 41, 0},
-        {"a not-a-number time", [](std::string& t) { t += zSuma("N 7fc00000 3f800000"); }, 100, 40,
+        {"a not-a-number time",
+         [](std::string& t) { t += zSuma(liniaRekordu("101", "7fc00000", "3f800000")); }, 100, 40,
          1},
-        // Mending lines: a delete that does not fit the store, or a damaged
+        // Mending lines: a delete of a record that is not there, or a damaged
         // one, leaves the store unknown, so that nothing counts as saved.
-        {"a delete past the store", [](std::string& t) { t += wiersz::usuniecie(99, 2); }, 100, 100,
+        {"a delete of no record", [](std::string& t) { t += wiersz::usuniecie(101); }, 100, 100, 0,
          1},
         {"a damaged delete",
          [](std::string& t) {
-             std::string u = wiersz::usuniecie(10, 1);
+             std::string u = wiersz::usuniecie(11);
              u[2] ^= 1;
              t += u;
          },
          100, 100, 1},
-        {"a delete after the save", [](std::string& t) { t += wiersz::usuniecie(10, 1); }, 99, 99,
-         0},
-        {"a note on no record", [](std::string& t) { t += wiersz::opis(100, "nr 5"); }, 100, 40, 1},
+        {"a delete after the save", [](std::string& t) { t += wiersz::usuniecie(11); }, 99, 99, 0},
+        {"a note on no record", [](std::string& t) { t += wiersz::opis(101, "nr 5"); }, 100, 40, 0,
+         1},
         {"50 MB of garbage",
          [](std::string& t) {
              std::string smieci(50u << 20, '\0');
@@ -241,6 +288,10 @@ TEST(CzytajWiersze, EveryIntactRecordOfADamagedJournalIsRead) {
         } else {
             EXPECT_EQ(o.pominiete, p.pominiete) << p.opis;
         }
+        EXPECT_EQ(o.bezZapisu, p.bezZapisu) << p.opis;
+        if (std::string_view(p.opis).find("NUL") != std::string_view::npos) {
+            EXPECT_NE(o.uwaga.find("nieczytelna"), std::string::npos) << p.opis;
+        }
         // In order, and each the record it was.
         for (std::size_t i = 1; i < o.szczegoly.size(); ++i) {
             EXPECT_LT(o.szczegoly[i - 1].chwilaNs, o.szczegoly[i].chwilaNs) << p.opis;
@@ -249,6 +300,139 @@ TEST(CzytajWiersze, EveryIntactRecordOfADamagedJournalIsRead) {
             EXPECT_EQ(std::llround(double(o.czasy[i]) * 1e6), o.szczegoly[i].czasDniaUs) << p.opis;
         }
     }
+}
+
+// A record of the journal below: its second `s` of the run, its identity,
+// whether it starts the run, and its interval.
+Rekord rekordNr(std::uint64_t id, int s, bool start, float interwal = 1.0f) {
+    return {
+        float(1000 + s), start ? 0.0f : interwal,
+        SzczegolyRekordu{
+            std::int64_t(s) * 1'000'000'000, std::int64_t(1000 + s) * 1'000'000, start, {}, id}};
+}
+
+// A journal that uses every kind of line, as the program writes them: a run
+// cleared, a new one with a note, a record deleted from the middle (the next
+// one takes its interval), a save, a stop taken back, one more record with a
+// note, a CSV save, a stop.
+std::string kazdyRodzajWierszy() {
+    std::string t = wiersz::naglowek();
+    t += wiersz::opcje({true, false, true, false, true, false});
+    t += wiersz::folder("/home/uczen/wyniki");
+    const Rekord pierwszy = rekordNr(1, 0, true);
+    t += wiersz::rekord(pierwszy.czas, pierwszy.interwal, pierwszy.szczegoly);
+    t += wiersz::wyczyszczenie();
+    for (int i = 2; i <= 7; ++i) {
+        const Rekord r = rekordNr(std::uint64_t(i), i, i == 2);
+        t += wiersz::rekord(r.czas, r.interwal, r.szczegoly);
+    }
+    t += wiersz::opis(4, "trzy");
+    t += wiersz::usuniecie(5);
+    t += wiersz::wstawienie(rekordNr(6, 6, false, 2.0f));
+    t += wiersz::zapis(9);
+    t += wiersz::zatrzymanie();
+    t += wiersz::wznowienie();
+    const Rekord ostatni = rekordNr(8, 9, false, 2.0f);
+    t += wiersz::rekord(ostatni.czas, ostatni.interwal, ostatni.szczegoly);
+    t += wiersz::opis(8, "osiem");
+    t += wiersz::zapisCsv(2);
+    return t + wiersz::zatrzymanie();
+}
+
+// The lines of a journal, each with its line end.
+std::vector<std::string> wiersze(const std::string& t) {
+    std::vector<std::string> w;
+    for (std::size_t od = 0; od < t.size();) {
+        const std::size_t koniec = std::min(t.find('\n', od), t.size() - 1) + 1;
+        w.push_back(t.substr(od, koniec - od));
+        od = koniec;
+    }
+    return w;
+}
+
+TEST(CzytajWiersze, EveryLineOfEveryKindIsReadByItsRecordsIdentity) {
+    const std::string wzor = kazdyRodzajWierszy();
+    const OdczytDziennika caly = czytajWiersze(wzor);
+    ASSERT_TRUE(caly.przyjety);
+    EXPECT_EQ(caly.uwaga, "");
+    std::vector<SzczegolyRekordu> oczekiwane;
+    for (const Rekord& r :
+         {rekordNr(2, 2, true), rekordNr(3, 3, false), rekordNr(4, 4, false),
+          rekordNr(6, 6, false, 2.0f), rekordNr(7, 7, false), rekordNr(8, 9, false, 2.0f)}) {
+        oczekiwane.push_back(r.szczegoly);
+    }
+    oczekiwane[2].opis = "trzy";
+    oczekiwane[5].opis = "osiem";
+    EXPECT_EQ(caly.szczegoly, oczekiwane);
+    EXPECT_EQ(caly.interwaly, (std::vector<float>{0, 1, 1, 2, 1, 2}));
+    EXPECT_EQ(caly.folder, "/home/uczen/wyniki");
+    EXPECT_EQ(caly.niezapisane, 1u);
+    EXPECT_FALSE(caly.opisyNiezapisane);
+
+    // One byte changed anywhere damages its line alone: the journal reads as
+    // if that line were not there, every other line on its own record, and
+    // says so once. A line end changed joins two lines into one damaged one;
+    // the last one changed into a character is a torn line, dropped unsaid.
+    const std::vector<std::string> linie = wiersze(wzor);
+    std::size_t poczatek = 0;
+    for (std::size_t n = 0; n < linie.size(); poczatek += linie[n++].size()) {
+        for (std::size_t k = 0; k < linie[n].size(); ++k) {
+            for (const char maska : {'\x01', '\x20'}) {
+                std::string t = wzor;
+                t[poczatek + k] = char(t[poczatek + k] ^ maska);
+                const bool koniecLinii = k + 1 == linie[n].size();
+                std::string bez;
+                for (std::size_t m = 0; m < linie.size(); ++m) {
+                    const bool zlaczona = koniecLinii && m == n + 1;
+                    bez += m == n || zlaczona || m == 0 ? "" : linie[m];
+                }
+                bez = wiersz::naglowek() + bez;
+                const OdczytDziennika o = czytajWiersze(t);
+                const OdczytDziennika b = czytajWiersze(bez);
+                const std::string gdzie = "line " + std::to_string(n) + ", byte " +
+                                          std::to_string(k) + " ^ " + std::to_string(int(maska));
+                ASSERT_TRUE(o.przyjety) << gdzie;
+                EXPECT_EQ(o.szczegoly, b.szczegoly) << gdzie;
+                EXPECT_EQ(o.czasy, b.czasy) << gdzie;
+                EXPECT_EQ(o.interwaly, b.interwaly) << gdzie;
+                const bool rozdarty =
+                    koniecLinii && n + 1 == linie.size() && t.back() >= ' ' && t.back() <= '~';
+                EXPECT_EQ(o.pominiete, rozdarty ? 0u : 1u) << gdzie;
+                // Never fewer records than the intact lines hold.
+                EXPECT_GE(o.szczegoly.size(), std::min(caly.szczegoly.size(), b.szczegoly.size()))
+                    << gdzie;
+            }
+        }
+    }
+}
+
+// A journal of version 2 named records by their place; it reads as it did.
+TEST(CzytajWiersze, AJournalOfVersionTwoStillReadsByPlace) {
+    // The fields of a record after its identity, as version 2 wrote them.
+    const auto pola = [](const Rekord& r) {
+        std::string l = wiersz::wstawienie(r);
+        l = l.substr(l.find(' ', 2) + 1);
+        return l.substr(0, l.rfind(" #"));
+    };
+    std::string t = zSuma("czasomer-dziennik 2");
+    for (int i = 0; i < 5; ++i) {
+        t += zSuma("N " + pola(rekordNr(0, i, i == 0)));
+    }
+    t += zSuma("P 2 6e6f7461");                                              // a note on the third
+    t += zSuma("U 1 2") + zSuma("I 1 " + pola(rekordNr(0, 2, false, 2.0f))); // the second deleted
+    t += zSuma("S 7") + zSuma("P 0 7374617274");
+    const OdczytDziennika o = czytajWiersze(t);
+    ASSERT_TRUE(o.przyjety) << o.uwaga;
+    EXPECT_EQ(o.czasy, (std::vector<float>{1000, 1002, 1003, 1004}));
+    EXPECT_EQ(o.interwaly, (std::vector<float>{0, 2, 1, 1}));
+    ASSERT_EQ(o.szczegoly.size(), 4u);
+    EXPECT_EQ(o.szczegoly[0].opis, "start");
+    EXPECT_EQ(o.szczegoly[1].opis, ""); // the record put back has its note no more
+    // Identities in the order of the store, for the journal that follows.
+    for (std::size_t i = 0; i < o.szczegoly.size(); ++i) {
+        EXPECT_EQ(o.szczegoly[i].id, i + 1);
+    }
+    EXPECT_EQ(o.niezapisane, 0u);
 }
 
 TEST(CzytajWiersze, WhatIsNotAJournalOrHoldsNothingIsToldApart) {
@@ -267,6 +451,8 @@ TEST(CzytajWiersze, WhatIsNotAJournalOrHoldsNothingIsToldApart) {
         {zSuma("inny-program 1") + zSuma("N 42c80000 00000000"), false, false,
          "To nie jest dziennik Czasomera."},
         {zSuma("czasomer-dziennik 2"), true, false, ""},
+        {wiersz::naglowek(), true, false, ""},
+        {std::string(4096, '\0'), false, false, "Dziennik jest nieczytelny."}, // all of it lost
     };
     for (const auto& p : przypadki) {
         const OdczytDziennika o = czytajWiersze(p.tekst);
@@ -281,7 +467,7 @@ TEST_F(DziennikTest, AnEnormousFileIsRefusedBeforeItIsRead) {
     std::string sciezka;
     {
         auto d = nowy();
-        d->rekord(100.0f, 0.0f, {});
+        d->rekord(100.0f, 0.0f, {.id = 1});
         sciezka = d->sciezka();
     }
     ::truncate(sciezka.c_str(), off_t(NajwiekszyDziennik) + 1);
@@ -293,11 +479,14 @@ TEST_F(DziennikTest, AnEnormousFileIsRefusedBeforeItIsRead) {
 
 TEST(CzytajWiersze, TheStoreHoldsWhatItHoldsAndTheLinesAfterItStillCount) {
     const auto journal = [](int rekordy, const std::string& potem) {
-        std::string t = zSuma("czasomer-dziennik 2");
+        std::string t = wiersz::naglowek();
         for (int i = 0; i < rekordy; ++i) {
-            t += wiersz::rekord(
-                float(i % 86400), i == 0 ? 0.0f : 0.5f,
-                {std::int64_t(i) * 500'000'000, std::int64_t(i % 86400) * 1'000'000, i == 0});
+            t += wiersz::rekord(float(i % 86400), i == 0 ? 0.0f : 0.5f,
+                                {std::int64_t(i) * 500'000'000,
+                                 std::int64_t(i % 86400) * 1'000'000,
+                                 i == 0,
+                                 {},
+                                 std::uint64_t(i) + 1});
         }
         return t + potem;
     };
@@ -318,8 +507,8 @@ TEST_F(DziennikTest, ARunningJournalIsLockedAndEachCopyHasItsOwn) {
     auto pierwszy = nowy();
     auto drugi = nowy();
     EXPECT_NE(pierwszy->sciezka(), drugi->sciezka());
-    pierwszy->rekord(1.0f, 0.0f, {});
-    drugi->rekord(2.0f, 0.0f, {});
+    pierwszy->rekord(1.0f, 0.0f, {.id = 1});
+    drugi->rekord(2.0f, 0.0f, {.id = 1});
     EXPECT_TRUE(zakonczoneDzienniki(folder.string()).empty());
     const std::string sciezka = drugi->sciezka();
     drugi.reset();
@@ -343,8 +532,8 @@ TEST_F(DziennikTest, OfTheDeclinedTheNewestTenStayAndNothingElseIsPruned) {
             przed.push_back(nazwa);
         }
     }
-    { nowy()->rekord(1.0f, 0.0f, {}); }
-    { nowy()->rekord(2.0f, 0.0f, {}); }
+    { nowy()->rekord(1.0f, 0.0f, {.id = 1}); }
+    { nowy()->rekord(2.0f, 0.0f, {.id = 1}); }
     auto zakonczone = zakonczoneDzienniki(folder.string());
     ASSERT_EQ(zakonczone.size(), 2u);
     ASSERT_TRUE(zakonczone[0].odloz());
@@ -427,7 +616,7 @@ TEST_F(DziennikTest, OnAFullDiskNoLineIsLostAndTheFailureIsToldOnce) {
         const auto rekordy = [&](int ile) {
             for (int i = 0; i < ile; ++i, ++n) {
                 d->rekord(float(n), n == 0 ? 0.0f : 1.0f,
-                          {n * 1'000'000'000LL, n * 1'000'000LL, n == 0});
+                          {n * 1'000'000'000LL, n * 1'000'000LL, n == 0, {}, std::uint64_t(n) + 1});
             }
             return d->oproznij();
         };
@@ -543,9 +732,9 @@ TEST_F(DziennikTest, ALineIsFlushedAtOnceAndTheLinesRightAfterItShareTheNext) {
     const std::uint64_t naglowek = wiersz::naglowek().size();
     EXPECT_EQ(utrwalenia.dlugosci(), std::vector<std::uint64_t>{naglowek});
     for (int i = 0; i < 3; ++i) {
-        d->rekord(float(100 + i), i == 0 ? 0.0f : 1.0f, {});
+        d->rekord(float(100 + i), i == 0 ? 0.0f : 1.0f, {.id = std::uint64_t(i) + 1});
     }
-    const std::uint64_t wszystko = naglowek + 3 * wiersz::rekord(100.0f, 0.0f, {}).size();
+    const std::uint64_t wszystko = naglowek + 3 * wiersz::rekord(100.0f, 0.0f, {.id = 1}).size();
     const auto najdluzej = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (dlugosc(plik) < wszystko && std::chrono::steady_clock::now() < najdluzej) {
         std::this_thread::yield();
@@ -567,12 +756,12 @@ TEST_F(DziennikTest, ALineRightAfterAFlushIsFlushedWhenItsWaitIsOver) {
     auto d = obserwowany(plik, utrwalenia, std::chrono::milliseconds(30));
     const auto pierwsza = utrwalenia.chwila(1);
     ASSERT_TRUE(pierwsza);
-    d->rekord(100.0f, 0.0f, {});
+    d->rekord(100.0f, 0.0f, {.id = 1});
     const auto druga = utrwalenia.chwila(2);
     ASSERT_TRUE(druga) << "the line was never flushed";
     EXPECT_GE(*druga - *pierwsza, std::chrono::milliseconds(30));
     EXPECT_EQ(utrwalenia.dlugosci().back(),
-              wiersz::naglowek().size() + wiersz::rekord(100.0f, 0.0f, {}).size());
+              wiersz::naglowek().size() + wiersz::rekord(100.0f, 0.0f, {.id = 1}).size());
 }
 
 // A flush that fails takes the lines it was to bring back off the file; they
@@ -586,8 +775,8 @@ TEST_F(DziennikTest, AFailedFlushIsToldAndItsLinesAreWrittenAgainOnce) {
         EXPECT_FALSE(d->oproznij());
         EXPECT_EQ(d->blad(), EIO);
         EXPECT_EQ(dlugosc(plik), 0u);
-        d->rekord(100.0f, 0.0f, {});
-        d->rekord(101.5f, 1.5f, {});
+        d->rekord(100.0f, 0.0f, {.id = 1});
+        d->rekord(101.5f, 1.5f, {.id = 2});
         EXPECT_TRUE(d->oproznij());
         EXPECT_EQ(d->blad(), 0);
     }

@@ -30,8 +30,9 @@ std::string zakonczonyPrzebieg(const std::string& folder, std::initializer_list<
     }
     std::int64_t n = 0;
     for (const float c : czasy) {
-        d->rekord(c, n == 0 ? 0.0f : 1.0f,
-                  {n * 1'000'000'000, std::int64_t(double(c) * 1e6), n == 0});
+        d->rekord(
+            c, n == 0 ? 0.0f : 1.0f,
+            {n * 1'000'000'000, std::int64_t(double(c) * 1e6), n == 0, {}, std::uint64_t(n) + 1});
         ++n;
     }
     return d->sciezka();

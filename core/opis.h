@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace czasomer {
+
+// The longest note on a record, in characters.
+inline constexpr std::size_t NajdluzszyOpis = 200;
+
+// A note as the program keeps it, whatever it was typed, pasted or read
+// from: one line of at most `znakow` printable characters of UTF-8. Control
+// characters (C0, DEL, C1) and the Unicode line and paragraph separators
+// become spaces; a byte that is not UTF-8 becomes U+FFFD.
+std::string opisJednejLinii(std::string_view tekst, std::size_t znakow = NajdluzszyOpis);
+
+} // namespace czasomer
