@@ -4,6 +4,7 @@
 #include "export/eksport_csv.h"
 #include "export/plik_czasow.h"
 #include "przebieg/przebieg.h"
+#include "przebieg_testowy.h"
 #include "support/ustawienia_testowe.h"
 #include "support/zegar_skryptowy.h"
 
@@ -17,38 +18,6 @@
 
 namespace czasomer {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A journal folder of its own for each test, removed afterwards.
-class PrzebiegTest : public ::testing::Test {
-public:
-    fs::path folder;
-    testy::ZegarSkryptowy zegar;
-
-    void SetUp() override {
-        char wzor[] = "/tmp/czasomer-przebieg-XXXXXX";
-        folder = ::mkdtemp(wzor);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::unique_ptr<Przebieg> nowy(KolejkaZapisow::Zapisujacy zapisujacy = zapiszAtomowo) {
-        auto p = std::make_unique<Przebieg>(zegar.zrodlo(), testy::ustawieniaPolskie(),
-                                            std::move(zapisujacy));
-        std::string blad;
-        EXPECT_TRUE(p->ustawDziennik(utworzDziennik(folder.string(), blad))) << blad;
-        return p;
-    }
-    void nacisnij(Przebieg& p, double czas, double mono) {
-        zegar.odczyt(czas, mono);
-        p.nacisnij();
-    }
-    // What a start after a crash reads: the journal of the run as it is on the disk.
-    OdczytDziennika poAwarii(Przebieg& p) {
-        p.dziennik()->oproznij();
-        return czytajDziennik(p.dziennik()->sciezka());
-    }
-};
 
 // Every text that a store gives.
 struct Teksty {
