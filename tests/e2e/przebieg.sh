@@ -732,6 +732,79 @@ czekaj_na_wiersze() { # letter, n
     return 1
 }
 
+# Ctrl+E, the file the dialog offers (czasy.csv in the save folder), and the
+# message that reports it.
+eksportuj_csv() {
+    local d k
+    klawisz "$glowne" ctrl+e
+    d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return 1; }
+    klawisz "$d" Return
+    czekaj_az_zniknie "$d" || true
+    k=$(czekaj_na '^czasomer$') || { check "the export is reported" false; return 1; }
+    klawisz "$k" Return
+    czekaj_az_zniknie "$k" || true
+}
+
+# The F2 note of the latest record (the n-th): typed, or pasted (Ctrl+V) when
+# the text is in the clipboard.
+opisz_ostatni() { # n, text to type, or "" to paste
+    local d
+    klawisz "$glowne" F2
+    d=$(czekaj_na "^Opis zapisu $1\$") || return 1
+    if [ -n "$2" ]; then
+        wpisz "$d" "$2"
+    else
+        xdotool key --window "$d" ctrl+v
+    fi
+    xdotool key Return
+    czekaj_az_zniknie "$d" || true
+}
+
+# Input that no one may turn against the records: a note that a spreadsheet
+# would run as a formula, a NUL byte pasted into a note, and a journal whose
+# second half a power cut left as NUL bytes.
+przebieg_wrogiego_wejscia() {
+    sprzataj
+    local jezyk="hostile input"
+    local folder="$tmp/wrogie"
+    mkdir -p "$folder"
+    rm -rf "$dzienniki"
+    uruchom || { check "the main window appears" false; return; }
+    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    klawisz "$glowne" alt+s alt+s alt+s alt+s alt+s alt+s
+    check "six records reach the journal" czekaj_na_rekordy 6
+    opisz_ostatni 6 "=1+1" || { check "F2 opens the note of record 6" false; return; }
+    klawisz "$glowne" alt+s
+    check "the seventh record reaches the journal" czekaj_na_rekordy 7
+    printf 'a\000b\tc' | xclip -selection clipboard -t UTF8_STRING
+    opisz_ostatni 7 "" || { check "F2 opens the note of record 7" false; return; }
+    check "both notes reach the journal" czekaj_na_wiersze P 2
+    eksportuj_csv || return
+    cp "$folder/czasy.csv" "$zrzuty/wrogie.csv" 2>/dev/null || true
+    check "a note of =1+1 is text in the CSV" grep -q "^6,.*,'=1+1"$'\r$' "$folder/czasy.csv"
+    check "a pasted NUL and tab are spaces" grep -q '^7,.*,a b c'$'\r$' "$folder/czasy.csv"
+    check "no NUL byte in the CSV" test "$(tr -cd '\000' <"$folder/czasy.csv" | wc -c)" -eq 0
+    kill -9 "$app_pid"
+    czekaj_na_koniec || true
+    local dziennik rozmiar
+    dziennik=$(ls "$dzienniki"/dziennik-*.log)
+    rozmiar=$(stat -c %s "$dziennik")
+    truncate -s $((rozmiar / 2)) "$dziennik"
+    head -c 4096 /dev/zero >>"$dziennik"
+    uruchom || { check "the main window appears again" false; return; }
+    local pytanie
+    pytanie=$(czekaj_na '^czasomer$') || { check "the damaged journal is offered" false; return; }
+    check "the damaged journal is offered" true
+    zrzut "wrogie-pytanie"
+    klawisz "$pytanie" Return # "Przywróć"
+    czekaj_az_zniknie "$pytanie" || true
+    check "the records before the damage are back" czekaj_na_rekordy 2
+    check "and the damaged journal is kept aside" test -n "$(ls "$dzienniki"/dziennik-*.txt 2>/dev/null)"
+    check "fewer records than were pressed" test "$(wiersze_dziennika N)" -lt 7
+    klawisz "$glowne" ctrl+x
+    czekaj_na_koniec || true
+}
+
 # Mending from the keyboard: Ctrl+Z after a split, Ctrl+Z after "Wyczyść",
 # and a note typed in the F2 dialog, which after a kill -9 and the restore
 # is in the CSV export.
@@ -770,14 +843,7 @@ przebieg_naprawy() {
     check "a note no CSV holds asks to be restored" true
     klawisz "$pytanie" Return
     czekaj_az_zniknie "$pytanie" || true
-    klawisz "$glowne" ctrl+e
-    d=$(czekaj_na '^Eksport do CSV$') || { check "the export dialog opens" false; return; }
-    klawisz "$d" Return
-    czekaj_az_zniknie "$d" || true
-    local k
-    k=$(czekaj_na '^czasomer$') || { check "the export is reported" false; return; }
-    klawisz "$k" Return
-    czekaj_az_zniknie "$k" || true
+    eksportuj_csv || return
     cp "$folder/czasy.csv" "$zrzuty/naprawy.csv" 2>/dev/null || true
     # English settings: fields separated by commas.
     check "the restored note is in the CSV" grep -q '^2,.*,nr 17 Kowalski' "$folder/czasy.csv"
@@ -795,6 +861,7 @@ for sposob in kill9 term xserver; do
 done
 przebieg_odmowy
 przebieg_naprawy
+przebieg_wrogiego_wejscia
 przebieg_bez_dziennika
 przebieg_arkusza pl_PL.UTF-8 ";" , 1045
 przebieg_arkusza en_US.UTF-8 , . 1033

@@ -178,6 +178,24 @@ w_przedzialach("command line", [c for c, _ in rekordy(program.pid)[przed:]], prz
 sprawdz("--zatrzymaj ends with 0", subprocess.run([PROGRAM, "--zatrzymaj"]).returncode == 0)
 sprawdz("and the run stops", czekaj(lambda: zatrzymania(program.pid) == 1, 30))
 
+# The bus lets anyone send a moment: one at the ends of the clock, or not
+# inside the last 2 s, counts when the press is handled.
+aplikacja = dbus.Interface(szyna.get_object(NAZWA, "/example/kwadrans/czasomer"),
+                           "org.freedesktop.Application")
+przed = len(rekordy(program.pid))
+przedzialy = []
+wartosci = (-2**63, 2**63 - 1, -1, time.monotonic_ns() - 5 * 10**9)
+for wartosc in wartosci:
+    od = time.monotonic_ns()
+    aplikacja.ActivateAction("zapis", dbus.Array([], signature="v"),
+                             dbus.Dictionary({"czasomer-chwila-ns": dbus.Int64(wartosc)},
+                                             signature="sv"))
+    przedzialy.append((od, time.monotonic_ns()))
+czekaj(lambda: len(rekordy(program.pid)) >= przed + len(wartosci), 30)
+w_przedzialach("a moment from the bus at the ends of the clock",
+               [c for c, _ in rekordy(program.pid)[przed:]], przedzialy)
+sprawdz("the program is still there", program.poll() is None)
+
 # A second copy runs beside the first; the actions still go to the first.
 drugi, _ = uruchom()
 czekaj(lambda: dzienniki(drugi.pid))
