@@ -65,5 +65,24 @@ kod=$?
 check "an X display that is not there: exit status 1 ($kod)" test "$kod" -eq 1
 check "and the same line" grep -q "nie można połączyć się z ekranem" "$tmp/bledy"
 
+# Where the program cannot read its own path (no /proc), it runs nothing: a
+# czasomer-okna in the folder where the user stands is left alone. A mount
+# namespace of its own hides /proc; that takes root, or a kernel that lets
+# any user have one.
+mkdir -p "$tmp/tutaj"
+printf '#!/bin/sh\ntouch "%s/uruchomiony"\n' "$tmp" >"$tmp/tutaj/czasomer-okna"
+chmod +x "$tmp/tutaj/czasomer-okna"
+bez_proc() { unshare --mount --map-root-user sh -c 'mount -t tmpfs brak /proc && exec "$@"' - "$@"; }
+if bez_proc true 2>/dev/null; then
+    sciezka=$(readlink -f "$program")
+    (cd "$tmp/tutaj" && bez_proc "$sciezka" --version) >"$tmp/wyjscie" 2>"$tmp/bledy"
+    kod=$?
+    check "no path of its own: exit status 1 ($kod)" test "$kod" -eq 1
+    check "no path of its own: said in Polish" grep -q "nie można ustalić folderu programu" "$tmp/bledy"
+    check "and nothing in the current folder runs" test ! -e "$tmp/uruchomiony"
+else
+    echo "skipped: no mount namespace here to hide /proc"
+fi
+
 echo "command line: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
