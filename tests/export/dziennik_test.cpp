@@ -1,6 +1,7 @@
 #include "export/dziennik_folder.h"
 #include "export/dziennik_wiersze.h"
 #include "support/proces_potomny.h"
+#include "support/suma_dziennika.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A journal line as a program writes it: its FNV-1a checksum and a line end.
-std::string zSuma(std::string linia) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : linia) {
-        h = (h ^ std::uint8_t(c)) * 16777619u;
-    }
-    char hex[16];
-    std::snprintf(hex, sizeof hex, " #%08x\n", h);
-    return linia + hex;
-}
+using testy::zSuma;
 
 // A folder of its own for each test, removed afterwards.
 class DziennikTest : public ::testing::Test {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/suma_dziennika.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,7 @@ inline std::string zSumami(std::string_view dane) {
     static constexpr const char* Naglowki[] = {"czasomer-dziennik 1", "czasomer-dziennik 2",
                                                "czasomer-dziennik 3", ""};
     std::string tekst;
-    const auto dopisz = [&tekst](std::string_view linia) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : linia) {
-            h = (h ^ std::uint8_t(c)) * 16777619u;
-        }
-        char suma[16];
-        std::snprintf(suma, sizeof suma, " #%08x\n", h);
-        tekst.append(linia).append(suma);
-    };
+    const auto dopisz = [&tekst](std::string_view linia) { tekst += testy::zSuma(linia); };
     if (dane.empty()) {
         return tekst;
     }

@@ -4,6 +4,7 @@
 #include "core/wyswietlacz.h"
 #include "export/eksport_csv.h"
 #include "przebieg_testowy.h"
+#include "support/suma_dziennika.h"
 
 #include <gtest/gtest.h>
 
@@ -153,15 +154,7 @@ TEST_F(PrzebiegTest, AMomentFromOutsideIsAgedWithoutOverflow) {
 // the clock, running backwards, intervals of 3.4e38 s. Put back, no figure
 // made of them overflows.
 TEST(Wejscie, CraftedJournalValuesMakeNoFigureOverflow) {
-    const auto zSuma = [](std::string linia) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : linia) {
-            h = (h ^ std::uint8_t(c)) * 16777619u;
-        }
-        char hex[16];
-        std::snprintf(hex, sizeof hex, " #%08x\n", h);
-        return linia + hex;
-    };
+    using testy::zSuma;
     const char* const moments[] = {"8000000000000000", "7fffffffffffffff", "0000000000000001",
                                    "ffffffffffffffff", "7ffffffffffffff0", "8000000000000000"};
     std::string t = zSuma("czasomer-dziennik 2");
