@@ -241,15 +241,19 @@ std::string FormatujLiczbe(std::int32_t liczba) {
     return s;
 }
 
+std::int32_t sekundyCzasuDnia(float t) {
+    const float cale = std::floor(t);
+    const Dziesietna ulamek = doWzoru(t - cale, WzorUlamka);
+    // .9995 and above rounds to a whole second: it belongs to the seconds.
+    const bool przeniesienie =
+        ulamek.cyfry * potegi10[std::size_t(ulamek.wykladnik + WzorUlamka.miejscaUlamka)] >= 1000;
+    return static_cast<std::int32_t>(cale) + (przeniesienie ? 1 : 0);
+}
+
 void dopiszCzasDnia(std::string& out, float t, const UstawieniaRegionalne& u) {
     const float cale = std::floor(t);
-    auto sekundy = static_cast<std::int32_t>(cale);
-    Dziesietna ulamek = doWzoru(t - cale, WzorUlamka);
-    if (ulamek.cyfry * potegi10[std::size_t(ulamek.wykladnik + WzorUlamka.miejscaUlamka)] >= 1000) {
-        // .9995 and above rounds to a whole second: it belongs to the seconds.
-        ++sekundy;
-        ulamek = {};
-    }
+    const std::int32_t sekundy = sekundyCzasuDnia(t);
+    const Dziesietna ulamek = float(sekundy) > cale ? Dziesietna{} : doWzoru(t - cale, WzorUlamka);
     dopiszGodzine(out, sekundy, false);
     dopiszWzorem(out, ulamek, false, WzorUlamka, u);
 }

@@ -74,6 +74,9 @@ void dopiszDwieCyfry(std::string& out, int n); // n from 0 to 99
 void dopiszZeSpacjami(std::string& out, std::int32_t n, std::int32_t najmniej);
 void dopiszLiczbe(std::string& out, float liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
 void dopiszCzasDnia(std::string& out, float t, const UstawieniaRegionalne& u);
+// The whole seconds of a time of day as dopiszCzasDnia writes them, before
+// the fraction: 16.9996 s is 17, 16.703 s is 16.
+std::int32_t sekundyCzasuDnia(float t);
 // The seconds of a day as H:MM:SS, or HH:MM:SS with dwieCyfryGodzin: the one
 // writer of every time of day.
 void dopiszGodzine(std::string& out, std::int32_t sekundy, bool dwieCyfryGodzin);

@@ -31,8 +31,11 @@ QString zapisow(std::size_t n) {
                                          : QStringLiteral(u" zapisów"));
 }
 
-QString godzina(const SzczegolyRekordu& s) {
-    return zUtf8(strCzasDniaDokladny(s.czasDniaUs, 0, {}));
+// Record k's time of day to the second, as the list shows it.
+QString godzina(const OdczytDziennika& o, std::size_t k) {
+    std::string tekst;
+    dopiszGodzine(tekst, sekundyCzasuDnia(o.czasy[k]), true);
+    return zUtf8(tekst);
 }
 
 QString nazwaPliku(const std::string& sciezka) {
@@ -51,8 +54,6 @@ Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
     // Records that no czasy.txt holds; or, when every one is saved, notes
     // that no CSV file holds, on records of the whole store.
     const std::size_t n = o.niezapisane > 0 ? o.niezapisane : o.szczegoly.size();
-    const SzczegolyRekordu& od = o.szczegoly[o.szczegoly.size() - n];
-    const SzczegolyRekordu& doKonca = o.szczegoly.back();
     QString tekst;
     if (p.ile > 1) {
         tekst = QStringLiteral("Dziennik %1 z %2.\n").arg(p.numer).arg(p.ile);
@@ -62,8 +63,8 @@ Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
                                 : QStringLiteral(u"CSV opisy zapisów (") + zapisow(n) + u')') +
              QStringLiteral(" z dnia ") +
              QDateTime::fromSecsSinceEpoch(o.zmieniony).toString(QStringLiteral("d.MM.yyyy")) +
-             QStringLiteral(", godz. ") + godzina(od) +
-             (n > 1 ? QStringLiteral(u"–") + godzina(doKonca) : QString()) + u'.';
+             QStringLiteral(", godz. ") + godzina(o, o.czasy.size() - n) +
+             (n > 1 ? QStringLiteral(u"–") + godzina(o, o.czasy.size() - 1) : QString()) + u'.';
     tekst += p.moznaPrzywrocic
                  ? QStringLiteral(u"\nPrzywrócić je?")
                  : QStringLiteral(u"\nPrzywrócono już zapisy innego przebiegu; te można przywrócić "

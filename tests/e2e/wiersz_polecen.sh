@@ -18,6 +18,8 @@ for opcja in --help -h; do
     bez_ekranu "$program" "$opcja" >"$tmp/wyjscie" 2>"$tmp/bledy"
     check "$opcja ends with 0" test $? -eq 0
     check "$opcja is in Polish" grep -q "Sposób użycia" "$tmp/wyjscie"
+    check "$opcja names the program czasomer, not its path" \
+        grep -q "^Sposób użycia: czasomer \[" "$tmp/wyjscie"
     check "$opcja names --version" grep -q -- "--version  Wyświetla wersję programu" "$tmp/wyjscie"
     for polecenie in --zapis --zatrzymaj --pokaz; do
         check "$opcja names $polecenie" grep -q -- "^ *$polecenie  " "$tmp/wyjscie"

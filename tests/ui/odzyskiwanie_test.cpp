@@ -173,6 +173,19 @@ private slots:
                 }) == 1);
     }
 
+    // The question names the records' times as the list shows them: a
+    // record at 19:09:16,70 is at 19:09:16, not 19:09:17.
+    void theQuestionNamesTheTimesAsTheListShowsThem() {
+        QVERIFY(!zakonczonyPrzebieg(folder, {68699.125f, 68800.0f, 68956.703f}).empty());
+        const auto pytania = odpowiadaj({QStringLiteral("Nie przywracaj")});
+        Form1 okno(zegar.zrodlo());
+        okno.show();
+        ui::uruchomDziennik(okno, folder);
+        QCOMPARE(pytania->size(), std::size_t(1));
+        QVERIFY2((*pytania)[0].tekst.contains(QStringLiteral(u"godz. 19:04:59–19:09:16.")),
+                 qPrintable((*pytania)[0].tekst));
+    }
+
     // A journal that cannot be written: one warning, which leaves the focus
     // with the presses, lasts as long as the failure, and comes again with
     // the next failure.

@@ -125,7 +125,14 @@ PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
             return {.koniec = 2};
         }
         if (parser.isSet(pomoc)) {
-            std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+            // Qt names the program by the path it was called by; the usage
+            // line names it as the user types it.
+            QString tekst = parser.helpText();
+            const QString sciezka = QCoreApplication::arguments().constFirst();
+            if (const auto i = tekst.indexOf(sciezka); i >= 0) {
+                tekst.replace(i, sciezka.size(), QStringLiteral("czasomer"));
+            }
+            std::fputs(tekst.toLocal8Bit().constData(), stdout);
             return {.koniec = 0};
         }
         if (parser.isSet(wersja)) {
