@@ -666,27 +666,30 @@ void Form1::mnuDuzy_Click() {
 }
 
 void Form1::mnuCzasDocelowy_Click() {
-    QInputDialog okno(frmDuzy_ && frmDuzy_->isActiveWindow() ? static_cast<QWidget*>(frmDuzy_)
-                                                             : this);
-    okno.setObjectName(QStringLiteral("CzasDocelowy"));
-    okno.setWindowTitle(QStringLiteral("Czas docelowy"));
-    okno.setLabelText(QStringLiteral(u"Czas docelowy (np. 5:00 albo 1:30:00; puste pole – "
-                                     u"bez czasu docelowego):"));
-    okno.setTextValue(czasDocelowy_ ? zUtf8(strCzasDocelowy(*czasDocelowy_)) : QString());
-    if (okno.exec() != QDialog::Accepted) {
-        return;
-    }
-    const QString tekst = okno.textValue().trimmed();
+    QString tekst = czasDocelowy_ ? zUtf8(strCzasDocelowy(*czasDocelowy_)) : QString();
     std::optional<std::int32_t> cel;
-    if (!tekst.isEmpty()) {
-        cel = czytajCzasDocelowy(tekst.toStdString());
-        if (!cel) {
-            komunikat(&okno, QStringLiteral(u"Nie rozumiem czasu docelowego „%1”. Wpisz minuty "
-                                            u"i sekundy (np. 5:00) albo godziny, minuty i "
-                                            u"sekundy (np. 1:30:00).")
-                                 .arg(tekst));
+    // Until the text reads as a time, or the dialog is cancelled: a text that
+    // does not is told, and comes back in the dialog to be mended.
+    for (;;) {
+        QInputDialog okno(frmDuzy_ && frmDuzy_->isActiveWindow() ? static_cast<QWidget*>(frmDuzy_)
+                                                                 : this);
+        okno.setObjectName(QStringLiteral("CzasDocelowy"));
+        okno.setWindowTitle(QStringLiteral("Czas docelowy"));
+        okno.setLabelText(QStringLiteral(u"Czas docelowy (np. 5:00 albo 1:30:00; puste pole – "
+                                         u"bez czasu docelowego):"));
+        okno.setTextValue(tekst);
+        if (okno.exec() != QDialog::Accepted) {
             return;
         }
+        tekst = okno.textValue().trimmed();
+        cel = tekst.isEmpty() ? std::nullopt : czytajCzasDocelowy(tekst.toStdString());
+        if (cel || tekst.isEmpty()) {
+            break;
+        }
+        komunikat(&okno, QStringLiteral(u"Nie rozumiem czasu docelowego „%1”. Wpisz minuty "
+                                        u"i sekundy (np. 5:00) albo godziny, minuty i "
+                                        u"sekundy (np. 1:30:00).")
+                             .arg(tekst));
     }
     czasDocelowy_ = cel;
     if (frmDuzy_) {

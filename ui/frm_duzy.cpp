@@ -361,13 +361,6 @@ void FrmDuzy::mousePressEvent(QMouseEvent* zdarzenie) {
     QWidget::mousePressEvent(zdarzenie);
 }
 
-// The first click of a double click was a press; the second toggles full screen.
-void FrmDuzy::mouseDoubleClickEvent(QMouseEvent* zdarzenie) {
-    if (zdarzenie->button() == Qt::LeftButton) {
-        pelnyEkran();
-    }
-}
-
 void FrmDuzy::contextMenuEvent(QContextMenuEvent* zdarzenie) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);

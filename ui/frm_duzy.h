@@ -18,8 +18,8 @@ namespace czasomer::ui {
 // it the latest split with its differences from the split before and from
 // the mean, and a target time's countdown. The digits dim while the run is
 // stopped. Every way to press "Start / Zapis" works in it: Space, Enter,
-// Alt+S, a click anywhere. F11 or a double click toggles full screen; Esc
-// leaves full screen, then closes.
+// Alt+S, a click anywhere (each click of a double click too). F11 or the
+// context menu toggles full screen; Esc leaves full screen, then closes.
 class FrmDuzy : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(FrmDuzy)
@@ -57,8 +57,10 @@ protected:
     void paintEvent(QPaintEvent* zdarzenie) override;
     void resizeEvent(QResizeEvent* zdarzenie) override;
     void keyPressEvent(QKeyEvent* zdarzenie) override;
+    // Also the second click of a double click (QWidget's own double-click
+    // handler passes it here): two finishers clicked in quick succession are
+    // two splits.
     void mousePressEvent(QMouseEvent* zdarzenie) override;
-    void mouseDoubleClickEvent(QMouseEvent* zdarzenie) override;
     void contextMenuEvent(QContextMenuEvent* zdarzenie) override;
     void changeEvent(QEvent* zdarzenie) override;
 

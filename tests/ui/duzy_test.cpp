@@ -184,12 +184,37 @@ private slots:
         QCOMPARE(d->tlo(), d->palette().color(QPalette::Window));
     }
 
-    void aTargetThatIsNoTimeIsRefusedAndTheOldOneKept() {
+    // A target that is no time is told, and the dialog comes back with the
+    // text typed, to be mended or cancelled (the old target then stays).
+    void aTargetThatIsNoTimeIsToldAndTheDialogComesBackWithIt_data() {
+        QTest::addColumn<QString>("poprawiony");
+        QTest::addColumn<int>("cel");
+        QTest::newRow("mended") << QStringLiteral("5:00") << 300;
+        QTest::newRow("cancelled") << QString() << 90;
+    }
+    void aTargetThatIsNoTimeIsToldAndTheDialogComesBackWithIt() {
+        QFETCH(QString, poprawiony);
+        QFETCH(int, cel);
         ustawCel(QStringLiteral("1:30"));
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
+        auto ponownie = std::make_shared<QString>();
+        testy::gdyOtwarte<QInputDialog>([ponownie, odpowiedz, poprawiony](QInputDialog* d) {
+            if (odpowiedz->ile == 0) {
+                return false; // the first dialog, answered by ustawCel
+            }
+            *ponownie = d->textValue();
+            if (poprawiony.isEmpty()) {
+                d->reject();
+            } else {
+                d->setTextValue(poprawiony);
+                d->accept();
+            }
+            return true;
+        });
         ustawCel(QStringLiteral("5 minut"));
         QVERIFY(odpowiedz->tekst.contains(QStringLiteral(u"„5 minut”")));
-        QCOMPARE(okno->czasDocelowy(), std::optional<std::int32_t>(90));
+        QCOMPARE(*ponownie, QStringLiteral("5 minut"));
+        QCOMPARE(okno->czasDocelowy(), std::optional<std::int32_t>(cel));
     }
 
     // At most one repaint a shown tenth while timed, none while stopped.
@@ -222,7 +247,9 @@ private slots:
         QCOMPARE(licznik.ile, 0);
     }
 
-    void f11AndADoubleClickToggleFullScreenAndEscLeavesThenCloses() {
+    // Full screen is F11's (and the context menu's): a double click is two
+    // clicks, two presses, as two finishers clicked in quick succession are.
+    void f11TogglesFullScreenADoubleClickIsTwoPressesAndEscLeavesThenCloses() {
         FrmDuzy* d = otworz();
         QVERIFY(d);
         QTest::keyClick(d, Qt::Key_F11);
@@ -230,7 +257,11 @@ private slots:
         QTest::keyClick(d, Qt::Key_Escape);
         QVERIFY(!d->isFullScreen());
         QVERIFY(d->isVisible());
+        QTest::mouseClick(d, Qt::LeftButton); // a double click: a click, then the double click
         QTest::mouseDClick(d, Qt::LeftButton);
+        QVERIFY(!d->isFullScreen());
+        QCOMPARE(okno->pomiar().IloscCzasow(), 2);
+        QTest::keyClick(d, Qt::Key_F11);
         QVERIFY(d->isFullScreen());
         QTest::keyClick(d, Qt::Key_F11);
         QVERIFY(!d->isFullScreen());
