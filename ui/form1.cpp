@@ -464,22 +464,10 @@ void Form1::pokazStanDziennika() {
         powod.chop(1);
     }
     powod[0] = powod[0].toLower();
-    // It leaves the focus where it was: the presses go on into the main window.
-    auto* okno =
-        new QMessageBox(QMessageBox::Warning, tytulProgramu(),
-                        QStringLiteral(u"Nie można zapisać dziennika: ") % powod %
-                            QStringLiteral(u". Nowe zapisy nie są chronione przed awarią."),
-                        QMessageBox::Ok, this);
-    okno->setObjectName(QStringLiteral("OstrzezenieDziennika"));
-    okno->setAttribute(Qt::WA_DeleteOnClose);
-    okno->setAttribute(Qt::WA_ShowWithoutActivating);
-    okno->setWindowModality(Qt::NonModal);
-    const bool aktywne = isActiveWindow();
-    okno->show();
-    if (aktywne) {
-        activateWindow(); // for window systems that give a new window the focus all the same
-    }
-    ostrzezenieDziennika_ = okno;
+    ostrzezenieDziennika_ =
+        uwaga(*this, QStringLiteral("OstrzezenieDziennika"), QMessageBox::Warning,
+              QStringLiteral(u"Nie można zapisać dziennika: ") % powod %
+                  QStringLiteral(u". Nowe zapisy nie są chronione przed awarią."));
 }
 
 void Form1::Timer1_Timer() {
@@ -700,6 +688,10 @@ void Form1::mnuCzasDocelowy_Click() {
 void Form1::mnuKopiujTabele_Click() {
     QGuiApplication::clipboard()->setText(
         zUtf8(tabelaTsv(przebieg_.pomiar(), przebieg_.ustawienia())));
+    uwaga(*this, QStringLiteral("UwagaSchowka"), QMessageBox::Information,
+          QStringLiteral(u"Tabelę zapisów (%1) skopiowano do schowka.")
+              .arg(przebieg_.pomiar().IloscCzasow()),
+          true);
 }
 
 void Form1::pokazWynikiZapisow() {

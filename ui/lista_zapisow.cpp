@@ -260,6 +260,14 @@ void ListaZapisow::scrollContentsBy(int, int dy) {
     viewport()->scroll(0, dy * wysokoscLinii());
 }
 
+void ListaZapisow::ramkaFokusu(QPainter& p, const QRect& prostokat, bool wybrany) const {
+    QStyleOptionFocusRect ramka;
+    ramka.initFrom(this);
+    ramka.rect = prostokat;
+    ramka.backgroundColor = palette().color(wybrany ? QPalette::Highlight : QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ramka, &p, this);
+}
+
 void ListaZapisow::paintEvent(QPaintEvent* zdarzenie) {
     QPainter p(viewport());
     const QRect obszar = zdarzenie->rect();
@@ -288,15 +296,14 @@ void ListaZapisow::paintEvent(QPaintEvent* zdarzenie) {
             p.setPen(palette().color(wybrany ? QPalette::HighlightedText : QPalette::Text));
             uklad.draw(&p, QPointF(Margines, y));
             if (r == kursor_ && hasFocus()) {
-                QStyleOptionFocusRect ramka;
-                ramka.initFrom(this);
-                ramka.rect = prostokat.adjusted(1, 0, -1, 0);
-                ramka.backgroundColor =
-                    palette().color(wybrany ? QPalette::Highlight : QPalette::Base);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ramka, &p, this);
+                ramkaFokusu(p, prostokat.adjusted(1, 0, -1, 0), wybrany);
             }
         }
         y += n * wysokosc;
+    }
+    // No cursor's row yet (an empty list, too): the frame goes round the rows' place.
+    if ((kursor_ < 0 || ilosc_ == 0) && hasFocus()) {
+        ramkaFokusu(p, viewport()->rect().adjusted(1, 1, -1, -1), false);
     }
     if (zawiniete) {
         // A row found to take more than one line moves the rows below it.

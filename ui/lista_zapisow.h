@@ -80,6 +80,8 @@ protected:
 private:
     static constexpr int Margines = 4;
 
+    // The focus frame, round a row or, with no cursor's row, round the rows' place.
+    void ramkaFokusu(QPainter& p, const QRect& prostokat, bool wybrany) const;
     int wysokoscLinii() const;
     int szerokoscTekstu() const;
     int liniiWidac() const;

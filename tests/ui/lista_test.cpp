@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <private/qguiapplication_p.h>
@@ -235,6 +236,30 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), wiersze(0, 10));
         QCOMPARE(QApplication::clipboard()->text(), oczekiwanyTekst() + u'\n');
         QVERIFY(!lista->edytor()); // choosing and copying type nothing
+    }
+
+    // Empty, the list still shows that it has the keyboard, and its context
+    // menu is there with its items greyed.
+    void anEmptyListShowsItsFocusAndItsMenu() {
+        const QImage bezFokusu = testy::naEkranie(lista->viewport());
+        lista->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitFor([&] { return lista->hasFocus(); }));
+        // The style frames a focus that the keyboard moved, as Tab does.
+        lista->setAttribute(Qt::WA_KeyboardFocusChange);
+        lista->viewport()->update();
+        QVERIFY(QTest::qWaitFor([&] { return testy::naEkranie(lista->viewport()) != bezFokusu; }));
+        QContextMenuEvent prawy(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                lista->viewport()->mapToGlobal(QPoint(20, 20)));
+        QCoreApplication::sendEvent(lista->viewport(), &prawy);
+        auto* menu = lista->findChild<QMenu*>();
+        QVERIFY(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QStringList pozycje;
+        for (QAction* a : menu->actions()) {
+            pozycje << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (szara)"));
+        }
+        QCOMPARE(pozycje, (QStringList{QStringLiteral("S&kopiuj (szara)"),
+                                       QStringLiteral("Zaznacz &wszystko (szara)")}));
+        menu->close();
     }
 
     // A screen reader reads the list as its text, hears each new row as text

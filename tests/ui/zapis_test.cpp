@@ -166,6 +166,14 @@ private slots:
                  QStringLiteral(u"Nr\tGodzina\tMiędzyczas, s\tOd startu, s\r\n"
                                 u"1\t12:34:56,250\t0\t0,000\r\n"
                                 u"2\t12:35:01,750\t5,5\t5,500\r\n"));
+        // Said in a note that waits for nobody: the keyboard stays with the window.
+        auto* uwaga = okno->findChild<QMessageBox*>(QStringLiteral("UwagaSchowka"));
+        QVERIFY(uwaga && uwaga->isVisible());
+        QCOMPARE(uwaga->text(), QStringLiteral(u"Tabelę zapisów (2) skopiowano do schowka."));
+        QCOMPARE(uwaga->windowModality(), Qt::NonModal);
+        QVERIFY(okno->isActiveWindow());
+        const QPointer<QMessageBox> slad(uwaga);
+        QVERIFY(QTest::qWaitFor([&] { return !slad; }, 10000)); // and goes by itself
     }
 
     void aZeroIntervalRefusesTheSave() {

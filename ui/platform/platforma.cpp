@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -108,6 +109,24 @@ void komunikat(QWidget* rodzic, const QString& tekst, const QString& tytul) {
     QMessageBox okno(QMessageBox::NoIcon, tytul.isEmpty() ? tytulProgramu() : tytul, tekst,
                      QMessageBox::Ok, rodzic);
     okno.exec();
+}
+
+QMessageBox* uwaga(QWidget& okno, const QString& nazwa, QMessageBox::Icon ikona,
+                   const QString& tekst, bool naChwile) {
+    auto* u = new QMessageBox(ikona, tytulProgramu(), tekst, QMessageBox::Ok, &okno);
+    u->setObjectName(nazwa);
+    u->setAttribute(Qt::WA_DeleteOnClose);
+    u->setAttribute(Qt::WA_ShowWithoutActivating);
+    u->setWindowModality(Qt::NonModal);
+    const bool aktywne = okno.isActiveWindow();
+    u->show();
+    if (aktywne) {
+        okno.activateWindow(); // for window systems that give a new window the focus all the same
+    }
+    if (naChwile) {
+        QTimer::singleShot(std::chrono::seconds(4), u, &QWidget::close);
+    }
+    return u;
 }
 
 QString folderProgramu() {

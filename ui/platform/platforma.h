@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -40,6 +41,12 @@ QFont bezKsztaltowania(QFont czcionka);
 // A modal message with an OK button only and no icon; the caption is the
 // program title unless one is given. Returns when the user closes it.
 void komunikat(QWidget* rodzic, const QString& tekst, const QString& tytul = QString());
+// A message that waits for nobody: shown over `okno` without taking the
+// focus from it (the presses go on into it), closed by its OK or by the
+// program; gone for good once closed. With `naChwile`, it closes itself after
+// a few seconds.
+QMessageBox* uwaga(QWidget& okno, const QString& nazwa, QMessageBox::Icon ikona,
+                   const QString& tekst, bool naChwile = false);
 
 // The folder of the program's executable, with no trailing separator except "/".
 QString folderProgramu();
