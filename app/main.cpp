@@ -118,17 +118,21 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<czasomer::ui::SkrotGlobalny> skrot;
     std::unique_ptr<czasomer::ui::SerwerPolecen> polecenia;
     gdyNaEkranie(okno, [&] {
+        polecenia = std::make_unique<czasomer::ui::SerwerPolecen>();
+        QObject::connect(polecenia.get(), &czasomer::ui::SerwerPolecen::polecenie, &okno,
+                         &czasomer::ui::Form1::wykonajPolecenie);
         skrot = std::make_unique<czasomer::ui::SkrotGlobalny>(
             czasomer::ui::SkrotGlobalny::sposobSesji());
         okno.ustawSkrotGlobalny(skrot.get());
         if (const auto stan = skrot->ustaw(czasomer::ui::zapisanySkrot());
             stan == czasomer::ui::SkrotGlobalny::Stan::Zajety ||
             stan == czasomer::ui::SkrotGlobalny::Stan::BezKlawisza) {
-            std::fprintf(stderr, "czasomer: %s\n", qPrintable(skrot->opisStanu()));
+            // The copy that owns the bus name is the one most likely to hold it.
+            const QString opis =
+                skrot->opisStanu(!polecenia->wlasciciel() && czasomer::ui::dzialaInnaKopia());
+            std::fprintf(stderr, "czasomer: %s\n", qPrintable(opis));
+            okno.powiedzOSkrocie(opis);
         }
-        polecenia = std::make_unique<czasomer::ui::SerwerPolecen>();
-        QObject::connect(polecenia.get(), &czasomer::ui::SerwerPolecen::polecenie, &okno,
-                         &czasomer::ui::Form1::wykonajPolecenie);
     });
     // A signal during the restore question ends the program as any other
     // does, with every journal left as it was: the event loop is left at once.

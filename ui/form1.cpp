@@ -771,6 +771,10 @@ void Form1::ustawSkrotGlobalny(SkrotGlobalny* skrot) {
     }
 }
 
+void Form1::powiedzOSkrocie(const QString& opis) {
+    uwaga(*this, QStringLiteral("UwagaSkrotu"), QMessageBox::Warning, opis);
+}
+
 void Form1::mnuSkrotGlobalny_Click() {
     if (!skrotGlobalny_) {
         return;

@@ -197,8 +197,21 @@ w_przedzialach("a moment from the bus at the ends of the clock",
 sprawdz("the program is still there", program.poll() is None)
 
 # A second copy runs beside the first; the actions still go to the first.
-drugi, _ = uruchom()
+drugi, log_drugiego = uruchom()
 czekaj(lambda: dzienniki(drugi.pid))
+
+
+def uwaga_drugiego():
+    """The second copy's word that the first holds its shortcut: on standard
+    error, and in a note over its window ("czasomer") that waits for nobody."""
+    log_drugiego.seek(0)
+    okna = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(drugi.pid),
+                           "--name", "^czasomer$"], capture_output=True, text=True).stdout.split()
+    return "jest zajęty przez inną kopię Czasomera." in log_drugiego.read() and okna
+
+
+sprawdz("the second copy says another copy of Czasomer holds its shortcut",
+        czekaj(uwaga_drugiego, 30))
 przed = len(rekordy(program.pid))
 sprawdz("--zapis beside a second copy", subprocess.run([PROGRAM, "--zapis"]).returncode == 0)
 czekaj(lambda: len(rekordy(program.pid)) > przed, 30)

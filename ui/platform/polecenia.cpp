@@ -60,6 +60,11 @@ QString identyfikatorPulpitu() {
     return QStringLiteral("example.kwadrans.czasomer");
 }
 
+bool dzialaInnaKopia() {
+    const QDBusConnection szyna = QDBusConnection::sessionBus();
+    return szyna.isConnected() && szyna.interface()->isServiceRegistered(identyfikatorPulpitu());
+}
+
 SerwerPolecen::SerwerPolecen(QObject* rodzic) : QObject(rodzic) {
     QDBusConnection szyna = QDBusConnection::sessionBus();
     if (!szyna.isConnected()) {

@@ -24,6 +24,10 @@ enum class Polecenie { Zapis, Zatrzymaj, Pokaz };
 // and "pokaz" press "Start / Zapis", stop the run and raise the window. A
 // copy that finds the name taken (another copy runs) or no bus at all goes
 // on without it.
+// Whether a copy of the program owns the session-bus name (this one's
+// SerwerPolecen included).
+bool dzialaInnaKopia();
+
 class SerwerPolecen : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")

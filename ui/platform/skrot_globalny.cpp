@@ -275,8 +275,11 @@ void SkrotGlobalny::ustawStan(Stan stan) {
     }
 }
 
-QString SkrotGlobalny::opisStanu() const {
+QString SkrotGlobalny::opisStanu(bool innaKopia) const {
     const QString skrot = tekstSkrotu(kombinacja_);
+    if (stan_ == Stan::Zajety && innaKopia) {
+        return QStringLiteral(u"Skrót %1 jest zajęty przez inną kopię Czasomera.").arg(skrot);
+    }
     switch (stan_) {
     case Stan::Wylaczony:
         return QStringLiteral(u"Skrót globalny jest wyłączony.");

@@ -46,7 +46,9 @@ public:
     const QKeySequence& kombinacja() const { return kombinacja_; }
     Stan stan() const { return stan_; }
     // The state in a sentence for the user; empty while the shortcut works.
-    QString opisStanu() const;
+    // With `innaKopia`, a combination held is said to be held by another copy
+    // of the program (one that runs beside this one).
+    QString opisStanu(bool innaKopia = false) const;
 
 signals:
     void nacisniety(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
