@@ -550,8 +550,9 @@ void ListaZapisow::zacznijEdycje() {
     e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     e->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     e->setTabChangesFocus(true);
-    e->setUndoRedoEnabled(false);
+    e->setUndoRedoEnabled(false); // the list's text is no typing to take back
     e->setPlainText(tekst());
+    e->setUndoRedoEnabled(true);
     QTextCursor kursor(e->document()->findBlockByNumber(std::max(0, kursor_)));
     kursor.movePosition(kursor_ < 0 ? QTextCursor::End : QTextCursor::EndOfBlock);
     e->setTextCursor(kursor);
@@ -586,9 +587,42 @@ void ListaZapisow::zakonczEdycje() {
     ++wersja_;
 }
 
-// The window's shortcuts act also over the editor's own keys (Ctrl+Z, Ctrl+X
-// and Ctrl+Delete there would otherwise undo, cut or delete text).
+namespace {
+
+// Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z, as the editor's undo and redo take them.
+enum class Cofanie { Brak, Cofnij, Ponow };
+
+Cofanie cofanie(const QKeyEvent& klawisz) {
+    const QKeyCombination k = klawisz.keyCombination();
+    if (k == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) {
+        return Cofanie::Cofnij;
+    }
+    if (k == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        k == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        return Cofanie::Ponow;
+    }
+    return Cofanie::Brak;
+}
+
+} // namespace
+
+// In the editor, Ctrl+Z and Ctrl+Y take the typing back and do it again; the
+// window's other shortcuts act over the editor's own keys (Ctrl+X and
+// Ctrl+Delete there would otherwise cut or delete text).
 bool ListaZapisow::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+    const bool klawisz =
+        zdarzenie->type() == QEvent::ShortcutOverride || zdarzenie->type() == QEvent::KeyPress;
+    if (obiekt == edytor_ && klawisz) {
+        if (const Cofanie c = cofanie(*static_cast<QKeyEvent*>(zdarzenie)); c != Cofanie::Brak) {
+            // Taken from the window's shortcuts, then done here (the editor
+            // knows Ctrl+Y as a redo only on some desktops).
+            if (zdarzenie->type() == QEvent::KeyPress) {
+                c == Cofanie::Cofnij ? edytor_->undo() : edytor_->redo();
+            }
+            zdarzenie->accept();
+            return true;
+        }
+    }
     if (obiekt == edytor_ && zdarzenie->type() == QEvent::ShortcutOverride) {
         const QKeySequence sekwencja(static_cast<QKeyEvent*>(zdarzenie)->keyCombination());
         for (const QAction* akcja : window()->findChildren<QAction*>()) {

@@ -873,7 +873,8 @@ private slots:
     }
 
     // Typing turns the list into an editor of its text, at the cursor's row;
-    // the window's shortcuts still act over the editor's own keys, and the
+    // Ctrl+Z and Ctrl+Y there take the typing back and do it again, the
+    // window's other shortcuts still act over the editor's own keys, and the
     // next change of the records takes the typed text away.
     void typedTextIsLostAtTheNextChange() {
         okno->activateWindow();
@@ -890,8 +891,20 @@ private slots:
         QCOMPARE(lista(), przed.section(u'\n', 0, 0) + QStringLiteral("notatka\n") +
                               przed.section(u'\n', 1));
         QCOMPARE(text1->wierszKursora(), 0);
+        const QString wpisane = lista();
         QTest::keyClick(text1->edytor(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(okno->pomiar().IloscCzasow(), 2); // the split undone, not the typing
+        QCOMPARE(okno->pomiar().IloscCzasow(), 3); // the typing undone, not the split
+        QCOMPARE(lista(), przed);
+        for (const auto& ponow :
+             {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+            QTest::keyClick(text1->edytor(), ponow.key(), ponow.keyboardModifiers());
+            QCOMPARE(lista(), wpisane);
+            QTest::keyClick(text1->edytor(), Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QTest::keyClick(text1->edytor(), Qt::Key_Delete, Qt::ControlModifier); // the window's
+        QCOMPARE(okno->pomiar().IloscCzasow(), 2);
         QCOMPARE(lista(), oczekiwanaLista());
         QVERIFY(!text1->edytor() && text1->hasFocus());
         nacisnij(14.0f);
