@@ -8,6 +8,13 @@
 
 namespace czasomer {
 
+std::string nazwaZapisu(std::int32_t i, bool dopelniacz) {
+    if (i == 0) {
+        return dopelniacz ? "startu" : "start";
+    }
+    return (dopelniacz ? "zapisu " : "zapis ") + std::to_string(i);
+}
+
 Przebieg::Przebieg(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia,
                    KolejkaZapisow::Zapisujacy zapisujacy)
     : pomiar_(std::move(zrodlo)), ustawienia_(std::move(ustawienia)),
@@ -127,12 +134,7 @@ Nacisniecie Przebieg::nacisnij(ChwilaPolecenia polecenie) {
 Nacisniecie Przebieg::zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik) {
     if (wynik != Nacisniecie::Pominiete) {
         const std::int32_t nowy = pomiar_.IloscCzasow() - 1;
-        zapamietaj({"zapis " + std::to_string(nowy + 1),
-                    nowy,
-                    {},
-                    {pomiar_.RekordNr(nowy)},
-                    przed,
-                    pomiar_.Stan()});
+        zapamietaj({nazwaZapisu(nowy), nowy, {}, {pomiar_.RekordNr(nowy)}, przed, pomiar_.Stan()});
         oglos({Zmiana::Rodzaj::Dopisane, nowy});
     }
     return wynik;
@@ -166,12 +168,8 @@ void Przebieg::usun(std::int32_t i) {
         return;
     }
     const std::int32_t ile = std::min(2, pomiar_.IloscCzasow() - i);
-    Krok krok{"usunięcie zapisu " + std::to_string(i + 1),
-              i,
-              pomiar_.Rekordy(i, ile),
-              {},
-              pomiar_.Stan(),
-              {}};
+    Krok krok{
+        "usunięcie " + nazwaZapisu(i, true), i, pomiar_.Rekordy(i, ile), {}, pomiar_.Stan(), {}};
     pomiar_.Usun(i);
     krok.po = pomiar_.Rekordy(i, ile - 1);
     krok.stanPo = pomiar_.Stan();
@@ -189,7 +187,7 @@ void Przebieg::opisz(std::int32_t i, const std::string& opis) {
     if (nowy == rekord.szczegoly.opis) {
         return;
     }
-    Krok krok{"opis zapisu " + std::to_string(i + 1), i, {rekord}, {}, pomiar_.Stan(), {}};
+    Krok krok{"opis " + nazwaZapisu(i, true), i, {rekord}, {}, pomiar_.Stan(), {}};
     rekord.szczegoly.opis = std::move(nowy);
     krok.po = {rekord};
     krok.stanPo = krok.stanPrzed;

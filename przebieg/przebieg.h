@@ -36,6 +36,12 @@ struct Zmiana {
     bool operator==(const Zmiana&) const = default;
 };
 
+// How the program names record i to the user (menus, dialog titles): by the
+// number the list shows it with, its index; the first record, a start that
+// the list does not show, is "start". With `dopelniacz`, in the genitive
+// ("zapisu 3", "startu").
+std::string nazwaZapisu(std::int32_t i, bool dopelniacz = false);
+
 // One run of the program: the stopwatch with its records, the columns, the
 // save folder, the journal and the saves asked for. Every change goes through
 // it and is announced to the observers, the journal first; whatever the source

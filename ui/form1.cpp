@@ -404,7 +404,7 @@ void Form1::mnuOpisZapisu_Click() {
     }
     QInputDialog okno(this);
     okno.setObjectName(QStringLiteral("OpisZapisu"));
-    okno.setWindowTitle(QStringLiteral("Opis zapisu %1").arg(i + 1));
+    okno.setWindowTitle(QStringLiteral("Opis ") + zUtf8(nazwaZapisu(i, true)));
     okno.setLabelText(QStringLiteral("Opis (np. numer zawodnika, prelegent, próbka):"));
     okno.setTextValue(zUtf8(przebieg_.pomiar().Szczegoly()[std::size_t(i)].opis));
     if (auto* pole = okno.findChild<QLineEdit*>()) {

@@ -745,7 +745,7 @@ eksportuj_csv() {
     czekaj_az_zniknie "$k" || true
 }
 
-# The F2 note of the latest record (the n-th): typed, or pasted (Ctrl+V) when
+# The F2 note of the latest record (the list's row n): typed, or pasted (Ctrl+V) when
 # the text is in the clipboard.
 opisz_ostatni() { # n, text to type, or "" to paste
     local d
@@ -773,11 +773,11 @@ przebieg_wrogiego_wejscia() {
     wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
     klawisz "$glowne" alt+s alt+s alt+s alt+s alt+s alt+s
     check "six records reach the journal" czekaj_na_rekordy 6
-    opisz_ostatni 6 "=1+1" || { check "F2 opens the note of record 6" false; return; }
+    opisz_ostatni 5 "=1+1" || { check "F2 opens the note of the list's row 5" false; return; }
     klawisz "$glowne" alt+s
     check "the seventh record reaches the journal" czekaj_na_rekordy 7
     printf 'a\000b\tc' | xclip -selection clipboard -t UTF8_STRING
-    opisz_ostatni 7 "" || { check "F2 opens the note of record 7" false; return; }
+    opisz_ostatni 6 "" || { check "F2 opens the note of the list's row 6" false; return; }
     check "both notes reach the journal" czekaj_na_wiersze P 2
     eksportuj_csv || return
     cp "$folder/czasy.csv" "$zrzuty/wrogie.csv" 2>/dev/null || true
@@ -830,7 +830,7 @@ przebieg_naprawy() {
     check "and czasy.txt holds them again" test "$(wc -l <"$folder/czasy.txt")" -eq 3
     klawisz "$glowne" F2
     local d
-    d=$(czekaj_na '^Opis zapisu 2$') || { check "F2 opens the note of the latest record" false; return; }
+    d=$(czekaj_na '^Opis zapisu 1$') || { check "F2 opens the note of the latest record" false; return; }
     wpisz "$d" "nr 17 Kowalski"
     xdotool key Return
     czekaj_az_zniknie "$d" || true

@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                     k.nacisnij(p, 101.0, 11.0);
                 },
                 NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n",
-                "  1:  0:01:41,00   - 1,0\n", true, 2, false, "zapis 2"},
+                "  1:  0:01:41,00   - 1,0\n", true, 2, false, "zapis 1"},
         Naprawa{"UndoAStopGoesOnFromTheStart",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                 trzy,
                 NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
                               "3;00:01:43,000;2;3,000\r\n",
-                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", true, 3, false, "zapis 3"},
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", true, 3, false, "zapis 2"},
         Naprawa{"UndoAClearGivesEveryRecordBackStopped",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 3,
                 false,
-                "zapis 3"},
+                "zapis 2"},
         Naprawa{"RedoAfterUndo",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                     k.nacisnij(p, 103.0, 13.0);
                 },
                 NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:43,000;3;3,000\r\n",
-                "  1:  0:01:43,00   - 3,0\n", true, 2, false, "usunięcie zapisu 2"},
+                "  1:  0:01:43,00   - 3,0\n", true, 2, false, "usunięcie zapisu 1"},
         Naprawa{"DeleteTheLatestWhileTimedGoesOnFromTheOneBefore",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                     k.nacisnij(p, 101.0, 11.0);
                 },
                 NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n",
-                "  1:  0:01:41,00   - 1,0\n", true, 2, false, "usunięcie zapisu 3"},
+                "  1:  0:01:41,00   - 1,0\n", true, 2, false, "usunięcie zapisu 2"},
         Naprawa{"DeleteTheStartMakesTheNextTheStart",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "5;00:03:25,000;3;3,000\r\n",
                 "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n  3:  0:03:22,00   - "
                 "0,0\n  4:  0:03:25,00   - 3,0\n",
-                true, 5, false, "usunięcie zapisu 4"},
+                true, 5, false, "usunięcie zapisu 3"},
         Naprawa{"DeleteTheOnlyPressOfATimedRunStopsIt",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                 NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
                               "3;00:01:43,000;2;3,000\r\n",
                 "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", false, 3, false,
-                "usunięcie zapisu 4"},
+                "usunięcie zapisu 3"},
         // Two presses in one millisecond, the second one a mistake.
         Naprawa{"DeleteASplitOfZero",
                 [](PrzebiegTest& k, Przebieg& p) {
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                 NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,500;1,5;1,500\r\n"
                               "3;00:01:43,000;1,5;3,000\r\n",
                 "  1:  0:01:41,50   - 1,5\n  2:  0:01:43,00   - 1,5\n", true, 3, false,
-                "usunięcie zapisu 3"},
+                "usunięcie zapisu 2"},
         Naprawa{"UndoADeleteGivesTheSplitBack",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                 trzy,
                 NaglowekCsv + "1;00:01:40,000;0;0,000\r\n2;00:01:41,000;1;1,000\r\n"
                               "3;00:01:43,000;2;3,000\r\n",
-                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", true, 3, false, "zapis 3"},
+                "  1:  0:01:41,00   - 1,0\n  2:  0:01:43,00   - 2,0\n", true, 3, false, "zapis 2"},
         Naprawa{"ANoteGoesToTheListAndTheCsvNotTheTimesFile",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 0,
                 true,
-                "opis zapisu 2"},
+                "opis zapisu 1"},
         Naprawa{"ANoteThatACsvHoldsIsSaved",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 0,
                 false,
-                "opis zapisu 3"},
+                "opis zapisu 2"},
         Naprawa{"ADeleteAfterTheSaveIsUnsaved",
                 [](PrzebiegTest& k, Przebieg& p) {
                     trzy(k, p);
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 2,
                 false,
-                "usunięcie zapisu 2"}),
+                "usunięcie zapisu 1"}),
     [](const auto& p) { return std::string(p.param.nazwa); });
 
 // A full store takes one press more after a delete, and an undo of that
@@ -442,7 +442,7 @@ TEST_F(PrzebiegTest, AFullStoreTakesAPressAfterADeleteAndUndoGivesItBack) {
     ASSERT_EQ(p->pomiar().IloscCzasow(), Pomiar::NajwiekszaIloscCzasow);
     EXPECT_EQ(p->pomiar().Szczegoly().back().chwilaNs,
               testy::chwila(40000.0).time_since_epoch() / std::chrono::nanoseconds(1));
-    EXPECT_EQ(p->doCofniecia(), "zapis 32767");
+    EXPECT_EQ(p->doCofniecia(), "zapis 32766");
     ASSERT_TRUE(p->cofnij());
     ASSERT_TRUE(p->cofnij());
     EXPECT_EQ(p->pomiar().Szczegoly(), pelny);
@@ -464,7 +464,7 @@ TEST_F(PrzebiegTest, TheUndoHistoryKeepsTheLatestThousandChanges) {
     EXPECT_EQ(cofniete, Przebieg::NajdluzszaHistoria);
     EXPECT_EQ(p->pomiar().IloscCzasow(), 5);
     EXPECT_EQ(p->doCofniecia(), "");
-    EXPECT_EQ(p->doPonowienia(), "zapis 6");
+    EXPECT_EQ(p->doPonowienia(), "zapis 5");
 }
 
 // What every view follows: one announcement for each change, journal first.

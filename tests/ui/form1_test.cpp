@@ -431,7 +431,7 @@ private slots:
         for (const float t : {100.0f, 101.0f, 103.0f, 106.0f}) {
             nacisnij(t);
         }
-        QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij zapis 4"));
+        QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij zapis 3"));
         QVERIFY(cofnij->isEnabled() && !ponow->isEnabled());
         auto* lista = kontrolka<ui::ListaZapisow>("Text1");
         const QString przed = lista->tekst();
@@ -444,10 +444,10 @@ private slots:
         QCOMPARE(okno->pomiar().IloscCzasow(), 3);
         QCOMPARE(lista->iloscWierszy(), 2);
         QVERIFY2(lista->wiersz(0).endsWith(QStringLiteral("- 3.0")), qPrintable(lista->wiersz(0)));
-        QCOMPARE(cofnij->text(), QStringLiteral(u"&Cofnij usunięcie zapisu 2"));
+        QCOMPARE(cofnij->text(), QStringLiteral(u"&Cofnij usunięcie zapisu 1"));
         klawisz(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(lista->tekst(), przed);
-        QCOMPARE(ponow->text(), QStringLiteral(u"&Ponów usunięcie zapisu 2"));
+        QCOMPARE(ponow->text(), QStringLiteral(u"&Ponów usunięcie zapisu 1"));
         klawisz(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(okno->pomiar().IloscCzasow(), 3);
         klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // nothing left to redo
@@ -461,7 +461,7 @@ private slots:
             auto* d = testy::oknoNazwane<QInputDialog>("OpisZapisu");
             QVERIFY(d);
             otwarte = true;
-            QCOMPARE(d->windowTitle(), QStringLiteral("Opis zapisu 3"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("Opis zapisu 2"));
             d->setTextValue(QStringLiteral("nr 17"));
             d->accept();
         });
@@ -470,7 +470,7 @@ private slots:
         QCOMPARE(okno->pomiar().Szczegoly()[2].opis, std::string("nr 17"));
         QVERIFY(lista->wiersz(1).endsWith(QStringLiteral("  nr 17")));
         QCOMPARE(lista->wiersz(0), przed.section(u'\n', 0, 0)); // other rows as they were
-        QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij opis zapisu 3"));
+        QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij opis zapisu 2"));
         okno->activateWindow(); // as the window system does once the dialog is gone
         QVERIFY(QTest::qWaitForWindowActive(okno.get()));
         klawisz(Qt::Key_Z, Qt::ControlModifier);
