@@ -222,9 +222,12 @@ protected:
     // mean line, and a rectangle is the clip that the painter fills fastest.
     void paintEvent(QPaintEvent* zdarzenie) override {
         QPainter p(this);
-        const QBrush tlo = palette().base(), zwykly = palette().mid(),
-                     wyrozniony = palette().highlight();
+        const QBrush tlo = palette().base();
         const QColor tekst = palette().color(QPalette::Text);
+        // The bars in the palette's colours, made to stand out where a
+        // palette's mid or highlight is too near its base.
+        const QColor zwykly = wyrazny(palette().color(QPalette::Mid), tlo.color(), tekst);
+        const QColor wyrozniony = wyrazny(palette().color(QPalette::Highlight), tlo.color(), tekst);
         const QColor siatka = palette().color(QPalette::Midlight);
         const auto& v = s_.miedzyczasy();
         const Skala k = skala();

@@ -477,6 +477,61 @@ private slots:
         QCOMPARE(lista->tekst(), przed);
     }
 
+    // The bars, the marked ones and their labels stand out from the chart's
+    // background by at least 3:1 (WCAG's non-text contrast) under every palette.
+    void theChartsBarsAndLabelsStandOut_data() {
+        QTest::addColumn<QPalette>("paleta");
+        for (const auto& [nazwa, paleta] : testy::palety()) {
+            QTest::newRow(qPrintable(nazwa)) << paleta;
+        }
+        // A dark palette made whole from its button and window colours, as
+        // a desktop's is: its mid lies close to its base.
+        QPalette ciemna(QColor(74, 73, 71), QColor(61, 61, 61));
+        ciemna.setColor(QPalette::Base, QColor(61, 61, 61));
+        ciemna.setColor(QPalette::Text, Qt::white);
+        ciemna.setColor(QPalette::Highlight, QColor(61, 90, 120));
+        QTest::newRow("dark, whole") << ciemna;
+    }
+    void theChartsBarsAndLabelsStandOut() {
+        QFETCH(QPalette, paleta);
+        const QPalette przed = QApplication::palette();
+        QApplication::setPalette(paleta);
+        const auto przywroc = qScopeGuard([&] { QApplication::setPalette(przed); });
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        for (const float t : {100.0f, 101.0f, 103.0f, 104.5f, 108.5f}) {
+            nacisnij(t);
+        }
+        QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+        auto* slupki = testy::oknoNazwane<ui::FrmWykres>("frmWykres")
+                           ->findChild<QWidget*>(QStringLiteral("Slupki"));
+        QVERIFY(slupki);
+        const QImage obraz = slupki->grab().toImage();
+        const QColor tlo = slupki->palette().color(QPalette::Base);
+        // The bars' colours along the bottom row, the labels' above the bars.
+        QSet<QRgb> slupkow;
+        for (int x = 0; x < obraz.width(); ++x) {
+            if (obraz.pixelColor(x, obraz.height() - 1) != tlo) {
+                slupkow.insert(obraz.pixel(x, obraz.height() - 1));
+            }
+        }
+        QCOMPARE(slupkow.size(), 2); // ordinary and marked
+        for (const QRgb k : slupkow) {
+            QVERIFY2(ui::kontrast(QColor(k), tlo) >= 3.0,
+                     qPrintable(QColor(k).name() + QStringLiteral(" on ") + tlo.name()));
+        }
+        double napis = 0;
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < obraz.width(); ++x) {
+                napis = std::max(napis, ui::kontrast(obraz.pixelColor(x, y), tlo));
+            }
+        }
+        QVERIFY2(napis >= 3.0, qPrintable(QString::number(napis)));
+        testy::zapiszObraz(slupki->window(),
+                           QStringLiteral("wykres-") +
+                               QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    }
+
     void theChartFollowsEveryPress() {
         okno->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(okno.get()));
@@ -559,9 +614,12 @@ private slots:
                  QStringLiteral(u"Oś wartości: 0 s, 0.5 s, 1 s, 1.5 s"));
         auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
         const QImage obraz = slupki->grab().toImage();
-        const QColor zwykly = slupki->palette().color(QPalette::Mid);
-        const QColor znaczony = slupki->palette().color(QPalette::Highlight);
+        const QColor tlo = slupki->palette().color(QPalette::Base);
         const QColor tekst = slupki->palette().color(QPalette::Text);
+        // The bars' colours, made to stand out from the background.
+        const QColor zwykly = ui::wyrazny(slupki->palette().color(QPalette::Mid), tlo, tekst);
+        const QColor znaczony =
+            ui::wyrazny(slupki->palette().color(QPalette::Highlight), tlo, tekst);
         const auto slupek = [&](QColor c) {
             return c.rgb() == zwykly.rgb() || c.rgb() == znaczony.rgb();
         };

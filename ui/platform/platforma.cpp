@@ -63,6 +63,17 @@ double kontrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor wyrazny(const QColor& kolor, const QColor& tlo, const QColor& ku, double najmniej) {
+    QColor wynik = kolor;
+    for (int krok = 1; krok <= 20 && kontrast(wynik, tlo) < najmniej; ++krok) {
+        const double t = krok / 20.0;
+        wynik = QColor::fromRgbF(float(kolor.redF() + (ku.redF() - kolor.redF()) * t),
+                                 float(kolor.greenF() + (ku.greenF() - kolor.greenF()) * t),
+                                 float(kolor.blueF() + (ku.blueF() - kolor.blueF()) * t));
+    }
+    return wynik;
+}
+
 QColor tekstNa(const QColor& tlo) {
     return kontrast(tlo, Qt::black) >= kontrast(tlo, Qt::white) ? QColor(Qt::black)
                                                                 : QColor(Qt::white);

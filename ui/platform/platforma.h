@@ -74,6 +74,10 @@ void natychmiastowyKoniec();
 
 // WCAG contrast ratio of two colours, from 1 to 21.
 double kontrast(const QColor& a, const QColor& b);
+// `kolor` where it stands out from `tlo` by at least `najmniej` (WCAG's 3:1
+// for what is not text); otherwise the least mix of it with `ku` (a colour
+// that stands out, such as the palette's text) that does.
+QColor wyrazny(const QColor& kolor, const QColor& tlo, const QColor& ku, double najmniej = 3.0);
 // Black or white, whichever reads better on `tlo`.
 QColor tekstNa(const QColor& tlo);
 
