@@ -63,6 +63,14 @@ qreal szerokoscTabelaryczna(const QString& tekst, const QFontMetricsF& m, qreal 
     return w;
 }
 
+// The size at which the wider of two texts fits `szerokosc`, at most `najwiecej`.
+int wielkoscNaSzerokosc(const QFont& podstawa, bool pogrubiona, const QString& a, const QString& b,
+                        int szerokosc, int najwiecej) {
+    const QFontMetricsF wzor(czcionka(podstawa, 100, pogrubiona));
+    const qreal w = std::max(wzor.horizontalAdvance(a), wzor.horizontalAdvance(b));
+    return w <= 0 ? najwiecej : std::min(najwiecej, int(szerokosc / w * 100 * 0.98));
+}
+
 } // namespace
 
 // For a screen reader: a clock whose name and value are the time and the
@@ -139,6 +147,7 @@ void FrmDuzy::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
         }
     }
     stanCelu_ = stanCelu(dziesiate_, celSekund_);
+    dopasujOpisy();
     ogloszDostepne();
     update();
 }
@@ -158,10 +167,14 @@ void FrmDuzy::ustawCzas(double sekundy) {
         update();
         return;
     }
+    const bool dluzszy = nowy.tekst.size() > stanCelu_.tekst.size();
     if (nowy.tekst != stanCelu_.tekst) {
         update(uklad_.cel);
     }
     stanCelu_ = nowy;
+    if (dluzszy) {
+        dopasujOpisy(); // "Po czasie +9:59" becomes "+10:00"
+    }
     // Only the digits that changed: most often the tenth alone.
     const std::vector<QRectF> k = komorki(teraz);
     for (qsizetype i = 0; i < teraz.size(); ++i) {
@@ -247,6 +260,38 @@ void FrmDuzy::ulozPonownie() {
     uklad_.zapis = QRect(pole.left(), uklad_.czas.bottom() + 1, pole.width(), wysokoscOpisu);
     uklad_.roznice = uklad_.zapis.translated(0, wysokoscOpisu);
     uklad_.cel = uklad_.roznice.translated(0, wysokoscOpisu);
+    // The longest texts the lines show in a long run (up to 99 h past the
+    // target, splits and differences of some 25 h), so that their sizes stay
+    // put from press to press.
+    const QString roznica = zUtf8(strRoznica(-88888.8, ustawienia_));
+    const std::pair<Uklad::Linia*, QString> najdluzsze[] = {
+        {&uklad_.liniaZapisu,
+         QStringLiteral("Zapis 32767: ") +
+             zUtf8(FormatujLiczbe(88888.8f, WzorSekundGrupowany, ustawienia_)) +
+             QStringLiteral(" s")},
+        {&uklad_.liniaRoznic, roznica + QStringLiteral(" od poprzedniego   ") + roznica +
+                                  QStringLiteral(u" od średniej")},
+        {&uklad_.liniaCelu, QStringLiteral("Po czasie +88:88:88")},
+    };
+    for (const auto& [linia, tekst] : najdluzsze) {
+        linia->najdluzszy = tekst;
+        linia->wielkoscNajdluzszego =
+            wielkoscNaSzerokosc(font(), linia == &uklad_.liniaCelu, tekst, QString(), pole.width(),
+                                uklad_.wielkoscOpisu);
+    }
+    dopasujOpisy();
+}
+
+void FrmDuzy::dopasujOpisy() {
+    const auto dopasuj = [this](Uklad::Linia& l, const QString& tekst, bool gruby) {
+        l.wielkosc = tekst.size() <= l.najdluzszy.size()
+                         ? l.wielkoscNajdluzszego
+                         : wielkoscNaSzerokosc(font(), gruby, l.najdluzszy, tekst,
+                                               uklad_.zapis.width(), uklad_.wielkoscOpisu);
+    };
+    dopasuj(uklad_.liniaZapisu, zapis_, false);
+    dopasuj(uklad_.liniaRoznic, roznice_, false);
+    dopasuj(uklad_.liniaCelu, zUtf8(stanCelu_.tekst), true);
 }
 
 void FrmDuzy::resizeEvent(QResizeEvent* zdarzenie) {
@@ -301,17 +346,17 @@ void FrmDuzy::paintEvent(QPaintEvent* zdarzenie) {
         rysujCzas(p, czas(), zdarzenie->rect());
     }
     p.setPen(kolorTekstu());
-    p.setFont(czcionka(font(), uklad_.wielkoscOpisu, false));
-    const auto napis = [&](const QRect& gdzie, const QString& tekst) {
+    const auto napis = [&](const QRect& gdzie, const QString& tekst, int wielkosc, bool gruby) {
         if (!tekst.isEmpty() && zdarzenie->rect().intersects(gdzie)) {
-            p.drawText(gdzie, Qt::AlignCenter, tekst);
+            p.setFont(czcionka(font(), wielkosc, gruby));
+            // Never cut at its line: what does not fit would show at the window's edges.
+            p.drawText(gdzie, Qt::AlignCenter | Qt::TextDontClip, tekst);
         }
     };
-    napis(uklad_.zapis, zapis_);
-    napis(uklad_.roznice, roznice_);
+    napis(uklad_.zapis, zapis_, uklad_.liniaZapisu.wielkosc, false);
+    napis(uklad_.roznice, roznice_, uklad_.liniaRoznic.wielkosc, false);
     if (stanCelu_.rodzaj != StanCelu::Rodzaj::Brak) {
-        p.setFont(czcionka(font(), uklad_.wielkoscOpisu, true));
-        napis(uklad_.cel, zUtf8(stanCelu_.tekst));
+        napis(uklad_.cel, zUtf8(stanCelu_.tekst), uklad_.liniaCelu.wielkosc, true);
     }
 }
 

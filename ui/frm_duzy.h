@@ -68,12 +68,24 @@ private:
     struct Uklad {
         QRect czas, zapis, roznice, cel;
         int wielkoscCzasu = 0;
-        int wielkoscOpisu = 0;
+        int wielkoscOpisu = 0; // what the height allows each line below the time
+        // Each line's longest text in a long run, the size at which it fits
+        // (at most wielkoscOpisu), and the size the line has: that one, or
+        // less for a text longer still.
+        struct Linia {
+            QString najdluzszy;
+            int wielkoscNajdluzszego = 0;
+            int wielkosc = 0;
+        };
+        Linia liniaZapisu, liniaRoznic, liniaCelu;
         // The time's font and the width of its widest digit, at that size.
         QFont czcionkaCzasu;
         qreal cyfra = 0;
     };
     void ulozPonownie();
+    // The lines' sizes for the texts shown now: measured only for a text
+    // longer than its line's longest.
+    void dopasujOpisy();
     void pelnyEkran();
     void ogloszDostepne();
     std::vector<QRectF> komorki(const QString& tekst) const;

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <cmath>
+
 using namespace czasomer;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
@@ -308,20 +310,60 @@ private slots:
                                 .arg(d->frameGeometry().height())));
     }
 
-    void picturesAtTwoSizes() {
+    // Every line whole at any size, in both locales, with the longest texts
+    // it shows: hours past 24, both differences with signs, far past the
+    // target. Nothing but the background touches the window's edges.
+    void everyTextFitsWholeAtEverySize_data() {
+        QTest::addColumn<bool>("polskie");
+        QTest::newRow("en") << false;
+        QTest::newRow("pl") << true;
+    }
+    void everyTextFitsWholeAtEverySize() {
+        QFETCH(bool, polskie);
+        okno = std::make_unique<Form1>(zegar.zrodlo(), polskie ? testy::ustawieniaPolskie()
+                                                               : testy::ustawieniaKropka());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
         FrmDuzy* d = otworz();
         QVERIFY(d);
         ustawCel(QStringLiteral("1:00"));
-        nacisnij(10.0);
-        nacisnij(12.0);
-        nacisnij(15.5);
-        tyknij(62.3);
-        for (const QSize rozmiar : {QSize(480, 270), QSize(1920, 1080)}) {
+        const auto nacisnijO = [&](double t) {
+            zegar.odczyt(std::fmod(t, 86400.0), t);
+            okno->Command1_Click(std::nullopt);
+        };
+        nacisnijO(10.0);
+        nacisnijO(30.5);
+        nacisnijO(100'000.0); // a split of 27 h: far above the mean and the one before
+        zegar.odczyt(std::fmod(150'000.0, 86400.0), 150'000.0);
+        okno->Timer1_Timer(); // 41 h in, far past the target
+        QVERIFY2(d->cel().tekst.size() > 15, d->cel().tekst.c_str());
+        for (const QSize rozmiar : {QSize(480, 270), QSize(800, 450), QSize(1024, 768),
+                                    QSize(1280, 1024), QSize(1920, 1080)}) {
             d->resize(rozmiar);
             QCoreApplication::processEvents();
             const QImage obraz = d->grab().toImage();
             QCOMPARE(obraz.size(), rozmiar * obraz.devicePixelRatio());
-            testy::zapiszObraz(d, QStringLiteral("duzy-%1").arg(rozmiar.width()));
+            const QRgb tlo = d->tlo().rgb();
+            const auto czyste = [&](QRect pas) {
+                for (int y = pas.top(); y <= pas.bottom(); ++y) {
+                    for (int x = pas.left(); x <= pas.right(); ++x) {
+                        if (obraz.pixel(x, y) != tlo) {
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            };
+            const int w = obraz.width(), h = obraz.height();
+            const QString gdzie =
+                QStringLiteral("%1x%2").arg(rozmiar.width()).arg(rozmiar.height());
+            QVERIFY2(czyste(QRect(0, 0, 2, h)) && czyste(QRect(w - 2, 0, 2, h)),
+                     qPrintable(gdzie + QStringLiteral(": a text reaches a side")));
+            QVERIFY2(czyste(QRect(0, h - 2, w, 2)),
+                     qPrintable(gdzie + QStringLiteral(": a text reaches the bottom")));
+            testy::zapiszObraz(d, QStringLiteral("duzy-%1-%2")
+                                      .arg(rozmiar.width())
+                                      .arg(QString::fromLatin1(QTest::currentDataTag())));
         }
     }
 };
