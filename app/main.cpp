@@ -105,6 +105,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(czasomer::ui::identyfikatorPulpitu());
 
     czasomer::ui::koniecNaSygnal(&aplikacja);
+    czasomer::ui::pilnujOkienWEkranie(aplikacja);
     czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
     okno.show();
     czasomer::ui::uruchomDziennik(okno, czasomer::folderDziennikow());

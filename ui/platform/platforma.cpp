@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -79,14 +80,27 @@ QColor tekstNa(const QColor& tlo) {
                                                                 : QColor(Qt::white);
 }
 
+namespace {
+
+QMargins ostatniaRamka;
+
+} // namespace
+
+QMargins ramkaOkien() {
+    return ostatniaRamka;
+}
+
 void wEkranie(QWidget& okno, const QWidget* glowne) {
     const QScreen* ekran = glowne ? glowne->screen() : okno.screen();
     if (!ekran) {
         return;
     }
     const QRect wolne = ekran->availableGeometry();
-    // The frame as the window system draws it, or the window alone before that.
-    QRect ramka = okno.isVisible() ? okno.frameGeometry() : okno.geometry();
+    // The frame as the window manager draws it once it has; before that, the
+    // window with the frame the last one got, its top left where move() put it.
+    const bool zRamka = okno.windowHandle() && !okno.windowHandle()->frameMargins().isNull();
+    QRect ramka =
+        zRamka ? okno.frameGeometry() : QRect(okno.pos(), okno.size().grownBy(ostatniaRamka));
     // A window larger than the screen is made as small as the screen allows.
     const QSize za = (ramka.size() - wolne.size()).expandedTo(QSize(0, 0));
     if (za.width() > 0 || za.height() > 0) {
@@ -101,6 +115,51 @@ void wEkranie(QWidget& okno, const QWidget* glowne) {
     if (QPoint(x, y) != ramka.topLeft()) {
         okno.move(QPoint(x, y) + przesuniecie);
     }
+}
+
+namespace {
+
+// See pilnujOkienWEkranie: a window is checked once, at its first exposure
+// after it was shown.
+class StraznikEkranu : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+        if (zdarzenie->type() == QEvent::Show && obiekt->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(obiekt);
+            if (w->isWindow() && w->windowHandle()) {
+                w->windowHandle()->setProperty(Swiezy, true);
+            }
+        } else if (zdarzenie->type() == QEvent::Expose) {
+            auto* okno = qobject_cast<QWindow*>(obiekt);
+            if (okno && okno->isExposed() && okno->property(Swiezy).toBool()) {
+                okno->setProperty(Swiezy, false);
+                sprawdz(*okno);
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* Swiezy = "czasomerSwiezy";
+
+    static void sprawdz(QWindow& okno) {
+        if (!okno.frameMargins().isNull()) {
+            ostatniaRamka = okno.frameMargins();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == &okno && !w->isFullScreen() && !w->isMaximized()) {
+                wEkranie(*w, nullptr);
+            }
+        }
+    }
+};
+
+} // namespace
+
+void pilnujOkienWEkranie(QApplication& aplikacja) {
+    aplikacja.installEventFilter(new StraznikEkranu(&aplikacja));
 }
 
 void nadOknem(QWidget& okno, const QWidget& glowne) {

@@ -3,11 +3,13 @@
 #include "core/ustawienia.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLocale>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
@@ -93,9 +95,19 @@ Kontrolka* utworz(QWidget* rodzic, const char* nazwa, const QString& napis, QRec
     return k;
 }
 
-// Moves `okno` as little as it takes to lie whole within the free area of
-// the screen that holds `glowne` (its own screen without one).
+// Moves `okno` as little as it takes to lie whole, frame and all, within
+// the free area of the screen that holds `glowne` (its own screen without
+// one); a window not yet on the screen is taken with the frame the window
+// manager gave the last one (ramkaOkien).
 void wEkranie(QWidget& okno, const QWidget* glowne);
+// The frame the window manager last put round a window of the program; none
+// before the first.
+QMargins ramkaOkien();
+// Watches every window of the program as it first comes on the screen: its
+// frame, known from then on, is remembered, and a window whose frame reaches
+// off its screen (the window manager's frame added to where it was placed)
+// is moved to lie whole on it. Installed once, on the application.
+void pilnujOkienWEkranie(QApplication& aplikacja);
 // Puts `okno`, not yet shown, over the middle of `glowne`, within its screen.
 void nadOknem(QWidget& okno, const QWidget& glowne);
 

@@ -1,5 +1,7 @@
 #include "podglad_pomocy.h"
 
+#include "platforma.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,24 +32,31 @@ void PodgladPomocy::obok(const QRect& okno) {
     const QRect miejsce = ekran ? ekran->availableGeometry() : QRect(okno.topLeft(), size());
     constexpr int Odstep = 8;
     constexpr int Najwezszy = 400; // narrower than this, the help rather covers the window
+    // Measured with the frame the window manager will put round it.
+    const QMargins r = ramkaOkien();
+    const int ramkaX = r.left() + r.right();
+    const int szerokosc = width() + ramkaX;
+    const int wysokosc = std::min(height() + r.top() + r.bottom(), miejsce.height());
     const int zPrawej = miejsce.right() + 1 - (okno.right() + 1 + Odstep);
     const int zLewej = okno.left() - Odstep - miejsce.left();
     int x = okno.right() + 1 + Odstep;
-    if (zPrawej < width()) {
-        if (zLewej >= width()) {
-            x = okno.left() - Odstep - width();
+    int szer = szerokosc;
+    if (zPrawej < szerokosc) {
+        if (zLewej >= szerokosc) {
+            x = okno.left() - Odstep - szerokosc;
         } else if (std::max(zPrawej, zLewej) >= Najwezszy) {
             // Beside the window, as wide as the room on its roomier side.
-            resize(std::max(zPrawej, zLewej), height());
-            x = zPrawej >= zLewej ? x : okno.left() - Odstep - width();
+            szer = std::max(zPrawej, zLewej);
+            x = zPrawej >= zLewej ? x : okno.left() - Odstep - szer;
         }
     }
+    resize(szer - ramkaX, wysokosc - r.top() - r.bottom());
     // Where it fits on neither side, it covers part of the main window rather
     // than reach off the screen.
-    x = std::clamp(x, miejsce.left(), std::max(miejsce.left(), miejsce.right() + 1 - width()));
+    x = std::clamp(x, miejsce.left(), std::max(miejsce.left(), miejsce.right() + 1 - szer));
     const int y = std::clamp(okno.top(), miejsce.top(),
-                             std::max(miejsce.top(), miejsce.bottom() + 1 - height()));
-    move(x, y);
+                             std::max(miejsce.top(), miejsce.bottom() + 1 - wysokosc));
+    move(x, y); // the frame's top left
 }
 
 void PodgladPomocy::keyPressEvent(QKeyEvent* zdarzenie) {
