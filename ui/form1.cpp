@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -111,13 +112,44 @@ void naObrazie(QLabel* l) {
 // completion list once it is, though the dialog is gone; that list takes the
 // keyboard, and the first keys pressed in the main window (a split) would be
 // lost. So the dialog's fields let go of their completers as soon as it is
-// answered, before anything else is handled.
+// answered, before anything else is handled, and get them back when it is
+// shown again.
+constexpr const char* Podpowiedz = "czasomerPodpowiedz";
+
 void bezPodpowiedziPoOdpowiedzi(QFileDialog& okno) {
     QObject::connect(&okno, &QDialog::finished, &okno, [&okno] {
         for (QLineEdit* pole : okno.findChildren<QLineEdit*>()) {
-            pole->setCompleter(nullptr);
+            if (QCompleter* podpowiedz = pole->completer()) {
+                pole->setProperty(Podpowiedz, QVariant::fromValue(QPointer<QObject>(podpowiedz)));
+                pole->setCompleter(nullptr);
+            }
         }
     });
+}
+
+void zPodpowiedziami(QFileDialog& okno) {
+    for (QLineEdit* pole : okno.findChildren<QLineEdit*>()) {
+        const auto podpowiedz = pole->property(Podpowiedz).value<QPointer<QObject>>();
+        if (auto* c = qobject_cast<QCompleter*>(podpowiedz.data())) {
+            pole->setCompleter(c);
+        }
+    }
+}
+
+// A file dialog kept for the program's run, made at its first use. Qt's
+// dialog writes its state to QtProject.conf when it is destroyed, behind a
+// lock file, each flushed with fdatasync: on a busy disk that held the window
+// (its clock, its presses) for a sixth of a second and more at every dialog,
+// answered or cancelled. Kept, it writes once, when the program ends.
+QFileDialog& oknoPliku(QPointer<QFileDialog>& okno, QWidget* rodzic,
+                       const std::function<void(QFileDialog&)>& ustaw) {
+    if (!okno) {
+        okno = new QFileDialog(rodzic);
+        ustaw(*okno);
+        bezPodpowiedziPoOdpowiedzi(*okno);
+    }
+    zPodpowiedziami(*okno);
+    return *okno;
 }
 
 // The second line of the message of a failed save.
@@ -607,14 +639,16 @@ QString Form1::FolderZapisu() const {
 }
 
 void Form1::mnuEksportCsv_Click() {
-    QFileDialog okno(this, QStringLiteral("Eksport do CSV"), FolderZapisu());
-    okno.setObjectName(QStringLiteral("EksportCsv"));
-    okno.setAcceptMode(QFileDialog::AcceptSave);
-    okno.setOptions(QFileDialog::DontUseNativeDialog);
-    okno.setNameFilter(QStringLiteral("Pliki CSV (*.csv)"));
-    okno.setDefaultSuffix(QStringLiteral("csv"));
+    QFileDialog& okno = oknoPliku(oknoCsv_, this, [](QFileDialog& o) {
+        o.setWindowTitle(QStringLiteral("Eksport do CSV"));
+        o.setObjectName(QStringLiteral("EksportCsv"));
+        o.setAcceptMode(QFileDialog::AcceptSave);
+        o.setOptions(QFileDialog::DontUseNativeDialog);
+        o.setNameFilter(QStringLiteral("Pliki CSV (*.csv)"));
+        o.setDefaultSuffix(QStringLiteral("csv"));
+    });
+    okno.setDirectory(FolderZapisu());
     okno.selectFile(QStringLiteral("czasy.csv"));
-    bezPodpowiedziPoOdpowiedzi(okno);
     if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
         return;
     }
@@ -720,12 +754,14 @@ void Form1::pokazWynikiZapisow() {
 
 QString Form1::PobierzNazweFolderu() {
     // Qt's own dialog, so that it looks and behaves the same on every desktop.
-    QFileDialog okno(this, QStringLiteral("C:\\"), QDir::rootPath());
-    okno.setObjectName(QStringLiteral("PrzegladarkaFolderow"));
-    okno.setFileMode(QFileDialog::Directory);
-    okno.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
-                    QFileDialog::DontResolveSymlinks);
-    bezPodpowiedziPoOdpowiedzi(okno);
+    QFileDialog& okno = oknoPliku(przegladarkaFolderow_, this, [](QFileDialog& o) {
+        o.setWindowTitle(QStringLiteral("C:\\"));
+        o.setObjectName(QStringLiteral("PrzegladarkaFolderow"));
+        o.setFileMode(QFileDialog::Directory);
+        o.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
+                     QFileDialog::DontResolveSymlinks);
+    });
+    okno.setDirectory(QDir::rootPath());
     if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
         return {};
     }

@@ -3,6 +3,7 @@
 #include "platform/polecenia.h"
 #include "przebieg/przebieg.h"
 
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -139,6 +140,9 @@ private:
     std::deque<WykonanyZapis> doPokazania_;
     bool pokazujeWyniki_ = false;
     QPointer<QMessageBox> ostrzezenieDziennika_;
+    // The file dialogs, kept for the program's run once made (form1.cpp says why).
+    QPointer<QFileDialog> oknoCsv_;
+    QPointer<QFileDialog> przegladarkaFolderow_;
     bool ostrzezono_ = false;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
