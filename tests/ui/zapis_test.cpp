@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -380,6 +381,32 @@ private slots:
         });
         okno->mnuzmnFolderu_Click();
         QVERIFY(zmienilaSie);
+    }
+
+    // Qt's file dialog writes its state, flushed to the disk, when it is
+    // destroyed: the program's dialogs are kept, so that a busy disk holds
+    // up no dialog answered or cancelled, and write it once, at the end.
+    // (Last of the tests: the settings' folder it sets stays set.)
+    void aFileDialogWritesItsStateOnlyWhenTheProgramEnds() {
+        QTemporaryDir ustawienia;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ustawienia.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ustawienia.path());
+        for (int i = 0; i < 2; ++i) {
+            testy::gdyOtwarte<QFileDialog>([](QFileDialog* d) {
+                d->reject();
+                return true;
+            });
+            okno->mnuEksportCsv_Click();
+            testy::gdyOtwarte<QFileDialog>([](QFileDialog* d) {
+                d->reject();
+                return true;
+            });
+            okno->mnuzmnFolderu_Click();
+        }
+        QCOMPARE(okno->FolderZapisu(), folder->path()); // cancelled: kept
+        QVERIFY(QDir(ustawienia.path()).isEmpty());
+        okno.reset();
+        QVERIFY(QFile::exists(ustawienia.path() + QStringLiteral("/QtProject.conf")));
     }
 };
 
