@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Every window of the program whole on a 1024x768 screen, frame included,
-# under a real window manager (openbox, which frames and places windows): the
-# main window moved to the screen's bottom-right corner, then the chart, the
-# big readout (windowed and full screen), the help, the options, the about
-# box, the shortcut's dialog, a message box and a note opened one by one.
+# Every window of the program whole on the screen, frame included, under a
+# real window manager (openbox, which frames and places windows), on screens
+# of 1024x768 and 1280x1024: with the main window where openbox puts it and
+# moved to the screen's bottom-right corner, the chart, the big readout
+# (windowed and full screen), the help, the options, the about box, the
+# shortcut's dialog, a message box and a note opened one by one.
 #   tests/e2e/okna.sh PROGRAM [SCREENSHOT_DIR]
 set -uo pipefail
 program=$(readlink -f "$1")
@@ -13,14 +14,22 @@ tu=$(cd "$(dirname "$0")" && pwd)
 . "$tu/wspolne.sh"
 dom_i_ekran
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny LANG=C.UTF-8
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm=$!
 app=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$wm" "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
-done
+wm=""
+ekran=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill $wm $ekran "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
+szer=1024
+wys=768
+
+# The window manager on the X server of $DISPLAY.
+menedzer() {
+    openbox --sm-disable >>"$tmp/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.05
+    done
+}
 
 okno() { # title (a regular expression), waits for the window shown with it
     local w
@@ -46,12 +55,12 @@ caly() { # window, name
     local x y w h
     for _ in $(seq 40); do
         read -r x y w h < <(ramka "$1")
-        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] &&
+        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$szer" ] && [ $((y + h)) -le "$wys" ] &&
             return 0
         sleep 0.05
     done
     echo "  $2: frame at $x,$y, ${w}x$h"
-    [ -n "$zrzuty" ] && import -window root "$zrzuty/okna-$2.png" 2>/dev/null
+    [ -n "$zrzuty" ] && import -window root "$zrzuty/okna-${szer}-$2.png" 2>/dev/null
     return 1
 }
 klawisz() { # window, keys...
@@ -69,7 +78,7 @@ zamknij() { # window: Esc, as a user would
 
 # One pass: the main window where the window manager puts it, or moved to x,y.
 przebieg() { # [x y]
-    jezyk="main window ${1:-placed}${2:+,$2}"
+    jezyk="${szer}x$wys, main window ${1:-placed}${2:+,$2}"
     "$program" >>"$tmp/program.log" 2>&1 &
     app=$!
     glowne=$(okno '^Czasomer$') || { check "the main window appears" false; return; }
@@ -90,7 +99,7 @@ przebieg() { # [x y]
             klawisz "$w" F11
             sleep 0.3
             check "the big readout at full screen covers the screen" \
-                test "$(ramka "$w")" = "0 0 1024 768"
+                test "$(ramka "$w")" = "0 0 $szer $wys"
             klawisz "$w" F11
         fi
         zamknij "$w"
@@ -100,8 +109,21 @@ przebieg() { # [x y]
     wait "$app" 2>/dev/null
     app=""
 }
+menedzer
 przebieg
 przebieg 750 540
+kill "$wm"
+# A larger screen of its own.
+exec 4<> <(:)
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp >>"$tmp/xvfb.log" 2>&1 &
+ekran=$!
+read -r -t 10 numer <&4 || { echo "the second Xvfb did not start"; exit 1; }
+export DISPLAY=":$numer"
+szer=1280
+wys=1024
+menedzer
+przebieg
+przebieg 1000 800
 
 echo "windows on the screen: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
