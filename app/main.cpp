@@ -107,18 +107,28 @@ int main(int argc, char* argv[]) {
     czasomer::ui::koniecNaSygnal(&aplikacja);
     czasomer::ui::pilnujOkienWEkranie(aplikacja);
     czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
+    // What the journals of ended runs ask for is decided now, and carried out
+    // (the questions over the window) once the window is on the screen.
+    auto plan = std::make_shared<czasomer::PlanOdzyskiwania>(
+        czasomer::planOdzyskiwania(czasomer::folderDziennikow()));
     okno.show();
-    czasomer::ui::uruchomDziennik(okno, czasomer::folderDziennikow());
-    if (start.nacisnij) {
-        okno.Command1_Polecenie(czasomer::ChwilaPolecenia{wywolanie});
-    }
-    // Presses from anywhere, once the run is what the user chose: the global
-    // shortcut, and other processes. Both wait until the window is on the
-    // screen: the session bus and the display server are asked and answer in
-    // turn, and the window does not wait for them.
+    // Then presses from anywhere, once the run is what the user chose: the
+    // command line's, the global shortcut, and other processes. The session
+    // bus and the display server are asked and answer in turn, and the window
+    // does not wait for them.
     std::unique_ptr<czasomer::ui::SkrotGlobalny> skrot;
     std::unique_ptr<czasomer::ui::SerwerPolecen> polecenia;
-    gdyNaEkranie(okno, [&] {
+    gdyNaEkranie(okno, [&, plan] {
+        czasomer::ui::uruchomDziennik(okno, std::move(*plan));
+        // A signal during the restore question ends the program as any other
+        // does, with every journal left as it was.
+        if (czasomer::ui::koniecZazadany()) {
+            QCoreApplication::quit();
+            return;
+        }
+        if (start.nacisnij) {
+            okno.Command1_Polecenie(czasomer::ChwilaPolecenia{wywolanie});
+        }
         polecenia = std::make_unique<czasomer::ui::SerwerPolecen>();
         QObject::connect(polecenia.get(), &czasomer::ui::SerwerPolecen::polecenie, &okno,
                          &czasomer::ui::Form1::wykonajPolecenie);
@@ -135,10 +145,5 @@ int main(int argc, char* argv[]) {
             okno.powiedzOSkrocie(opis);
         }
     });
-    // A signal during the restore question ends the program as any other
-    // does, with every journal left as it was: the event loop is left at once.
-    if (czasomer::ui::koniecZazadany()) {
-        QMetaObject::invokeMethod(&aplikacja, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
     return QApplication::exec();
 }

@@ -7,12 +7,9 @@
 #include "platform/sygnaly.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
-#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -96,69 +93,67 @@ Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
     return pytanie.clickedButton() == nie ? Odpowiedz::Odrzuc : Odpowiedz::Pozniej;
 }
 
-struct Znaleziony {
-    ZakonczonyDziennik dziennik;
-    OdczytDziennika odczyt;
-};
+void brakDziennika(Form1& okno, const std::string& folder, const std::string& blad) {
+    komunikat(&okno, QStringLiteral(u"Nie można prowadzić dziennika zapisów w folderze: ") +
+                         nazwaPliku(folder) + u'\n' + zUtf8(blad) +
+                         QStringLiteral(u"\nZapisy nie będą chronione przed utratą."));
+}
+
+// The journal of this run, once the plan is carried out.
+void dziennikPrzebiegu(Form1& okno, const PlanOdzyskiwania& plan,
+                       std::optional<ZnalezionyDziennik>& przywrocony) {
+    std::string blad;
+    auto dziennik = utworzDziennik(*plan.folder, blad);
+    if (!dziennik) {
+        brakDziennika(okno, plan.folder->sciezka(), blad);
+        return; // a journal put back stays where it is, for the next start
+    }
+    // The old journal goes once the new one holds its records on the disk;
+    // one with damaged lines is kept aside all the same.
+    if (okno.przebieg().ustawDziennik(std::move(dziennik)) && przywrocony) {
+        if (przywrocony->odczyt.pominiete > 0) {
+            przywrocony->dziennik.odloz();
+        } else {
+            przywrocony->dziennik.usun();
+        }
+    }
+}
 
 } // namespace
 
-void uruchomDziennik(Form1& okno, const std::string& sciezkaFolderu) {
-    std::string blad;
-    const auto folder = FolderDziennikow::otworz(sciezkaFolderu, true, blad);
-    const auto brakDziennika = [&] {
-        komunikat(&okno, QStringLiteral(u"Nie można prowadzić dziennika zapisów w folderze: ") +
-                             nazwaPliku(sciezkaFolderu) + u'\n' + zUtf8(blad) +
-                             QStringLiteral(u"\nZapisy nie będą chronione przed utratą."));
-    };
-    if (!folder) {
-        brakDziennika();
+void uruchomDziennik(Form1& okno, PlanOdzyskiwania plan) {
+    if (!plan.folder) {
+        brakDziennika(okno, folderDziennikow(), plan.blad);
         return;
     }
-    // What is worth a question; the rest goes, or is kept aside with a word.
-    std::vector<Znaleziony> doPytania;
-    for (ZakonczonyDziennik& z : zakonczoneDzienniki(folder)) {
-        OdczytDziennika o = czytajDziennik(z.fd());
-        const bool niezapisane = o.niezapisane > 0 || (o.opisyNiezapisane && !o.szczegoly.empty());
-        if (o.pusty || (o.przyjety && !niezapisane && o.pominiete == 0)) {
-            z.usun(); // nothing in it, or a run whose every record was saved
-        } else if (niezapisane) {
-            doPytania.push_back({std::move(z), std::move(o)});
-        } else {
-            const QString sciezka = nazwaPliku(z.sciezka());
-            z.odloz();
-            komunikat(&okno, (o.przyjety ? QStringLiteral(u"Dziennik zapisów był uszkodzony: ")
-                                         : QStringLiteral(u"Nie udało się odczytać dziennika "
-                                                          u"zapisów: ")) +
-                                 sciezka + u'\n' + zUtf8(o.uwaga) +
-                                 QStringLiteral(u"\nOdłożono go jako: ") + nazwaPliku(z.sciezka()));
-            if (koniecZazadany()) {
-                return;
-            }
+    for (ZakonczonyDziennik& z : plan.doUsuniecia) {
+        z.usun(); // nothing in it, or a run whose every record was saved
+    }
+    for (ZnalezionyDziennik& z : plan.doOdlozenia) {
+        const QString sciezka = nazwaPliku(z.dziennik.sciezka());
+        z.dziennik.odloz();
+        komunikat(&okno, (z.odczyt.przyjety ? QStringLiteral(u"Dziennik zapisów był uszkodzony: ")
+                                            : QStringLiteral(u"Nie udało się odczytać dziennika "
+                                                             u"zapisów: ")) +
+                             sciezka + u'\n' + zUtf8(z.odczyt.uwaga) +
+                             QStringLiteral(u"\nOdłożono go jako: ") +
+                             nazwaPliku(z.dziennik.sciezka()));
+        if (koniecZazadany()) {
+            return;
         }
     }
-    // A question goes over the main window, once the window system has it
-    // on the screen (a second at most).
-    QElapsedTimer czekanie;
-    czekanie.start();
-    while (!doPytania.empty() && okno.windowHandle() && !okno.windowHandle()->isExposed() &&
-           czekanie.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
     // The newest run first: it is the one most likely wanted back.
-    Przebieg& przebieg = okno.przebieg();
-    std::optional<Znaleziony> przywrocony;
-    for (std::size_t i = doPytania.size(); i-- > 0;) {
-        Znaleziony& z = doPytania[i];
-        const Odpowiedz odpowiedz =
-            zapytaj(&okno, z.odczyt, {doPytania.size() - i, doPytania.size(), !przywrocony});
+    std::optional<ZnalezionyDziennik> przywrocony;
+    const std::size_t ile = plan.doPytania.size();
+    for (std::size_t i = 0; i < ile; ++i) {
+        ZnalezionyDziennik& z = plan.doPytania[i];
+        const Odpowiedz odpowiedz = zapytaj(&okno, z.odczyt, {i + 1, ile, !przywrocony});
         if (koniecZazadany()) {
             return; // the run put back, if any, still has its journal where it was
         }
         switch (odpowiedz) {
         case Odpowiedz::Przywroc:
-            przebieg.przywroc(z.odczyt);
+            okno.przebieg().przywroc(z.odczyt);
             przywrocony.emplace(std::move(z));
             break;
         case Odpowiedz::Odrzuc:
@@ -168,20 +163,11 @@ void uruchomDziennik(Form1& okno, const std::string& sciezkaFolderu) {
             break;
         }
     }
-    auto dziennik = utworzDziennik(*folder, blad);
-    if (!dziennik) {
-        brakDziennika();
-        return; // a journal put back stays where it is, for the next start
-    }
-    // The old journal goes once the new one holds its records on the disk;
-    // one with damaged lines is kept aside all the same.
-    if (przebieg.ustawDziennik(std::move(dziennik)) && przywrocony) {
-        if (przywrocony->odczyt.pominiete > 0) {
-            przywrocony->dziennik.odloz();
-        } else {
-            przywrocony->dziennik.usun();
-        }
-    }
+    dziennikPrzebiegu(okno, plan, przywrocony);
+}
+
+void uruchomDziennik(Form1& okno, const std::string& folder) {
+    uruchomDziennik(okno, planOdzyskiwania(folder));
 }
 
 } // namespace czasomer::ui

@@ -1,21 +1,26 @@
 #pragma once
 
+#include "przebieg/plan_odzyskiwania.h"
+
 #include <string>
 
 namespace czasomer::ui {
 
 class Form1;
 
-// At the start: the journals in `folder` of runs that have ended, the newest
-// first. One whose every record is in a file is removed; for each with
-// records no save holds, the user is asked whether to put them back (the
-// default, while no other run has been put back), to decline them (the
-// journal is kept aside as "odrzucony-…") or, once another run is back, to
-// be asked again at the next start. One that cannot be read, or that was
-// damaged, is kept aside as "dziennik-…" with a message. Then the journal of
-// this run is opened and given to the window; where that cannot be done, the
-// user is told once. A signal that ends the program meanwhile leaves every
-// journal as it was.
+// At the start, once the main window is on the screen: the plan for the
+// journals of runs that have ended (planOdzyskiwania) carried out. Those with
+// nothing to keep are removed; one that cannot be read, or damaged with
+// nothing to restore, is kept aside as "dziennik-…" with a message; for each
+// with records no save holds, the newest first, the user is asked whether to
+// put them back (the default, while no other run has been put back), to
+// decline them (the journal is kept aside as "odrzucony-…") or, once another
+// run is back, to be asked again at the next start. Then the journal of this
+// run is opened and given to the window; where that cannot be done, the user
+// is told once. A signal that ends the program meanwhile leaves every journal
+// as it was.
+void uruchomDziennik(Form1& okno, PlanOdzyskiwania plan);
+// The same for the journal folder at `folder`, planned at once.
 void uruchomDziennik(Form1& okno, const std::string& folder);
 
 } // namespace czasomer::ui
