@@ -625,51 +625,71 @@ void opiszPominiete(OdczytDziennika& w, bool zera, std::size_t ponadMiejsce) {
 
 } // namespace
 
+namespace {
+
+// What the reading counts besides what the lines rebuild.
+struct Liczniki {
+    std::size_t linii = 0;
+    std::size_t dobre = 0;
+    std::size_t ponadMiejsce = 0; // records past what the store holds
+    bool naglowekUszkodzony = false;
+    bool zera = false; // a damaged stretch held NUL bytes
+};
+
+// The first line: false when it is another program's header.
+bool czytajNaglowek(std::string_view wiersz, Stan& st, Liczniki& l) {
+    const auto t = tresc(wiersz);
+    if (t && t != Naglowek && t != NaglowekWersji2 && t != NaglowekWersji1) {
+        return false;
+    }
+    l.naglowekUszkodzony = !t;
+    st.wersja = !t ? 0 : t == NaglowekWersji1 ? 1 : t == NaglowekWersji2 ? 2 : 3;
+    st.w.pominiete += l.naglowekUszkodzony ? 1 : 0;
+    l.zera = l.zera || (l.naglowekUszkodzony && wiersz.find('\0') != std::string_view::npos);
+    return true;
+}
+
+// A line after the header.
+void czytajLinie(std::string_view wiersz, Stan& st, Liczniki& l) {
+    // Only once the store is full is a record's checksum read here too.
+    if (st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow) &&
+        wiersz.starts_with("N ") && tresc(wiersz)) {
+        ++l.ponadMiejsce;
+    } else if (odtworz(wiersz, st)) {
+        ++l.dobre;
+    } else {
+        ++st.w.pominiete;
+        l.zera = l.zera || wiersz.find('\0') != std::string_view::npos;
+        // A damaged record keeps its number, so that the saves after it
+        // still cover the records they covered.
+        if (wiersz.starts_with("N ")) {
+            ++st.numer;
+        } else if (wiersz.starts_with("I ") || wiersz.starts_with("U ")) {
+            // The store after it is not known to be what any save held.
+            st.usuniecie = ++st.numer;
+        } else {
+            ++st.niepewne;
+        }
+    }
+}
+
+} // namespace
+
 OdczytDziennika czytajWiersze(std::string_view reszta) {
     OdczytDziennika wynik;
     Stan st{wynik};
-    std::size_t numerLinii = 0;
-    std::size_t dobre = 0;
-    std::size_t ponadMiejsce = 0;
-    bool naglowekUszkodzony = false;
-    bool zera = false; // a damaged stretch held NUL bytes
+    Liczniki l;
     // Only whole lines count: the last one, without its end, was being
     // written. A line that fails its checksum is passed over, and the reading
     // goes on with the next.
     for (auto koniec = reszta.find('\n'); koniec != std::string_view::npos;
          reszta.remove_prefix(koniec + 1), koniec = reszta.find('\n')) {
         const std::string_view wiersz = reszta.substr(0, koniec);
-        if (numerLinii++ == 0) {
-            const auto t = tresc(wiersz);
-            if (t && t != Naglowek && t != NaglowekWersji2 && t != NaglowekWersji1) {
-                wynik.uwaga = "To nie jest dziennik Czasomera.";
-                return wynik;
-            }
-            naglowekUszkodzony = !t;
-            st.wersja = !t ? 0 : t == NaglowekWersji1 ? 1 : t == NaglowekWersji2 ? 2 : 3;
-            wynik.pominiete += naglowekUszkodzony ? 1 : 0;
-            zera = zera || (naglowekUszkodzony && wiersz.find('\0') != std::string_view::npos);
-            continue;
-        }
-        // Only once the store is full is a record's checksum read here too.
-        if (st.w.czasy.size() >= std::size_t(Pomiar::NajwiekszaIloscCzasow) &&
-            wiersz.starts_with("N ") && tresc(wiersz)) {
-            ++ponadMiejsce; // a record past what the store holds
-        } else if (odtworz(wiersz, st)) {
-            ++dobre;
-        } else {
-            ++wynik.pominiete;
-            zera = zera || wiersz.find('\0') != std::string_view::npos;
-            // A damaged record keeps its number, so that the saves after it
-            // still cover the records they covered.
-            if (wiersz.starts_with("N ")) {
-                ++st.numer;
-            } else if (wiersz.starts_with("I ") || wiersz.starts_with("U ")) {
-                // The store after it is not known to be what any save held.
-                st.usuniecie = ++st.numer;
-            } else {
-                ++st.niepewne;
-            }
+        if (l.linii++ > 0) {
+            czytajLinie(wiersz, st, l);
+        } else if (!czytajNaglowek(wiersz, st, l)) {
+            wynik.uwaga = "To nie jest dziennik Czasomera.";
+            return wynik;
         }
     }
     // Whatever follows the last line end and is not a line being written is
@@ -677,21 +697,21 @@ OdczytDziennika czytajWiersze(std::string_view reszta) {
     const bool uszkodzonyKoniec = !reszta.empty() && !rozdartyWiersz(reszta);
     if (uszkodzonyKoniec) {
         ++wynik.pominiete;
-        zera = zera || reszta.find('\0') != std::string_view::npos;
+        l.zera = l.zera || reszta.find('\0') != std::string_view::npos;
     }
-    wynik.pusty = numerLinii == 0 && !uszkodzonyKoniec;
+    wynik.pusty = l.linii == 0 && !uszkodzonyKoniec;
     // A first line that is not a header, and nothing after it that reads:
     // not a journal at all.
-    wynik.przyjety = numerLinii > 0 && (!naglowekUszkodzony || dobre > 0 || ponadMiejsce > 0);
+    wynik.przyjety = l.linii > 0 && (!l.naglowekUszkodzony || l.dobre > 0 || l.ponadMiejsce > 0);
     if (!wynik.przyjety) {
-        wynik.uwaga = wynik.pusty       ? "Dziennik jest pusty."
-                      : numerLinii == 0 ? "Dziennik jest nieczytelny."
-                                        : "To nie jest dziennik Czasomera.";
+        wynik.uwaga = wynik.pusty    ? "Dziennik jest pusty."
+                      : l.linii == 0 ? "Dziennik jest nieczytelny."
+                                     : "To nie jest dziennik Czasomera.";
         wynik.pominiete = 0;
         return wynik;
     }
     uporzadkuj(wynik, st.wersja);
-    opiszPominiete(wynik, zera, ponadMiejsce);
+    opiszPominiete(wynik, l.zera, l.ponadMiejsce);
     // After a record deleted since the latest save, no record counts as saved.
     wynik.niezapisane = st.usuniecie > st.zapisany
                             ? st.numery.size()
