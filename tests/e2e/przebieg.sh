@@ -732,6 +732,16 @@ czekaj_na_wiersze() { # letter, n
     return 1
 }
 
+# A run of its own from the start: no journal of an earlier one, the program
+# started and its save folder chosen.
+od_nowa_w() { # folder
+    sprzataj
+    mkdir -p "$1"
+    rm -rf "$dzienniki"
+    uruchom || { check "the main window appears" false; return 1; }
+    wybierz_folder "$1" || { check "the folder is chosen" false; return 1; }
+}
+
 # Ctrl+E, the file the dialog offers (czasy.csv in the save folder), and the
 # message that reports it.
 eksportuj_csv() {
@@ -764,13 +774,9 @@ opisz_ostatni() { # n, text to type, or "" to paste
 # would run as a formula, a NUL byte pasted into a note, and a journal whose
 # second half a power cut left as NUL bytes.
 przebieg_wrogiego_wejscia() {
-    sprzataj
     local jezyk="hostile input"
     local folder="$tmp/wrogie"
-    mkdir -p "$folder"
-    rm -rf "$dzienniki"
-    uruchom || { check "the main window appears" false; return; }
-    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    od_nowa_w "$folder" || return
     klawisz "$glowne" alt+s alt+s alt+s alt+s alt+s alt+s
     check "six records reach the journal" czekaj_na_rekordy 6
     opisz_ostatni 5 "=1+1" || { check "F2 opens the note of the list's row 5" false; return; }
@@ -809,13 +815,9 @@ przebieg_wrogiego_wejscia() {
 # and a note typed in the F2 dialog, which after a kill -9 and the restore
 # is in the CSV export.
 przebieg_naprawy() {
-    sprzataj
     local jezyk="mending"
     local folder="$tmp/naprawy"
-    mkdir -p "$folder"
-    rm -rf "$dzienniki"
-    uruchom || { check "the main window appears" false; return; }
-    wybierz_folder "$folder" || { check "the folder is chosen" false; return; }
+    od_nowa_w "$folder" || return
     klawisz "$glowne" alt+s alt+s alt+s
     check "three records reach the journal" czekaj_na_rekordy 3
     klawisz "$glowne" ctrl+z
