@@ -77,6 +77,31 @@ void gdyNaEkranie(QWidget& okno, std::function<void()> krok) {
     QTimer::singleShot(2000, czekajacy, &Czekajacy::wykonaj);
 }
 
+// The sources of presses besides the window: other processes over the
+// session bus, and the global shortcut.
+struct ZrodlaNacisniec {
+    std::unique_ptr<czasomer::ui::SerwerPolecen> polecenia;
+    std::unique_ptr<czasomer::ui::SkrotGlobalny> skrot;
+
+    void otworz(czasomer::ui::Form1& okno) {
+        polecenia = std::make_unique<czasomer::ui::SerwerPolecen>();
+        QObject::connect(polecenia.get(), &czasomer::ui::SerwerPolecen::polecenie, &okno,
+                         &czasomer::ui::Form1::wykonajPolecenie);
+        skrot = std::make_unique<czasomer::ui::SkrotGlobalny>(
+            czasomer::ui::SkrotGlobalny::sposobSesji());
+        okno.ustawSkrotGlobalny(skrot.get());
+        using Stan = czasomer::ui::SkrotGlobalny::Stan;
+        if (const auto stan = skrot->ustaw(czasomer::ui::zapisanySkrot());
+            stan == Stan::Zajety || stan == Stan::BezKlawisza) {
+            // The copy that owns the bus name is the one most likely to hold it.
+            const QString opis =
+                skrot->opisStanu(!polecenia->wlasciciel() && czasomer::ui::dzialaInnaKopia());
+            std::fprintf(stderr, "czasomer: %s\n", qPrintable(opis));
+            okno.powiedzOSkrocie(opis);
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -116,9 +141,8 @@ int main(int argc, char* argv[]) {
     // command line's, the global shortcut, and other processes. The session
     // bus and the display server are asked and answer in turn, and the window
     // does not wait for them.
-    std::unique_ptr<czasomer::ui::SkrotGlobalny> skrot;
-    std::unique_ptr<czasomer::ui::SerwerPolecen> polecenia;
-    gdyNaEkranie(okno, [&, plan] {
+    ZrodlaNacisniec zrodla;
+    gdyNaEkranie(okno, [&okno, &zrodla, plan, start, wywolanie] {
         czasomer::ui::uruchomDziennik(okno, std::move(*plan));
         // A signal during the restore question ends the program as any other
         // does, with every journal left as it was.
@@ -129,21 +153,7 @@ int main(int argc, char* argv[]) {
         if (start.nacisnij) {
             okno.Command1_Polecenie(czasomer::ChwilaPolecenia{wywolanie});
         }
-        polecenia = std::make_unique<czasomer::ui::SerwerPolecen>();
-        QObject::connect(polecenia.get(), &czasomer::ui::SerwerPolecen::polecenie, &okno,
-                         &czasomer::ui::Form1::wykonajPolecenie);
-        skrot = std::make_unique<czasomer::ui::SkrotGlobalny>(
-            czasomer::ui::SkrotGlobalny::sposobSesji());
-        okno.ustawSkrotGlobalny(skrot.get());
-        if (const auto stan = skrot->ustaw(czasomer::ui::zapisanySkrot());
-            stan == czasomer::ui::SkrotGlobalny::Stan::Zajety ||
-            stan == czasomer::ui::SkrotGlobalny::Stan::BezKlawisza) {
-            // The copy that owns the bus name is the one most likely to hold it.
-            const QString opis =
-                skrot->opisStanu(!polecenia->wlasciciel() && czasomer::ui::dzialaInnaKopia());
-            std::fprintf(stderr, "czasomer: %s\n", qPrintable(opis));
-            okno.powiedzOSkrocie(opis);
-        }
+        zrodla.otworz(okno);
     });
     return QApplication::exec();
 }

@@ -71,39 +71,33 @@ constexpr const char* Uzycie =
 
 } // namespace
 
-PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
-    bool nacisnij = false;
-    {
-        QCoreApplication aplikacja(argc, argv);
-        QCoreApplication::setApplicationName(tytulProgramu());
-        QCoreApplication::setApplicationVersion(wersjaProgramu());
-        zaladujPolskieTekstyQt(aplikacja);
-        QCommandLineParser parser;
+namespace {
+
+// The program's own options, known to the parser given.
+struct Opcje {
+    QCommandLineOption pomoc{{QStringLiteral("h"), QStringLiteral("help")},
+                             QStringLiteral(u"Wyświetla tę pomoc i kończy pracę.")};
+    QCommandLineOption wersja{{QStringLiteral("v"), QStringLiteral("version")},
+                              QStringLiteral(u"Wyświetla wersję programu i kończy pracę.")};
+    QCommandLineOption zapis{
+        QStringLiteral("zapis"),
+        QStringLiteral(u"Naciska „Start / Zapis” w działającym programie (w chwili "
+                       u"wywołania); gdy program nie działa, uruchamia go i rozpoczyna "
+                       u"pomiar.")};
+    QCommandLineOption zatrzymaj{QStringLiteral("zatrzymaj"),
+                                 QStringLiteral(u"Zatrzymuje pomiar w działającym programie.")};
+    QCommandLineOption pokaz{
+        QStringLiteral("pokaz"),
+        QStringLiteral(u"Pokazuje okno działającego programu; gdy program nie działa, "
+                       u"uruchamia go.")};
+
+    explicit Opcje(QCommandLineParser& parser) {
         parser.setApplicationDescription(
             QStringLiteral(u"Stoper z międzyczasami. Jeden przycisk rozpoczyna pomiar i "
                            u"zapisuje międzyczasy;\nzapisy można zapisać do pliku czasy.txt."));
-        const QCommandLineOption pomoc({QStringLiteral("h"), QStringLiteral("help")},
-                                       QStringLiteral(u"Wyświetla tę pomoc i kończy pracę."));
-        const QCommandLineOption wersja(
-            {QStringLiteral("v"), QStringLiteral("version")},
-            QStringLiteral(u"Wyświetla wersję programu i kończy pracę."));
-        const QCommandLineOption zapis(
-            QStringLiteral("zapis"),
-            QStringLiteral(u"Naciska „Start / Zapis” w działającym programie (w chwili "
-                           u"wywołania); gdy program nie działa, uruchamia go i rozpoczyna "
-                           u"pomiar."));
-        const QCommandLineOption zatrzymaj(
-            QStringLiteral("zatrzymaj"),
-            QStringLiteral(u"Zatrzymuje pomiar w działającym programie."));
-        const QCommandLineOption pokaz(
-            QStringLiteral("pokaz"),
-            QStringLiteral(u"Pokazuje okno działającego programu; gdy program nie działa, "
-                           u"uruchamia go."));
-        parser.addOption(pomoc);
-        parser.addOption(wersja);
-        parser.addOption(zapis);
-        parser.addOption(zatrzymaj);
-        parser.addOption(pokaz);
+        for (const QCommandLineOption* o : {&pomoc, &wersja, &zapis, &zatrzymaj, &pokaz}) {
+            parser.addOption(*o);
+        }
         // Qt's own options (-platform xcb, -reverse, ...) are the windows'
         // business: known here only to be let through.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -120,47 +114,76 @@ PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
             qt.setFlags(QCommandLineOption::HiddenFromHelp);
             parser.addOption(qt);
         }
+    }
+};
+
+void wypiszPomoc(const QCommandLineParser& parser) {
+    // Qt names the program by the path it was called by; the usage line
+    // names it as the user types it.
+    QString tekst = parser.helpText();
+    const QString sciezka = QCoreApplication::arguments().constFirst();
+    if (const auto i = tekst.indexOf(sciezka); i >= 0) {
+        tekst.replace(i, sciezka.size(), QStringLiteral("czasomer"));
+    }
+    std::fputs(tekst.toLocal8Bit().constData(), stdout);
+}
+
+// --zapis, --zatrzymaj or --pokaz: sent to the running copy, and the status
+// to end with; nothing where the program goes on (with `nacisnij` for a press
+// of its own run when none runs).
+std::optional<int> polecenieWiersza(const QCommandLineParser& parser, const Opcje& o,
+                                    Chwila wywolanie, bool& nacisnij) {
+    const int polecen =
+        int(parser.isSet(o.zapis)) + int(parser.isSet(o.zatrzymaj)) + int(parser.isSet(o.pokaz));
+    if (polecen > 1) {
+        std::fprintf(stderr,
+                     "czasomer: podaj tylko jedną z opcji --zapis, --zatrzymaj, "
+                     "--pokaz\n%s",
+                     Uzycie);
+        return 2;
+    }
+    if (polecen == 0) {
+        return std::nullopt;
+    }
+    const Polecenie polecenie = parser.isSet(o.zapis)       ? Polecenie::Zapis
+                                : parser.isSet(o.zatrzymaj) ? Polecenie::Zatrzymaj
+                                                            : Polecenie::Pokaz;
+    if (const auto przyjete = wyslijPolecenie(polecenie, ChwilaPolecenia{wywolanie})) {
+        return *przyjete ? 0 : 1;
+    }
+    if (polecenie == Polecenie::Zatrzymaj) {
+        std::fputs("czasomer: program nie działa; nie ma pomiaru do zatrzymania.\n", stderr);
+        return 1;
+    }
+    nacisnij = polecenie == Polecenie::Zapis;
+    return std::nullopt;
+}
+
+} // namespace
+
+PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
+    bool nacisnij = false;
+    {
+        QCoreApplication aplikacja(argc, argv);
+        QCoreApplication::setApplicationName(tytulProgramu());
+        QCoreApplication::setApplicationVersion(wersjaProgramu());
+        zaladujPolskieTekstyQt(aplikacja);
+        QCommandLineParser parser;
+        const Opcje opcje(parser);
         if (!parser.parse(QCoreApplication::arguments())) {
             std::fprintf(stderr, "czasomer: %s\n%s", qPrintable(polskiBlad(parser)), Uzycie);
             return {.koniec = 2};
         }
-        if (parser.isSet(pomoc)) {
-            // Qt names the program by the path it was called by; the usage
-            // line names it as the user types it.
-            QString tekst = parser.helpText();
-            const QString sciezka = QCoreApplication::arguments().constFirst();
-            if (const auto i = tekst.indexOf(sciezka); i >= 0) {
-                tekst.replace(i, sciezka.size(), QStringLiteral("czasomer"));
-            }
-            std::fputs(tekst.toLocal8Bit().constData(), stdout);
+        if (parser.isSet(opcje.pomoc)) {
+            wypiszPomoc(parser);
             return {.koniec = 0};
         }
-        if (parser.isSet(wersja)) {
+        if (parser.isSet(opcje.wersja)) {
             std::printf("%s %s\n", qPrintable(tytulProgramu()), qPrintable(wersjaProgramu()));
             return {.koniec = 0};
         }
-        const int polecen =
-            int(parser.isSet(zapis)) + int(parser.isSet(zatrzymaj)) + int(parser.isSet(pokaz));
-        if (polecen > 1) {
-            std::fprintf(stderr,
-                         "czasomer: podaj tylko jedną z opcji --zapis, --zatrzymaj, "
-                         "--pokaz\n%s",
-                         Uzycie);
-            return {.koniec = 2};
-        }
-        if (polecen == 1) {
-            const Polecenie polecenie = parser.isSet(zapis)       ? Polecenie::Zapis
-                                        : parser.isSet(zatrzymaj) ? Polecenie::Zatrzymaj
-                                                                  : Polecenie::Pokaz;
-            if (const auto przyjete = wyslijPolecenie(polecenie, ChwilaPolecenia{wywolanie})) {
-                return {.koniec = *przyjete ? 0 : 1};
-            }
-            if (polecenie == Polecenie::Zatrzymaj) {
-                std::fputs("czasomer: program nie działa; nie ma pomiaru do zatrzymania.\n",
-                           stderr);
-                return {.koniec = 1};
-            }
-            nacisnij = polecenie == Polecenie::Zapis;
+        if (const auto koniec = polecenieWiersza(parser, opcje, wywolanie, nacisnij)) {
+            return {.koniec = *koniec};
         }
     }
     if (potrzebaEkranu() && !maX11() && !maWayland()) {
