@@ -241,6 +241,15 @@ std::string FormatujLiczbe(std::int32_t liczba) {
     return s;
 }
 
+const char* odmiana(std::size_t n, const char* jeden, const char* kilka, const char* wiele) {
+    const std::size_t jednosci = n % 10;
+    const std::size_t setki = n % 100;
+    if (n == 1) {
+        return jeden;
+    }
+    return jednosci >= 2 && jednosci <= 4 && (setki < 12 || setki > 14) ? kilka : wiele;
+}
+
 std::int32_t sekundyCzasuDnia(float t) {
     const float cale = std::floor(t);
     const Dziesietna ulamek = doWzoru(t - cale, WzorUlamka);

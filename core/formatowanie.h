@@ -2,6 +2,7 @@
 
 #include "ustawienia.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ std::string FormatujLiczbe(float liczba, const Wzor& wzor, const UstawieniaRegio
 std::string FormatujLiczbe(std::int32_t liczba, const Wzor& wzor, const UstawieniaRegionalne& u);
 // Plain decimal digits, "-" in front of a negative number.
 std::string FormatujLiczbe(std::int32_t liczba);
+
+// The Polish form of a word for n of it: `jeden` for 1, `kilka` for 2-4,
+// 22-24 and the like (not 12-14), `wiele` for the rest ("1 zapis", "3 zapisy",
+// "5 zapisów").
+const char* odmiana(std::size_t n, const char* jeden, const char* kilka, const char* wiele);
 
 // For a non-negative value that grows: the least greater value whose text
 // under the pattern differs from the text of `liczba`, to the microsecond.

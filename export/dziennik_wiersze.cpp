@@ -2,6 +2,7 @@
 
 #include "bledy.h"
 
+#include "core/formatowanie.h"
 #include "core/opis.h"
 
 #include <algorithm>
@@ -546,15 +547,6 @@ bool odtworz(std::string_view wiersz, Stan& st) {
 } // namespace
 
 namespace {
-
-// "1 zmianę", "2 zmiany", "5 zmian" and the like: the form for n of three.
-const char* odmiana(std::size_t n, const char* jeden, const char* kilka, const char* wiele) {
-    const std::size_t jednosci = n % 10;
-    const std::size_t setki = n % 100;
-    return n == 1                                                         ? jeden
-           : jednosci >= 2 && jednosci <= 4 && (setki < 12 || setki > 14) ? kilka
-                                                                          : wiele;
-}
 
 // "1 wiersz dziennika był uszkodzony i został pominięty.", "3 wiersze ... były
 // ... zostały pominięte.", "5 wierszy ... było uszkodzonych i zostało pominiętych."

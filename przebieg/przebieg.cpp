@@ -247,7 +247,9 @@ void Przebieg::zastosuj(std::int32_t od, std::size_t ile, const std::vector<Reko
         r.szczegoly.opis = nowe[j].szczegoly.opis;
         tylkoOpisy = r == nowe[j];
     }
-    const std::vector<Rekord> stare = pomiar_.Rekordy(od, std::int32_t(ile));
+    // What is replaced, for the journal's deletes.
+    const std::vector<Rekord> stare =
+        dziennik_ && !tylkoOpisy ? pomiar_.Rekordy(od, std::int32_t(ile)) : std::vector<Rekord>{};
     pomiar_.Zamien(od, std::int32_t(ile), nowe);
     pomiar_.UstawStan(stan);
     if (tylkoOpisy) {

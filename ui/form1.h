@@ -73,10 +73,10 @@ public:
     void mnuDuzy_Click();
     void mnuCzasDocelowy_Click();
     std::optional<std::int32_t> czasDocelowy() const { return czasDocelowy_; }
-    // The global shortcut that "Skrót globalny…" chooses; the item is greyed
-    // out until the program gives the window one.
     // Once, at the start: the global shortcut could not be taken (`opis` says why).
     void powiedzOSkrocie(const QString& opis);
+    // The global shortcut that "Skrót globalny…" chooses; the item is greyed
+    // out until the program gives the window one.
     void ustawSkrotGlobalny(SkrotGlobalny* skrot);
     void mnuSkrotGlobalny_Click();
     // "Edycja": take back, do again, delete the record at the list's cursor

@@ -20,12 +20,7 @@ namespace {
 
 // "1 zapis", "2 zapisy", "5 zapisów", "22 zapisy".
 QString zapisow(std::size_t n) {
-    const std::size_t jednosci = n % 10;
-    const std::size_t setki = n % 100;
-    const bool kilka = jednosci >= 2 && jednosci <= 4 && (setki < 12 || setki > 14);
-    return QString::number(n) + (n == 1  ? QStringLiteral(" zapis")
-                                 : kilka ? QStringLiteral(" zapisy")
-                                         : QStringLiteral(u" zapisów"));
+    return QString::number(n) + u' ' + QString::fromUtf8(odmiana(n, "zapis", "zapisy", "zapisów"));
 }
 
 // Record k's time of day to the second, as the list shows it.
