@@ -85,8 +85,7 @@ struct ZrodlaNacisniec {
 
     void otworz(czasomer::ui::Form1& okno) {
         polecenia = std::make_unique<czasomer::ui::SerwerPolecen>();
-        QObject::connect(polecenia.get(), &czasomer::ui::SerwerPolecen::polecenie, &okno,
-                         &czasomer::ui::Form1::wykonajPolecenie);
+        okno.dzialania().sluchaj(*polecenia);
         skrot = std::make_unique<czasomer::ui::SkrotGlobalny>(
             czasomer::ui::SkrotGlobalny::sposobSesji());
         okno.ustawSkrotGlobalny(skrot.get());
@@ -97,7 +96,7 @@ struct ZrodlaNacisniec {
             const QString opis =
                 skrot->opisStanu(!polecenia->wlasciciel() && czasomer::ui::dzialaInnaKopia());
             std::fprintf(stderr, "czasomer: %s\n", qPrintable(opis));
-            okno.powiedzOSkrocie(opis);
+            okno.komunikaty().powiedzOSkrocie(opis);
         }
     }
 };
@@ -151,7 +150,7 @@ int main(int argc, char* argv[]) {
             return;
         }
         if (start.nacisnij) {
-            okno.Command1_Polecenie(czasomer::ChwilaPolecenia{wywolanie});
+            okno.dzialania().nacisnijPolecenie(czasomer::ChwilaPolecenia{wywolanie});
         }
         zrodla.otworz(okno);
     });

@@ -118,6 +118,8 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
     case Zmiana::Rodzaj::Folder:
         dziennik_->folder(folder_);
         break;
+    case Zmiana::Rodzaj::Cel:
+        break;
     }
 }
 
@@ -269,6 +271,11 @@ void Przebieg::ustawOpcje(const OpcjeZapisu& opcje) {
 void Przebieg::ustawFolder(std::string folder) {
     folder_ = std::move(folder);
     oglos({Zmiana::Rodzaj::Folder});
+}
+
+void Przebieg::ustawCzasDocelowy(std::optional<std::int32_t> sekund) {
+    czasDocelowy_ = sekund;
+    oglos({Zmiana::Rodzaj::Cel});
 }
 
 void Przebieg::przywroc(const OdczytDziennika& odczyt) {

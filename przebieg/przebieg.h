@@ -29,6 +29,7 @@ struct Zmiana {
         Zatrzymanie, // the run stopped; the records stay as they are
         Opcje,       // the columns
         Folder,      // the save folder
+        Cel,         // the target time
     };
     Rodzaj rodzaj = Rodzaj::Zastapione;
     std::int32_t od = 0;
@@ -95,6 +96,9 @@ public:
     // The columns take effect at the next press (the list) and the next save (the file).
     void ustawOpcje(const OpcjeZapisu& opcje);
     void ustawFolder(std::string folder);
+    // The target time that the run is counted down to, in whole seconds; none at first.
+    const std::optional<std::int32_t>& czasDocelowy() const { return czasDocelowy_; }
+    void ustawCzasDocelowy(std::optional<std::int32_t> sekund);
     // Puts back what a journal of an ended run kept, stopped.
     void przywroc(const OdczytDziennika& odczyt);
     // The journal of this run; it is given at once what the run now holds.
@@ -153,6 +157,7 @@ private:
     const UstawieniaRegionalne ustawienia_;
     OpcjeZapisu opcje_;
     std::string folder_;
+    std::optional<std::int32_t> czasDocelowy_;
     // Records at the start of the store that a file already held when it was put back.
     std::int32_t zapisanePrzywrocone_ = 0;
     // The notes of a store put back were in a CSV file.

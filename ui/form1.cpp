@@ -152,26 +152,6 @@ QFileDialog& oknoPliku(QPointer<QFileDialog>& okno, QWidget* rodzic,
     return *okno;
 }
 
-// The second line of the message of a failed save.
-QString powodBledu(const WynikZapisu& w) {
-    switch (w.blad) {
-    case BladZapisu::FolderNieIstnieje:
-        return QStringLiteral("Folder nie istnieje.");
-    case BladZapisu::BrakUprawnien:
-        return QStringLiteral(u"Brak uprawnień do zapisu.");
-    case BladZapisu::TylkoDoOdczytu:
-        return QStringLiteral(u"Nośnik jest tylko do odczytu.");
-    case BladZapisu::BrakMiejsca:
-        return QStringLiteral(u"Brak miejsca na dysku.");
-    case BladZapisu::NieJestPlikiem:
-        return QStringLiteral(u"To nie jest zwykły plik.");
-    case BladZapisu::Brak:
-    case BladZapisu::Inny:
-        break;
-    }
-    return zUtf8(powodPoPolsku(w.kod));
-}
-
 // An empty label that a screen reader names by what it shows.
 QLabel* etykietaZOpisem(QWidget* rodzic, const char* nazwa, const QString& opis, QRect miejsce) {
     auto* l = etykietaOdLewej(rodzic, nazwa, QString(), miejsce);
@@ -185,24 +165,13 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
     : QMainWindow(rodzic), przebieg_(std::move(zrodlo), std::move(ustawienia)) {
     zbudujOkno();
     zbudujMenu();
-    przebieg_.obserwuj([this](const Zmiana& zmiana) {
-        pokaz(zmiana);
-        emit zmieniono(zmiana);
-    });
-    // Each ended save is told on this thread, in the order asked for.
-    przebieg_.ustawBudzik([this] {
-        QMetaObject::invokeMethod(this, &Form1::pokazWynikiZapisow, Qt::QueuedConnection);
-    });
-    przebieg_.ustawBudzikDziennika([this] {
-        QMetaObject::invokeMethod(this, &Form1::pokazStanDziennika, Qt::QueuedConnection);
-    });
+    connect(&model_, &ModelPrzebiegu::zapisy, this, &Form1::pokazZapisy);
+    connect(&dzialania_, &Dzialania::pominieto, &komunikaty_, &Komunikaty::powiedzOPominieciu);
+    connect(&dzialania_, &Dzialania::pokazOkno, this, &Form1::pokazOkno);
     Form_Load();
 }
 
 Form1::~Form1() {
-    // The saves under way end quietly, with the run; their messages are not shown.
-    przebieg_.ustawBudzik({});
-    przebieg_.ustawBudzikDziennika({});
     // The dialogs have no owner window, so they go with the main window here.
     delete frmOptions_;
     delete frmAbout_;
@@ -251,7 +220,7 @@ void Form1::zbudujPrzyciski(QWidget* tlo) {
     for (PrzyciskNatychmiastowy* b : {command1_, command2_, command4_}) {
         pomaranczowy(b);
     }
-    connect(command1_, &PrzyciskNatychmiastowy::nacisniety, this, &Form1::Command1_Click);
+    connect(command1_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
     connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(command4_, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(zapis_, &QPushButton::clicked, this, &Form1::Zapis_Click);
@@ -292,51 +261,54 @@ void Form1::zbudujListe(QWidget* tlo) {
 }
 
 void Form1::zbudujMenu() {
+    const Dzialania& d = dzialania_;
     QMenu* plik = menuBar()->addMenu(QStringLiteral("P&lik"));
     plik->setObjectName(QStringLiteral("mnu_plik"));
-    const auto pozycja = [this, plik](const char* nazwa, const QString& napis, QKeySequence skrot,
-                                      void (Form1::*obsluga)()) {
-        QAction* a = plik->addAction(napis, this, obsluga);
-        a->setObjectName(QLatin1String(nazwa));
-        a->setShortcut(skrot);
-        return a;
+    const std::pair<QAction*, void (Form1::*)()> pozycje[] = {
+        {d.zapis, &Form1::mnu_pli_zap_Click},
+        {d.folder, &Form1::mnuzmnFolderu_Click},
+        {d.opcje, &Form1::mnuOpcje_Click},
+        // For spreadsheets: every record, whatever the columns of czasy.txt.
+        {d.eksportCsv, &Form1::mnuEksportCsv_Click},
+        {d.kopiujTabele, &Form1::mnuKopiujTabele_Click},
+        {d.wykres, &Form1::mnuWykres_Click},
+        {d.duzy, &Form1::mnuDuzy_Click},
+        {d.czasDocelowy, &Form1::mnuCzasDocelowy_Click},
+        {d.skrotGlobalny, &Form1::mnuSkrotGlobalny_Click},
+        {d.wyjscie, &Form1::mnu_wyj_Click},
     };
-    pozycja("mnu_pli_zap", QStringLiteral("&Zapis"), QKeySequence(Qt::CTRL | Qt::Key_S),
-            &Form1::mnu_pli_zap_Click);
-    pozycja("mnuzmnFolderu", QStringLiteral("Ustaw &folder do zapisu danych"),
-            QKeySequence(Qt::CTRL | Qt::Key_F), &Form1::mnuzmnFolderu_Click);
-    pozycja("mnuOpcje", QStringLiteral("&Opcje"), QKeySequence(Qt::CTRL | Qt::Key_J),
-            &Form1::mnuOpcje_Click);
-    // For spreadsheets: every record, whatever the columns of czasy.txt.
-    pozycja("mnuEksportCsv", QStringLiteral(u"&Eksport do CSV…"),
-            QKeySequence(Qt::CTRL | Qt::Key_E), &Form1::mnuEksportCsv_Click);
-    pozycja("mnuKopiujTabele", QStringLiteral(u"&Kopiuj jako tabelę"),
-            QKeySequence(Qt::CTRL | Qt::Key_T), &Form1::mnuKopiujTabele_Click);
-    pozycja("mnuWykres", QStringLiteral(u"W&ykres międzyczasów"),
-            QKeySequence(Qt::CTRL | Qt::Key_W), &Form1::mnuWykres_Click);
-    pozycja("mnuDuzy", QStringLiteral(u"&Duży wyświetlacz"), QKeySequence(Qt::Key_F11),
-            &Form1::mnuDuzy_Click);
-    pozycja("mnuCzasDocelowy", QStringLiteral(u"&Czas docelowy…"), QKeySequence(),
-            &Form1::mnuCzasDocelowy_Click);
-    mnuSkrotGlobalny_ = pozycja("mnuSkrotGlobalny", QStringLiteral(u"&Skrót globalny…"),
-                                QKeySequence(), &Form1::mnuSkrotGlobalny_Click);
-    mnuSkrotGlobalny_->setEnabled(false);
-    pozycja("mnu_wyj", QStringLiteral(u"&Wyjście"), QKeySequence(Qt::CTRL | Qt::Key_X),
-            &Form1::mnu_wyj_Click);
-
+    for (const auto& [akcja, obsluga] : pozycje) {
+        plik->addAction(akcja);
+        connect(akcja, &QAction::triggered, this, obsluga);
+    }
     zbudujMenuEdycja();
 
     QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     pomoc->setObjectName(QStringLiteral("mnuHelp"));
-    pomoc->addAction(QStringLiteral("&Pomoc"), this, &Form1::mnu_pomoc_Click)
-        ->setObjectName(QStringLiteral("mnu_pomoc"));
-    pomoc->addAction(QStringLiteral("&O Czasomerze"), this, &Form1::mnu_about_Click)
-        ->setObjectName(QStringLiteral("mnu_about"));
+    pomoc->addActions({d.pomoc, d.oProgramie});
+    connect(d.pomoc, &QAction::triggered, this, &Form1::mnu_pomoc_Click);
+    connect(d.oProgramie, &QAction::triggered, this, &Form1::mnu_about_Click);
+    // F1 opens the help from any of the program's windows, as desktops are wont to.
+    addAction(d.pomocF1);
+    oddawajKlawiatureZMenu();
+}
 
-    // Esc in an open menu leaves the menu bar holding the keyboard, which
-    // many styles do not show: the next Enter would open "Plik" instead of
-    // recording a split. A menu closed with no other open gives the keyboard
-    // back to the control that had it.
+void Form1::zbudujMenuEdycja() {
+    const Dzialania& d = dzialania_;
+    QMenu* edycja = menuBar()->addMenu(QStringLiteral("E&dycja"));
+    edycja->setObjectName(QStringLiteral("mnuEdycja"));
+    edycja->addActions({d.cofnij, d.ponow});
+    edycja->addSeparator();
+    edycja->addActions({d.usunZapis, d.opisZapisu});
+    connect(d.usunZapis, &QAction::triggered, this, &Form1::mnuUsunZapis_Click);
+    connect(d.opisZapisu, &QAction::triggered, this, &Form1::mnuOpisZapisu_Click);
+}
+
+// Esc in an open menu leaves the menu bar holding the keyboard, which many
+// styles do not show: the next Enter would open "Plik" instead of recording a
+// split. A menu closed with no other open gives the keyboard back to the
+// control that had it.
+void Form1::oddawajKlawiatureZMenu() {
     for (QAction* a : menuBar()->actions()) {
         QMenu* menu = a->menu();
         connect(menu, &QMenu::aboutToShow, this, [this] {
@@ -353,61 +325,6 @@ void Form1::zbudujMenu() {
             });
         });
     }
-
-    // F1 opens the help from any of the program's windows, as desktops are wont to.
-    auto* f1 = new QAction(this);
-    f1->setObjectName(QStringLiteral("PomocF1"));
-    f1->setShortcut(QKeySequence(Qt::Key_F1));
-    f1->setShortcutContext(Qt::ApplicationShortcut);
-    connect(f1, &QAction::triggered, this, &Form1::mnu_pomoc_Click);
-    addAction(f1);
-}
-
-void Form1::zbudujMenuEdycja() {
-    QMenu* edycja = menuBar()->addMenu(QStringLiteral("E&dycja"));
-    edycja->setObjectName(QStringLiteral("mnuEdycja"));
-    const auto pozycja = [this, edycja](const char* nazwa, const QString& napis,
-                                        QList<QKeySequence> skroty, void (Form1::*obsluga)()) {
-        QAction* a = edycja->addAction(napis, this, obsluga);
-        a->setObjectName(QLatin1String(nazwa));
-        a->setShortcuts(skroty);
-        return a;
-    };
-    mnuCofnij_ = pozycja("mnuCofnij", QStringLiteral("&Cofnij"),
-                         {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &Form1::mnuCofnij_Click);
-    mnuPonow_ = pozycja(
-        "mnuPonow", QStringLiteral(u"&Ponów"),
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-        &Form1::mnuPonow_Click);
-    edycja->addSeparator();
-    mnuUsunZapis_ = pozycja("mnuUsunZapis", QStringLiteral(u"&Usuń zapis"),
-                            {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, &Form1::mnuUsunZapis_Click);
-    mnuOpisZapisu_ = pozycja("mnuOpisZapisu", QStringLiteral(u"&Opis zapisu…"),
-                             {QKeySequence(Qt::Key_F2)}, &Form1::mnuOpisZapisu_Click);
-    pokazEdycje();
-}
-
-// The menu names what Ctrl+Z and Ctrl+Y would do, and greys out what cannot be done.
-void Form1::pokazEdycje() {
-    const std::string cofnij = przebieg_.doCofniecia();
-    const std::string ponow = przebieg_.doPonowienia();
-    mnuCofnij_->setText(QStringLiteral("&Cofnij") +
-                        (cofnij.empty() ? QString() : u' ' + zUtf8(cofnij)));
-    mnuCofnij_->setEnabled(!cofnij.empty());
-    mnuPonow_->setText(QStringLiteral(u"&Ponów") +
-                       (ponow.empty() ? QString() : u' ' + zUtf8(ponow)));
-    mnuPonow_->setEnabled(!ponow.empty());
-    const bool saZapisy = przebieg_.pomiar().IloscCzasow() > 0;
-    mnuUsunZapis_->setEnabled(saZapisy);
-    mnuOpisZapisu_->setEnabled(saZapisy);
-}
-
-void Form1::mnuCofnij_Click() {
-    przebieg_.cofnij();
-}
-
-void Form1::mnuPonow_Click() {
-    przebieg_.ponow();
 }
 
 std::int32_t Form1::wskazanyZapis() const {
@@ -478,30 +395,6 @@ void Form1::ustawTekst(QLabel* etykieta, const std::string& tekst) {
     }
 }
 
-void Form1::pokazStanDziennika() {
-    const int kod = przebieg_.bladDziennika();
-    if (kod == 0) {
-        ostrzezono_ = false;
-        if (ostrzezenieDziennika_) {
-            ostrzezenieDziennika_->close();
-        }
-        return;
-    }
-    if (ostrzezono_) {
-        return; // once for each failure, however many presses it lasts
-    }
-    ostrzezono_ = true;
-    QString powod = zUtf8(powodPoPolsku(kod));
-    if (powod.endsWith(u'.')) {
-        powod.chop(1);
-    }
-    powod[0] = powod[0].toLower();
-    ostrzezenieDziennika_ =
-        uwaga(*this, QStringLiteral("OstrzezenieDziennika"), QMessageBox::Warning,
-              QStringLiteral(u"Nie można zapisać dziennika: ") % powod %
-                  QStringLiteral(u". Nowe zapisy nie są chronione przed awarią."));
-}
-
 void Form1::Timer1_Timer() {
     const Pomiar& pomiar = przebieg_.pomiar();
     const UstawieniaRegionalne& ustawienia = przebieg_.ustawienia();
@@ -509,14 +402,11 @@ void Form1::Timer1_Timer() {
     ustawTekst(lblczas_, strCzasZegara(teraz.czasDnia, ustawienia));
     // The clock's text changes at the next whole second of the wall clock.
     double doZmiany = std::floor(teraz.czasDnia) + 1 - teraz.czasDnia;
-    if (pomiar.PomiarTrwa()) {
-        const double odStartu = pomiar.SekundyOdStartu(teraz.monotoniczny);
+    if (model_.trwa()) {
+        model_.tyknij(teraz.monotoniczny);
+        const double odStartu = model_.odStartu();
         ustawTekst(lblsum_,
                    FormatujLiczbe(static_cast<float>(odStartu), WzorSekundGrupowany, ustawienia));
-        pokazanyCzas_ = odStartu;
-        if (frmDuzy_) {
-            frmDuzy_->ustawCzas(odStartu);
-        }
         doZmiany = std::min(
             doZmiany, nastepnaZmianaTekstu(odStartu, WzorSekundGrupowany, ustawienia) - odStartu);
     }
@@ -527,41 +417,16 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::Command1_Click(std::optional<ZnacznikZdarzenia> znacznik) {
-    powiedzOPominieciu(przebieg_.nacisnij(znacznik));
+    dzialania_.nacisnij(znacznik);
 }
 
-void Form1::Command1_Polecenie(ChwilaPolecenia chwila) {
-    powiedzOPominieciu(przebieg_.nacisnij(chwila));
-}
-
-void Form1::powiedzOPominieciu(Nacisniecie wynik) {
-    if (wynik == Nacisniecie::Pominiete) {
-        komunikat(this, QStringLiteral(
-                            u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
+void Form1::pokazOkno() {
+    if (isMinimized()) {
+        showNormal();
     }
-}
-
-void Form1::wykonajPolecenie(Polecenie polecenie, std::optional<ChwilaPolecenia> chwila) {
-    switch (polecenie) {
-    case Polecenie::Zapis:
-        if (chwila) {
-            Command1_Polecenie(*chwila);
-        } else {
-            Command1_Click();
-        }
-        break;
-    case Polecenie::Zatrzymaj:
-        Command2_Click();
-        break;
-    case Polecenie::Pokaz:
-        if (isMinimized()) {
-            showNormal();
-        }
-        show();
-        raise();
-        activateWindow();
-        break;
-    }
+    show();
+    raise();
+    activateWindow();
 }
 
 void Form1::Command2_Click() {
@@ -572,49 +437,37 @@ void Form1::Command4_Click() {
     przebieg_.wyczysc();
 }
 
-// The labels and the list follow every change of the run.
-void Form1::pokaz(const Zmiana& zmiana) {
+void Form1::pokazZapisy(const ZmianaZapisow& zmiana) {
     const Pomiar& pomiar = przebieg_.pomiar();
-    const UstawieniaRegionalne& ustawienia = przebieg_.ustawienia();
-    switch (zmiana.rodzaj) {
-    case Zmiana::Rodzaj::Dopisane:
+    if (zmiana.nowe) {
+        // Emptied, or put back stopped with its latest split.
+        lblsum_->clear();
+        pokazInterwal();
+    } else if (zmiana.dopisane) {
         if (!pomiar.Szczegoly().back().start) {
-            ustawTekst(lblinterval_,
-                       FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany, ustawienia));
+            ustawTekst(lblinterval_, FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany,
+                                                    przebieg_.ustawienia()));
         } else {
             timer1_->start(0); // the elapsed time counts from the next tick
         }
-        break;
-    case Zmiana::Rodzaj::Zastapione:
-        // Emptied, or put back stopped with its latest split.
-        lblsum_->clear();
-        pokazanyCzas_ = 0;
-        lblinterval_->clear();
-        if (pomiar.IloscCzasow() > 0 && pomiar.Interwal() != 0.0f) {
-            ustawTekst(lblinterval_,
-                       FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany, ustawienia));
-        }
-        break;
-    case Zmiana::Rodzaj::Zmienione:
+    } else {
         // Mended: the latest interval, and the elapsed time of a run going on again.
-        if (pomiar.IloscCzasow() > 0 && pomiar.Interwal() != 0.0f) {
-            ustawTekst(lblinterval_,
-                       FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany, ustawienia));
-        } else {
-            lblinterval_->clear();
-        }
+        pokazInterwal();
         if (pomiar.PomiarTrwa()) {
             timer1_->start(0);
         }
-        break;
-    case Zmiana::Rodzaj::Zatrzymanie:
-    case Zmiana::Rodzaj::Opcje:
-    case Zmiana::Rodzaj::Folder:
-        break;
     }
-    text1_->pokaz(pomiar, przebieg_.opcje(), ustawienia, zmiana);
-    if (mnuCofnij_) {
-        pokazEdycje();
+    text1_->pokaz(model_, zmiana);
+}
+
+// The latest interval, unless there is none or it is 0.
+void Form1::pokazInterwal() {
+    const Pomiar& pomiar = przebieg_.pomiar();
+    if (pomiar.IloscCzasow() > 0 && pomiar.Interwal() != 0.0f) {
+        ustawTekst(lblinterval_,
+                   FormatujLiczbe(pomiar.Interwal(), WzorSekundGrupowany, przebieg_.ustawienia()));
+    } else {
+        lblinterval_->clear();
     }
 }
 
@@ -659,28 +512,15 @@ void Form1::mnuEksportCsv_Click() {
 void Form1::mnuWykres_Click() {
     // Built only when asked for: the chart costs nothing until then.
     pokazJedno<FrmWykres>(
-        frmWykres_,
-        [this] {
-            auto* okno = new FrmWykres(przebieg_.ustawienia());
-            okno->pokaz(przebieg_.pomiar(), Zmiana{});
-            connect(this, &Form1::zmieniono, okno,
-                    [this, okno](const Zmiana& z) { okno->pokaz(przebieg_.pomiar(), z); });
-            return okno;
-        },
-        this);
+        frmWykres_, [this] { return new FrmWykres(model_); }, this);
 }
 
 void Form1::mnuDuzy_Click() {
     pokazJedno<FrmDuzy>(
         frmDuzy_,
         [this] {
-            auto* okno = new FrmDuzy(przebieg_.ustawienia());
-            okno->ustawCel(czasDocelowy_);
-            okno->pokaz(przebieg_.pomiar(), Zmiana{});
-            okno->ustawCzas(przebieg_.pomiar().IloscCzasow() > 0 ? pokazanyCzas_ : 0);
-            connect(this, &Form1::zmieniono, okno,
-                    [this, okno](const Zmiana& z) { okno->pokaz(przebieg_.pomiar(), z); });
-            connect(okno, &FrmDuzy::nacisniety, this, &Form1::Command1_Click);
+            auto* okno = new FrmDuzy(model_);
+            connect(okno, &FrmDuzy::nacisniety, &dzialania_, &Dzialania::nacisnij);
             connect(okno, &FrmDuzy::celWybierany, this, &Form1::mnuCzasDocelowy_Click);
             return okno;
         },
@@ -688,7 +528,8 @@ void Form1::mnuDuzy_Click() {
 }
 
 void Form1::mnuCzasDocelowy_Click() {
-    QString tekst = czasDocelowy_ ? zUtf8(strCzasDocelowy(*czasDocelowy_)) : QString();
+    const std::optional<std::int32_t>& przed = przebieg_.czasDocelowy();
+    QString tekst = przed ? zUtf8(strCzasDocelowy(*przed)) : QString();
     std::optional<std::int32_t> cel;
     // Until the text reads as a time, or the dialog is cancelled: a text that
     // does not is told, and comes back in the dialog to be mended.
@@ -713,10 +554,7 @@ void Form1::mnuCzasDocelowy_Click() {
                                         u"sekundy (np. 1:30:00).")
                              .arg(tekst));
     }
-    czasDocelowy_ = cel;
-    if (frmDuzy_) {
-        frmDuzy_->ustawCel(czasDocelowy_);
-    }
+    przebieg_.ustawCzasDocelowy(cel);
 }
 
 void Form1::mnuKopiujTabele_Click() {
@@ -726,30 +564,6 @@ void Form1::mnuKopiujTabele_Click() {
           QStringLiteral(u"Tabelę zapisów (%1) skopiowano do schowka.")
               .arg(przebieg_.pomiar().IloscCzasow()),
           true);
-}
-
-void Form1::pokazWynikiZapisow() {
-    // The journal has heard of them already; their messages come one by one,
-    // in order, also when one ends while an earlier one's message is open.
-    for (WykonanyZapis& w : przebieg_.odbierzZapisy()) {
-        doPokazania_.push_back(std::move(w));
-    }
-    if (pokazujeWyniki_) {
-        return;
-    }
-    pokazujeWyniki_ = true;
-    while (!doPokazania_.empty()) {
-        const WykonanyZapis w = std::move(doPokazania_.front());
-        doPokazania_.pop_front();
-        const QString pokazana = QFile::decodeName(QByteArray::fromStdString(w.sciezka));
-        if (w.wynik.udany()) {
-            komunikat(this, QStringLiteral("Czasy zapisano w pliku: ") % pokazana % u'.');
-        } else {
-            komunikat(this, QStringLiteral(u"Nie udało się zapisać pliku: ") % pokazana % u'.' %
-                                u'\n' % powodBledu(w.wynik));
-        }
-    }
-    pokazujeWyniki_ = false;
 }
 
 QString Form1::PobierzNazweFolderu() {
@@ -801,14 +615,9 @@ void Form1::mnu_pomoc_Click() {
 
 void Form1::ustawSkrotGlobalny(SkrotGlobalny* skrot) {
     skrotGlobalny_ = skrot;
-    mnuSkrotGlobalny_->setEnabled(skrot != nullptr);
     if (skrot) {
-        connect(skrot, &SkrotGlobalny::nacisniety, this, &Form1::Command1_Click);
+        dzialania_.sluchaj(*skrot);
     }
-}
-
-void Form1::powiedzOSkrocie(const QString& opis) {
-    uwaga(*this, QStringLiteral("UwagaSkrotu"), QMessageBox::Warning, opis);
 }
 
 void Form1::mnuSkrotGlobalny_Click() {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/polecenia.h"
+#include "dzialania.h"
+#include "komunikaty.h"
+#include "model_przebiegu.h"
 #include "przebieg/przebieg.h"
 
 #include <QFileDialog>
@@ -41,6 +43,11 @@ public:
 
     // The run that the window shows; every change of it goes through here.
     Przebieg& przebieg() { return przebieg_; }
+    // The run as every window of the program shows it.
+    ModelPrzebiegu& model() { return model_; }
+    // The commands of the menus, and the one way in of a press.
+    Dzialania& dzialania() { return dzialania_; }
+    Komunikaty& komunikaty() { return komunikaty_; }
     const Pomiar& pomiar() const { return przebieg_.pomiar(); }
     const OpcjeZapisu& opcje() const { return przebieg_.opcje(); }
     // The columns take effect at the next press (the list) and the next save (the file).
@@ -48,14 +55,11 @@ public:
     QString FolderZapisu() const;
     const QString& PlikPomocy() const { return plikPomocy_; }
 
+    // A press of "Start / Zapis" at the moment of its input event.
     void Command1_Click(std::optional<czasomer::ZnacznikZdarzenia> znacznik = std::nullopt);
-    // A press sent from another process, at the moment it read there.
-    void Command1_Polecenie(czasomer::ChwilaPolecenia chwila);
     void Command2_Click();
     // What another process asks: a press (at its moment when it sent one),
     // a stop, the window shown and raised.
-    void wykonajPolecenie(czasomer::ui::Polecenie polecenie,
-                          std::optional<czasomer::ChwilaPolecenia> chwila);
     void Command4_Click();
     void Zapis_Click();
     // Sets the clock and, while a run is timed, the elapsed time, then aims
@@ -72,17 +76,13 @@ public:
     // "Duży wyświetlacz" (F11), and the target time that it counts down to.
     void mnuDuzy_Click();
     void mnuCzasDocelowy_Click();
-    std::optional<std::int32_t> czasDocelowy() const { return czasDocelowy_; }
-    // Once, at the start: the global shortcut could not be taken (`opis` says why).
-    void powiedzOSkrocie(const QString& opis);
     // The global shortcut that "Skrót globalny…" chooses; the item is greyed
     // out until the program gives the window one.
     void ustawSkrotGlobalny(SkrotGlobalny* skrot);
     void mnuSkrotGlobalny_Click();
-    // "Edycja": take back, do again, delete the record at the list's cursor
-    // line (the latest when the list has not the focus), edit its note.
-    void mnuCofnij_Click();
-    void mnuPonow_Click();
+    // "Edycja" (besides taking back and doing again): delete the record at
+    // the list's cursor line (the latest when the list has not the focus),
+    // edit its note.
     void mnuUsunZapis_Click();
     void mnuOpisZapisu_Click();
     // The record that "Usuń zapis" and "Opis zapisu" act on; -1 when none.
@@ -97,10 +97,6 @@ public:
     // Asks for a folder; empty when the user cancels.
     QString PobierzNazweFolderu();
 
-signals:
-    // Every change of the run, after the window's own list and labels follow it.
-    void zmieniono(const czasomer::Zmiana& zmiana);
-
 protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
 
@@ -111,17 +107,20 @@ private:
     void zbudujListe(QWidget* tlo);
     void zbudujMenu();
     void zbudujMenuEdycja();
-    void pokazEdycje();
+    // A menu closed gives the keyboard back to the control that had it.
+    void oddawajKlawiatureZMenu();
     void Form_Load();
-    void pokaz(const Zmiana& zmiana);
-    void pokazWynikiZapisow();
-    // A journal that cannot be written is told at once, without taking the
-    // focus, and the warning goes when writing works again.
-    void pokazStanDziennika();
+    // The labels and the list follow every change of the records.
+    void pokazZapisy(const ZmianaZapisow& zmiana);
+    void pokazInterwal();
+    void pokazOkno();
     static void ustawTekst(QLabel* etykieta, const std::string& tekst);
-    void powiedzOPominieciu(Nacisniecie wynik);
 
     Przebieg przebieg_;
+    ModelPrzebiegu model_{przebieg_};
+    // A child of the window, so that its actions are found among the window's.
+    Dzialania dzialania_{model_, this};
+    Komunikaty komunikaty_{przebieg_, *this};
     QString plikPomocy_;
 
     PrzyciskNatychmiastowy* command1_ = nullptr;
@@ -133,29 +132,17 @@ private:
     QLabel* lblczas_ = nullptr;
     ListaZapisow* text1_ = nullptr;
     QTimer* timer1_ = nullptr;
-    QAction* mnuCofnij_ = nullptr;
-    QAction* mnuPonow_ = nullptr;
-    QAction* mnuUsunZapis_ = nullptr;
-    QAction* mnuOpisZapisu_ = nullptr;
-    std::deque<WykonanyZapis> doPokazania_;
-    bool pokazujeWyniki_ = false;
-    QPointer<QMessageBox> ostrzezenieDziennika_;
     // The file dialogs, kept for the program's run once made (form1.cpp says why).
     QPointer<QFileDialog> oknoCsv_;
     QPointer<QFileDialog> przegladarkaFolderow_;
-    bool ostrzezono_ = false;
     QPointer<FrmOptions> frmOptions_;
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmWykres> frmWykres_;
     QPointer<FrmDuzy> frmDuzy_;
     QPointer<FrmSkrot> frmSkrot_;
     QPointer<SkrotGlobalny> skrotGlobalny_;
-    QAction* mnuSkrotGlobalny_ = nullptr;
     // The control that had the keyboard when a menu opened.
     QPointer<QWidget> przedMenu_;
-    std::optional<std::int32_t> czasDocelowy_;
-    // The elapsed time the last tick showed.
-    double pokazanyCzas_ = 0;
     QPointer<PodgladPomocy> podgladPomocy_;
 };
 

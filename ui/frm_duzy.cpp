@@ -90,8 +90,8 @@ public:
     }
 };
 
-FrmDuzy::FrmDuzy(UstawieniaRegionalne ustawienia, QWidget* rodzic)
-    : QWidget(rodzic), ustawienia_(std::move(ustawienia)) {
+FrmDuzy::FrmDuzy(const ModelPrzebiegu& model, QWidget* rodzic)
+    : QWidget(rodzic), model_(model), ustawienia_(model.ustawienia()) {
     static const bool zarejestrowany =
         (QAccessible::installFactory(dostepDo<FrmDuzy, DostepnyWyswietlacz>), true);
     (void)zarejestrowany;
@@ -100,78 +100,65 @@ FrmDuzy::FrmDuzy(UstawieniaRegionalne ustawienia, QWidget* rodzic)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(800, 450);
+    pokazanyCzas_ = czas();
+    pokazanyCel_ = model_.stanCelu();
     ulozPonownie();
-    nazwaDostepna_ = QStringLiteral("Czas ") + czas();
+    pokazZapisy();
+    connect(&model_, &ModelPrzebiegu::zapisy, this, &FrmDuzy::pokazZapisy);
+    connect(&model_, &ModelPrzebiegu::zatrzymany, this, &FrmDuzy::pokazZapisy);
+    connect(&model_, &ModelPrzebiegu::czasZmieniony, this, &FrmDuzy::pokazCzas);
+    connect(&model_, &ModelPrzebiegu::celZmieniony, this, &FrmDuzy::pokazCel);
 }
 
 // --- What it shows ---------------------------------------------------------
 
-void FrmDuzy::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
-    using R = Zmiana::Rodzaj;
-    switch (zmiana.rodzaj) {
-    case R::Dopisane:
-        statystyka_.dolicz(pomiar, zmiana.od);
-        break;
-    case R::Zmienione:
-    case R::Zastapione:
-        statystyka_.przelicz(pomiar);
-        break;
-    case R::Zatrzymanie:
-        break;
-    default:
-        return;
-    }
-    trwa_ = pomiar.PomiarTrwa();
-    // A new run counts from 0; an emptied or restored store shows 0, as the
-    // main window's elapsed-time label shows nothing.
-    if (zmiana.rodzaj == R::Zastapione ||
-        (zmiana.rodzaj == R::Dopisane && pomiar.Szczegoly().back().start)) {
-        dziesiate_ = 0;
-    }
+void FrmDuzy::pokazZapisy() {
     zapis_.clear();
     roznice_.clear();
-    const std::size_t n = statystyka_.ilosc();
-    // The latest record, when it is a split.
-    const std::int32_t ostatni = pomiar.IloscCzasow() - 1;
-    if (n > 0 && statystyka_.rekordy().back() == ostatni) {
+    if (const std::int32_t ostatni = model_.ostatniMiedzyczas(); ostatni >= 0) {
         zapis_ = QStringLiteral("Zapis %1: %2 s")
                      .arg(ostatni)
-                     .arg(zUtf8(FormatujLiczbe(pomiar.Interwaly()[std::size_t(ostatni)],
+                     .arg(zUtf8(FormatujLiczbe(model_.pomiar().Interwaly()[std::size_t(ostatni)],
                                                WzorSekundGrupowany, ustawienia_)));
-        if (n >= 2) {
-            const double teraz = statystyka_.miedzyczasy()[n - 1];
-            roznice_ = zUtf8(strRoznica(teraz - statystyka_.miedzyczasy()[n - 2], ustawienia_)) +
+        if (const auto poprzedni = model_.odPoprzedniego()) {
+            roznice_ = zUtf8(strRoznica(*poprzedni, ustawienia_)) +
                        QStringLiteral(" od poprzedniego   ") +
-                       zUtf8(strRoznica(teraz - statystyka_.srednia(), ustawienia_)) +
+                       zUtf8(strRoznica(*model_.odSredniej(), ustawienia_)) +
                        QStringLiteral(u" od średniej");
         }
     }
-    stanCelu_ = stanCelu(dziesiate_, celSekund_);
-    dopasujOpisy();
+    // An emptied or restored store shows 0, as the main window's
+    // elapsed-time label shows nothing.
+    const StanCelu cel = model_.stanCelu();
+    const bool inaczejUlozony =
+        cel.rodzaj != pokazanyCel_.rodzaj || czas().size() != pokazanyCzas_.size();
+    pokazanyCzas_ = czas();
+    pokazanyCel_ = cel;
+    if (inaczejUlozony) {
+        ulozPonownie();
+    } else {
+        dopasujOpisy();
+    }
     ogloszDostepne();
     update();
 }
 
-void FrmDuzy::ustawCzas(double sekundy) {
-    const std::int64_t d = dziesiateSekundy(sekundy);
-    if (d == dziesiate_) {
-        return;
-    }
-    const QString przed = czas();
-    dziesiate_ = d;
+void FrmDuzy::pokazCzas() {
+    const QString przed = pokazanyCzas_;
     const QString teraz = czas();
-    const StanCelu nowy = stanCelu(dziesiate_, celSekund_);
-    if (nowy.rodzaj != stanCelu_.rodzaj || teraz.size() != przed.size()) {
-        stanCelu_ = nowy;
+    pokazanyCzas_ = teraz;
+    const StanCelu nowy = model_.stanCelu();
+    if (nowy.rodzaj != pokazanyCel_.rodzaj || teraz.size() != przed.size()) {
+        pokazanyCel_ = nowy;
         ulozPonownie();
         update();
         return;
     }
-    const bool dluzszy = nowy.tekst.size() > stanCelu_.tekst.size();
-    if (nowy.tekst != stanCelu_.tekst) {
+    const bool dluzszy = nowy.tekst.size() > pokazanyCel_.tekst.size();
+    if (nowy.tekst != pokazanyCel_.tekst) {
         update(uklad_.cel);
     }
-    stanCelu_ = nowy;
+    pokazanyCel_ = nowy;
     if (dluzszy) {
         dopasujOpisy(); // "Po czasie +9:59" becomes "+10:00"
     }
@@ -184,16 +171,15 @@ void FrmDuzy::ustawCzas(double sekundy) {
     }
 }
 
-void FrmDuzy::ustawCel(std::optional<std::int32_t> sekund) {
-    celSekund_ = sekund;
-    stanCelu_ = stanCelu(dziesiate_, celSekund_);
+void FrmDuzy::pokazCel() {
+    pokazanyCel_ = model_.stanCelu();
     ulozPonownie();
     ogloszDostepne();
     update();
 }
 
 QString FrmDuzy::czas() const {
-    return zUtf8(strCzasWyswietlacza(dziesiate_, ustawienia_));
+    return zUtf8(strCzasWyswietlacza(model_.dziesiate(), ustawienia_));
 }
 
 QString FrmDuzy::nazwaDostepna() const {
@@ -203,8 +189,8 @@ QString FrmDuzy::nazwaDostepna() const {
 void FrmDuzy::ogloszDostepne() {
     nazwaDostepna_ = QStringLiteral("Czas ") + czas();
     QStringList czesci;
-    czesci << (trwa_ ? QStringLiteral("pomiar trwa") : QStringLiteral("pomiar zatrzymany"));
-    for (const QString& c : {zapis_, roznice_, zUtf8(stanCelu_.tekst)}) {
+    czesci << (trwa() ? QStringLiteral("pomiar trwa") : QStringLiteral("pomiar zatrzymany"));
+    for (const QString& c : {zapis_, roznice_, zUtf8(pokazanyCel_.tekst)}) {
         if (!c.isEmpty()) {
             czesci << c.simplified();
         }
@@ -219,7 +205,7 @@ void FrmDuzy::ogloszDostepne() {
 // --- Colours ---------------------------------------------------------------
 
 QColor FrmDuzy::tlo() const {
-    switch (stanCelu_.rodzaj) {
+    switch (pokazanyCel_.rodzaj) {
     case StanCelu::Rodzaj::Koncowka:
         return Bursztyn;
     case StanCelu::Rodzaj::Po:
@@ -230,13 +216,13 @@ QColor FrmDuzy::tlo() const {
 }
 
 QColor FrmDuzy::kolorTekstu() const {
-    const bool staly =
-        stanCelu_.rodzaj == StanCelu::Rodzaj::Koncowka || stanCelu_.rodzaj == StanCelu::Rodzaj::Po;
+    const bool staly = pokazanyCel_.rodzaj == StanCelu::Rodzaj::Koncowka ||
+                       pokazanyCel_.rodzaj == StanCelu::Rodzaj::Po;
     return staly ? tekstNa(tlo()) : palette().color(QPalette::WindowText);
 }
 
 QColor FrmDuzy::kolorCyfr() const {
-    return trwa_ ? kolorTekstu() : przygaszony(kolorTekstu(), tlo());
+    return trwa() ? kolorTekstu() : przygaszony(kolorTekstu(), tlo());
 }
 
 // --- Layout and drawing ----------------------------------------------------
@@ -244,7 +230,7 @@ QColor FrmDuzy::kolorCyfr() const {
 void FrmDuzy::ulozPonownie() {
     const int margines = std::max(4, std::min(width(), height()) / 25);
     const QRect pole = rect().adjusted(margines, margines, -margines, -margines);
-    const int linii = stanCelu_.rodzaj == StanCelu::Rodzaj::Brak ? 2 : 3;
+    const int linii = pokazanyCel_.rodzaj == StanCelu::Rodzaj::Brak ? 2 : 3;
     uklad_.wielkoscOpisu = std::clamp(pole.height() / 14, 9, 96);
     const int wysokoscOpisu = uklad_.wielkoscOpisu * 3 / 2;
     const int wysokoscCzasu = std::max(1, pole.height() - linii * wysokoscOpisu);
@@ -291,7 +277,7 @@ void FrmDuzy::dopasujOpisy() {
     };
     dopasuj(uklad_.liniaZapisu, zapis_, false);
     dopasuj(uklad_.liniaRoznic, roznice_, false);
-    dopasuj(uklad_.liniaCelu, zUtf8(stanCelu_.tekst), true);
+    dopasuj(uklad_.liniaCelu, zUtf8(pokazanyCel_.tekst), true);
 }
 
 void FrmDuzy::resizeEvent(QResizeEvent* zdarzenie) {
@@ -355,8 +341,8 @@ void FrmDuzy::paintEvent(QPaintEvent* zdarzenie) {
     };
     napis(uklad_.zapis, zapis_, uklad_.liniaZapisu.wielkosc, false);
     napis(uklad_.roznice, roznice_, uklad_.liniaRoznic.wielkosc, false);
-    if (stanCelu_.rodzaj != StanCelu::Rodzaj::Brak) {
-        napis(uklad_.cel, zUtf8(stanCelu_.tekst), uklad_.liniaCelu.wielkosc, true);
+    if (pokazanyCel_.rodzaj != StanCelu::Rodzaj::Brak) {
+        napis(uklad_.cel, zUtf8(pokazanyCel_.tekst), uklad_.liniaCelu.wielkosc, true);
     }
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "core/pomiar.h"
-#include "core/statystyka.h"
-#include "core/ustawienia.h"
 #include "core/wyswietlacz.h"
 #include "core/zegar.h"
-#include "przebieg/przebieg.h"
+#include "model_przebiegu.h"
 
 #include <QWidget>
 
@@ -25,21 +22,14 @@ class FrmDuzy : public QWidget {
     Q_DISABLE_COPY(FrmDuzy)
 
 public:
-    explicit FrmDuzy(UstawieniaRegionalne ustawienia, QWidget* rodzic = nullptr);
-
-    // Follows a change of the run.
-    void pokaz(const Pomiar& pomiar, const Zmiana& zmiana);
-    // The elapsed time at the main window's tick; a repaint only when the
-    // tenth shown changes.
-    void ustawCzas(double sekundy);
-    void ustawCel(std::optional<std::int32_t> sekund);
+    explicit FrmDuzy(const ModelPrzebiegu& model, QWidget* rodzic = nullptr);
 
     // What it shows, as text.
     QString czas() const;
     QString zapis() const { return zapis_; }
     QString roznice() const { return roznice_; }
-    const StanCelu& cel() const { return stanCelu_; }
-    bool trwa() const { return trwa_; }
+    const StanCelu& cel() const { return pokazanyCel_; }
+    bool trwa() const { return model_.trwa(); }
     QColor tlo() const;
     QColor kolorCyfr() const;
     QColor kolorTekstu() const;
@@ -82,6 +72,11 @@ private:
         QFont czcionkaCzasu;
         qreal cyfra = 0;
     };
+    // Follows the records and the run's state; the elapsed time, a repaint
+    // only when the tenth shown changes; the target.
+    void pokazZapisy();
+    void pokazCzas();
+    void pokazCel();
     void ulozPonownie();
     // The lines' sizes for the texts shown now: measured only for a text
     // longer than its line's longest.
@@ -91,12 +86,11 @@ private:
     std::vector<QRectF> komorki(const QString& tekst) const;
     void rysujCzas(class QPainter& p, const QString& tekst, const QRect& obszar) const;
 
-    UstawieniaRegionalne ustawienia_;
-    StatystykaMiedzyczasow statystyka_;
-    std::int64_t dziesiate_ = 0;
-    bool trwa_ = false;
-    std::optional<std::int32_t> celSekund_;
-    StanCelu stanCelu_;
+    const ModelPrzebiegu& model_;
+    const UstawieniaRegionalne& ustawienia_;
+    // What the window shows now, kept to repaint only what a change alters.
+    QString pokazanyCzas_;
+    StanCelu pokazanyCel_;
     QString zapis_;
     QString roznice_;
     QString wartoscDostepna_;

@@ -365,14 +365,14 @@ private:
     const Pole& pole_;
 };
 
-FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
-    : QWidget(rodzic), ustawienia_(std::move(ustawienia)) {
+FrmWykres::FrmWykres(const ModelPrzebiegu& model, QWidget* rodzic)
+    : QWidget(rodzic), model_(model) {
     setObjectName(QStringLiteral("frmWykres"));
     setWindowTitle(QStringLiteral(u"Wykres międzyczasów"));
     setWindowFlags(Qt::Tool);
     setFont(czcionkaOkna(8));
     resize(480, 300);
-    pole_ = new Pole(statystyka_, ustawienia_, this);
+    pole_ = new Pole(model_.statystyka(), model_.ustawienia(), this);
     pole_->setObjectName(QStringLiteral("Slupki"));
     pole_->setAccessibleName(QStringLiteral(u"Słupki międzyczasów"));
     os_ = new Os(*pole_, this);
@@ -396,12 +396,14 @@ FrmWykres::FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic)
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         connect(new QShortcut(klawisz, this), &QShortcut::activated, this, &QWidget::close);
     }
+    pokaz(ZmianaZapisow{0, false, true});
+    connect(&model_, &ModelPrzebiegu::zapisy, this, &FrmWykres::pokaz);
 }
 
 void FrmWykres::ustawZakres() {
     // The newest split stays in view while the chart is scrolled to the end.
     const bool naKoncu = przewijanie_->value() == przewijanie_->maximum();
-    przewijanie_->setRange(0, std::max(0, int(statystyka_.ilosc()) - pole_->miesci()));
+    przewijanie_->setRange(0, std::max(0, int(model_.statystyka().ilosc()) - pole_->miesci()));
     przewijanie_->setPageStep(pole_->miesci());
     if (naKoncu) {
         przewijanie_->setValue(przewijanie_->maximum());
@@ -420,43 +422,43 @@ void FrmWykres::rysujOdNowa() {
     os_->setAccessibleName(QStringLiteral(u"Oś wartości: ") + os_->wartosci());
 }
 
-void FrmWykres::pokaz(const Pomiar& pomiar, const Zmiana& zmiana) {
-    const auto& s = statystyka_;
-    switch (zmiana.rodzaj) {
-    case Zmiana::Rodzaj::Dopisane: {
-        // A split that changes neither the fastest, the slowest, the scale nor
-        // the width of a bar's place leaves every bar as it was: only the new
-        // bars and the mean line are drawn.
-        const std::size_t przed = s.ilosc();
-        const auto znaczone = std::pair(s.najkrotszy(), s.najdluzszy());
-        const Skala skala = pole_->skala();
-        const int miejsce = pole_->miejsce();
-        const int ySredniej = pole_->ySredniej();
-        statystyka_.dolicz(pomiar, zmiana.od);
-        ustawZakres();
-        if (przed > 0 && znaczone == std::pair(s.najkrotszy(), s.najdluzszy()) &&
-            skala == pole_->skala() && miejsce == pole_->miejsce()) {
-            pole_->pokazNowe(przed, ySredniej);
-        } else {
-            rysujOdNowa();
-        }
-        break;
+FrmWykres::Narysowane FrmWykres::narysowane() const {
+    const auto& s = model_.statystyka();
+    const Skala k = pole_->skala();
+    return {s.ilosc(),
+            {s.najkrotszy(), s.najdluzszy()},
+            k.krok,
+            k.gora,
+            k.dol,
+            pole_->miejsce(),
+            pole_->ySredniej()};
+}
+
+void FrmWykres::pokaz(const ZmianaZapisow& zmiana) {
+    const Narysowane przed = narysowane_;
+    if (!zmiana.dopisane) {
+        pole_->ustawOpisy(&model_.pomiar(), model_.saOpisy());
     }
-    case Zmiana::Rodzaj::Zmienione:
-    case Zmiana::Rodzaj::Zastapione:
-        statystyka_.przelicz(pomiar);
-        pole_->ustawOpisy(&pomiar, std::any_of(pomiar.Szczegoly().begin(), pomiar.Szczegoly().end(),
-                                               [](const auto& sz) { return !sz.opis.empty(); }));
-        ustawZakres();
+    ustawZakres();
+    narysowane_ = narysowane();
+    const Narysowane& po = narysowane_;
+    // A split that changes neither the fastest, the slowest, the scale nor
+    // the width of a bar's place leaves every bar as it was: only the new
+    // bars and the mean line are drawn.
+    if (zmiana.dopisane && przed.ilosc > 0 && przed.znaczone == po.znaczone &&
+        przed.krok == po.krok && przed.gora == po.gora && przed.dol == po.dol &&
+        przed.miejsce == po.miejsce) {
+        pole_->pokazNowe(przed.ilosc, przed.ySredniej);
+    } else {
         rysujOdNowa();
-        break;
-    case Zmiana::Rodzaj::Zatrzymanie:
-    case Zmiana::Rodzaj::Opcje:
-    case Zmiana::Rodzaj::Folder:
-        return;
     }
+    pokazPodsumowanie();
+}
+
+void FrmWykres::pokazPodsumowanie() {
+    const auto& s = model_.statystyka();
     const auto liczba = [this](double v) {
-        return zUtf8(FormatujLiczbe(float(v), WzorStatystyki, ustawienia_));
+        return zUtf8(FormatujLiczbe(float(v), WzorStatystyki, model_.ustawienia()));
     };
     QStringList pola{QStringLiteral(u"Międzyczasów: ") + QString::number(s.ilosc())};
     if (s.ilosc() > 0) {

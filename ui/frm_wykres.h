@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/pomiar.h"
-#include "core/statystyka.h"
-#include "core/ustawienia.h"
-#include "przebieg/przebieg.h"
+#include "model_przebiegu.h"
 
 #include <QWidget>
+
+#include <cstddef>
+#include <utility>
 
 class QScrollBar;
 
@@ -21,11 +21,7 @@ class FrmWykres : public QWidget {
     Q_DISABLE_COPY(FrmWykres)
 
 public:
-    explicit FrmWykres(UstawieniaRegionalne ustawienia, QWidget* rodzic = nullptr);
-
-    // Follows a change of the run's store.
-    void pokaz(const Pomiar& pomiar, const Zmiana& zmiana);
-    const StatystykaMiedzyczasow& statystyka() const { return statystyka_; }
+    explicit FrmWykres(const ModelPrzebiegu& model, QWidget* rodzic = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* zdarzenie) override;
@@ -34,11 +30,26 @@ private:
     class Pole;
     class Os;
     class Podsumowanie;
+    // What the bars showed after the latest change: a split appended that
+    // changes none of it but the count and the mean only adds its bar.
+    struct Narysowane {
+        std::size_t ilosc = 0;
+        std::pair<std::size_t, std::size_t> znaczone;
+        double krok = 0;
+        double gora = 0;
+        int dol = 0;
+        int miejsce = 0;
+        int ySredniej = 0;
+    };
+    // Follows a change of the records.
+    void pokaz(const ZmianaZapisow& zmiana);
+    void pokazPodsumowanie();
     void ustawZakres();
     void rysujOdNowa();
+    Narysowane narysowane() const;
 
-    UstawieniaRegionalne ustawienia_;
-    StatystykaMiedzyczasow statystyka_;
+    const ModelPrzebiegu& model_;
+    Narysowane narysowane_;
     Pole* pole_ = nullptr;
     Os* os_ = nullptr;
     QScrollBar* przewijanie_ = nullptr;

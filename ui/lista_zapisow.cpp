@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTextBlock>
@@ -31,11 +32,6 @@ ListaZapisow::ListaZapisow(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
     setVerticalScrollBar(pasek_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The scroll bar always shows, so a new range has nothing to lay out: the
-    // relayout that the scroll area asks for with every row, through the event
-    // loop, is left out. A resize lays it out all the same.
-    QObject::disconnect(pasek_, SIGNAL(rangeChanged(int, int)), this,
-                        SLOT(_q_showOrHideScrollBars()));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -48,13 +44,9 @@ ListaZapisow::~ListaZapisow() = default;
 
 // --- What the list shows ---------------------------------------------------
 
-void ListaZapisow::pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje,
-                         const UstawieniaRegionalne& u, const Zmiana& zmiana) {
-    using R = Zmiana::Rodzaj;
-    if (zmiana.rodzaj != R::Dopisane && zmiana.rodzaj != R::Zmienione &&
-        zmiana.rodzaj != R::Zastapione) {
-        return;
-    }
+void ListaZapisow::pokaz(const ModelPrzebiegu& model, const ZmianaZapisow& zmiana) {
+    const Pomiar& pomiar = model.pomiar();
+    const OpcjeZapisu& opcje = model.opcje();
     // The text as a screen reader last had it; the rows are read from the
     // store, which has changed already.
     const bool dostep = QAccessible::isActive();
@@ -65,15 +57,14 @@ void ListaZapisow::pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje,
     zakonczEdycje(); // what was typed goes with the next change
     const int bylo = ilosc_;
     // The rows before the first changed one stay where only later rows changed.
-    const bool wszystko =
-        zmiana.rodzaj == R::Zastapione || zmiana.od < 1 || pomiar_ != &pomiar || !(opcje_ == opcje);
+    const bool wszystko = zmiana.nowe || zmiana.od < 1 || pomiar_ != &pomiar || !(opcje_ == opcje);
     pomiar_ = &pomiar;
     opcje_ = opcje;
-    u_ = u;
+    u_ = model.ustawienia();
     ilosc_ = std::max(0, pomiar.IloscCzasow() - 1);
     const int od = wszystko ? 0 : std::min(zmiana.od - 1, std::min(bylo, ilosc_));
     zapomnijOd(od);
-    kursor_ = zmiana.rodzaj == R::Zastapione ? -1 : std::min(kursor_, ilosc_ - 1);
+    kursor_ = zmiana.nowe ? -1 : std::min(kursor_, ilosc_ - 1);
     if (kotwica_ >= ilosc_ || kursor_ < 0) {
         kotwica_ = -1;
     }
@@ -86,7 +77,7 @@ void ListaZapisow::pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje,
 
     if (const QString po = dostep ? tekstZPoczatkami() : QString(); po != przed) {
         const int poczatek = od == 0 ? 0 : poczatekWiersza(od) - (od == bylo ? 1 : 0);
-        if (zmiana.rodzaj == R::Dopisane && od == bylo) {
+        if (zmiana.dopisane && od == bylo) {
             QAccessibleTextInsertEvent wstawienie(this, poczatek, po.mid(poczatek));
             QAccessible::updateAccessibility(&wstawienie);
         } else {
@@ -232,9 +223,21 @@ void ListaZapisow::ustawZakres() {
         l += linie(r);
     }
     QScrollBar* pasek = verticalScrollBar();
-    pasek->setPageStep(widac);
-    pasek->setSingleStep(1);
-    pasek->setRange(0, std::max(0, linie_.razem() - widac));
+    const int bylo = pasek->value();
+    {
+        // The scroll bar always shows, so a new range has nothing to lay out:
+        // the relayout that the scroll area asks for at every range signal,
+        // through the event loop, would come with every row. A resize lays it
+        // out all the same.
+        const QSignalBlocker bezSygnalow(pasek);
+        pasek->setPageStep(widac);
+        pasek->setSingleStep(1);
+        pasek->setRange(0, std::max(0, linie_.razem() - widac));
+    }
+    // A shorter range moved the view up without a word: drawn afresh.
+    if (pasek->value() != bylo) {
+        viewport()->update();
+    }
 }
 
 void ListaZapisow::pokazWiersz(int r) {

@@ -4,7 +4,7 @@
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
 #include "linie_wierszy.h"
-#include "przebieg/przebieg.h"
+#include "model_przebiegu.h"
 
 #include <QAbstractScrollArea>
 #include <QPlainTextEdit>
@@ -37,10 +37,9 @@ public:
     ~ListaZapisow() override;
 
     // Shows the store after `zmiana`, scrolled to the end. New columns show
-    // only with the next change of the records. `pomiar` is read whenever a
-    // row is drawn: it outlives the list.
-    void pokaz(const Pomiar& pomiar, const OpcjeZapisu& opcje, const UstawieniaRegionalne& u,
-               const Zmiana& zmiana);
+    // only with the next change of the records. The model's store is read
+    // whenever a row is drawn: it outlives the list.
+    void pokaz(const ModelPrzebiegu& model, const ZmianaZapisow& zmiana);
 
     // What the box holds: its rows joined by line ends, or the text typed.
     QString tekst() const;

@@ -153,7 +153,7 @@ private slots:
         FrmDuzy* d = otworz();
         QVERIFY(d);
         ustawCel(QStringLiteral("5:00"));
-        QCOMPARE(okno->czasDocelowy(), std::optional<std::int32_t>(300));
+        QCOMPARE(okno->przebieg().czasDocelowy(), std::optional<std::int32_t>(300));
         nacisnij(1000.0);
         using R = StanCelu::Rodzaj;
         struct {
@@ -216,7 +216,7 @@ private slots:
         ustawCel(QStringLiteral("5 minut"));
         QVERIFY(odpowiedz->tekst.contains(QStringLiteral(u"„5 minut”")));
         QCOMPARE(*ponownie, QStringLiteral("5 minut"));
-        QCOMPARE(okno->czasDocelowy(), std::optional<std::int32_t>(cel));
+        QCOMPARE(okno->przebieg().czasDocelowy(), std::optional<std::int32_t>(cel));
     }
 
     // At most one repaint a shown tenth while timed, none while stopped.

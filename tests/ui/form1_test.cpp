@@ -609,7 +609,7 @@ private slots:
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
         QVERIFY(wykres);
         QVERIFY(QTest::qWaitForWindowExposed(wykres));
-        QCOMPARE(wykres->statystyka().percentyl95(), 1.5);
+        QCOMPARE(okno->model().statystyka().percentyl95(), 1.5);
         QCOMPARE(wykres->findChild<QWidget*>(QStringLiteral("Os"))->accessibleName(),
                  QStringLiteral(u"Oś wartości: 0 s, 0.5 s, 1 s, 1.5 s"));
         auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
@@ -797,7 +797,9 @@ private slots:
         okno->mnuWykres_Click();
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
         QVERIFY(wykres);
-        QCOMPARE(wykres->statystyka().ilosc(), std::size_t(Pomiar::NajwiekszaIloscCzasow - 1));
+        QVERIFY(wykres->findChild<QLabel*>(QStringLiteral("Podsumowanie"))
+                    ->accessibleName()
+                    .startsWith(QStringLiteral(u"Międzyczasów: 32766")));
         auto* pasek = wykres->findChild<QScrollBar*>(QStringLiteral("Przewijanie"));
         QVERIFY(pasek->maximum() > 32000);
         QCOMPARE(pasek->value(), pasek->maximum());

@@ -56,6 +56,7 @@ class ListaTest : public QObject {
 
     float t = 1000.0f;
     std::unique_ptr<Przebieg> przebieg;
+    std::unique_ptr<ui::ModelPrzebiegu> model;
     std::unique_ptr<ListaZapisow> lista;
 
     QString oczekiwanyTekst() const {
@@ -80,14 +81,15 @@ private slots:
         przebieg = std::make_unique<Przebieg>(testy::rosnacy(t, 1.5f), testy::ustawieniaKropka());
         lista = std::make_unique<ListaZapisow>();
         lista->resize(145, 155);
-        przebieg->obserwuj([this](const Zmiana& z) {
-            lista->pokaz(przebieg->pomiar(), przebieg->opcje(), przebieg->ustawienia(), z);
-        });
+        model = std::make_unique<ui::ModelPrzebiegu>(*przebieg);
+        connect(model.get(), &ui::ModelPrzebiegu::zapisy, lista.get(),
+                [this](const ui::ZmianaZapisow& z) { lista->pokaz(*model, z); });
         lista->show();
         QVERIFY(QTest::qWaitForWindowExposed(lista.get()));
     }
     void cleanup() {
         lista.reset();
+        model.reset();
         przebieg.reset();
     }
 

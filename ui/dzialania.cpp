@@ -1,0 +1,120 @@
+#include "dzialania.h"
+
+#include "platform/platforma.h"
+#include "platform/polecenia.h"
+#include "platform/skrot_globalny.h"
+
+#include <QAction>
+
+namespace czasomer::ui {
+
+namespace {
+
+QAction* akcja(QObject* wlasciciel, const char* nazwa, const QString& napis,
+               QList<QKeySequence> skroty = {}) {
+    auto* a = new QAction(napis, wlasciciel);
+    a->setObjectName(QLatin1String(nazwa));
+    a->setShortcuts(std::move(skroty));
+    return a;
+}
+
+QKeySequence ctrl(Qt::Key klawisz) {
+    return QKeySequence(Qt::CTRL | klawisz);
+}
+
+} // namespace
+
+Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
+    : QObject(rodzic),
+      zapis(akcja(this, "mnu_pli_zap", QStringLiteral("&Zapis"), {ctrl(Qt::Key_S)})),
+      folder(akcja(this, "mnuzmnFolderu", QStringLiteral("Ustaw &folder do zapisu danych"),
+                   {ctrl(Qt::Key_F)})),
+      opcje(akcja(this, "mnuOpcje", QStringLiteral("&Opcje"), {ctrl(Qt::Key_J)})),
+      eksportCsv(
+          akcja(this, "mnuEksportCsv", QStringLiteral(u"&Eksport do CSV…"), {ctrl(Qt::Key_E)})),
+      kopiujTabele(akcja(this, "mnuKopiujTabele", QStringLiteral(u"&Kopiuj jako tabelę"),
+                         {ctrl(Qt::Key_T)})),
+      wykres(akcja(this, "mnuWykres", QStringLiteral(u"W&ykres międzyczasów"), {ctrl(Qt::Key_W)})),
+      duzy(akcja(this, "mnuDuzy", QStringLiteral(u"&Duży wyświetlacz"),
+                 {QKeySequence(Qt::Key_F11)})),
+      czasDocelowy(akcja(this, "mnuCzasDocelowy", QStringLiteral(u"&Czas docelowy…"))),
+      skrotGlobalny(akcja(this, "mnuSkrotGlobalny", QStringLiteral(u"&Skrót globalny…"))),
+      wyjscie(akcja(this, "mnu_wyj", QStringLiteral(u"&Wyjście"), {ctrl(Qt::Key_X)})),
+      cofnij(akcja(this, "mnuCofnij", QStringLiteral("&Cofnij"), {ctrl(Qt::Key_Z)})),
+      ponow(akcja(this, "mnuPonow", QStringLiteral(u"&Ponów"),
+                  {ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})),
+      usunZapis(
+          akcja(this, "mnuUsunZapis", QStringLiteral(u"&Usuń zapis"), {ctrl(Qt::Key_Delete)})),
+      opisZapisu(akcja(this, "mnuOpisZapisu", QStringLiteral(u"&Opis zapisu…"),
+                       {QKeySequence(Qt::Key_F2)})),
+      pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
+      oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
+      pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model) {
+    skrotGlobalny->setEnabled(false);
+    pomocF1->setShortcutContext(Qt::ApplicationShortcut);
+    connect(pomocF1, &QAction::triggered, pomoc, &QAction::trigger);
+    connect(cofnij, &QAction::triggered, this, [this] { model_.przebieg().cofnij(); });
+    connect(ponow, &QAction::triggered, this, [this] { model_.przebieg().ponow(); });
+    connect(&model_, &ModelPrzebiegu::zapisy, this, &Dzialania::pokazEdycje);
+    connect(&model_, &ModelPrzebiegu::zatrzymany, this, &Dzialania::pokazEdycje);
+    pokazEdycje();
+}
+
+void Dzialania::nacisnij(std::optional<ZnacznikZdarzenia> znacznik) {
+    poNacisnieciu(model_.przebieg().nacisnij(znacznik));
+}
+
+void Dzialania::nacisnijPolecenie(ChwilaPolecenia chwila) {
+    poNacisnieciu(model_.przebieg().nacisnij(chwila));
+}
+
+void Dzialania::poNacisnieciu(Nacisniecie wynik) {
+    if (wynik == Nacisniecie::Pominiete) {
+        emit pominieto();
+    }
+}
+
+void Dzialania::wykonaj(Polecenie polecenie, std::optional<ChwilaPolecenia> chwila) {
+    switch (polecenie) {
+    case Polecenie::Zapis:
+        if (chwila) {
+            nacisnijPolecenie(*chwila);
+        } else {
+            nacisnij(std::nullopt);
+        }
+        break;
+    case Polecenie::Zatrzymaj:
+        model_.przebieg().zatrzymaj();
+        break;
+    case Polecenie::Pokaz:
+        emit pokazOkno();
+        break;
+    }
+}
+
+void Dzialania::sluchaj(SerwerPolecen& serwer) {
+    connect(&serwer, &SerwerPolecen::polecenie, this, &Dzialania::wykonaj);
+}
+
+void Dzialania::sluchaj(SkrotGlobalny& skrot) {
+    connect(&skrot, &SkrotGlobalny::nacisniety, this, &Dzialania::nacisnij);
+    skrotGlobalny->setEnabled(true);
+}
+
+// The menu names what Ctrl+Z and Ctrl+Y would do, and greys out what cannot be done.
+void Dzialania::pokazEdycje() {
+    const Przebieg& p = model_.przebieg();
+    const std::string doCofniecia = p.doCofniecia();
+    const std::string doPonowienia = p.doPonowienia();
+    cofnij->setText(QStringLiteral("&Cofnij") +
+                    (doCofniecia.empty() ? QString() : u' ' + zUtf8(doCofniecia)));
+    cofnij->setEnabled(!doCofniecia.empty());
+    ponow->setText(QStringLiteral(u"&Ponów") +
+                   (doPonowienia.empty() ? QString() : u' ' + zUtf8(doPonowienia)));
+    ponow->setEnabled(!doPonowienia.empty());
+    const bool saZapisy = p.pomiar().IloscCzasow() > 0;
+    usunZapis->setEnabled(saZapisy);
+    opisZapisu->setEnabled(saZapisy);
+}
+
+} // namespace czasomer::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/zegar.h"
+#include "model_przebiegu.h"
+#include "platform/polecenia.h"
+
+#include <QObject>
+
+#include <optional>
+
+class QAction;
+
+namespace czasomer::ui {
+
+class SerwerPolecen;
+class SkrotGlobalny;
+
+// The program's commands: the actions of its menus, each with its name,
+// caption and shortcut, enabled while it can be done; and the one way in of
+// a press, whatever its source (the window's button and keys, the big
+// readout, the global shortcut, another process, the command line), with the
+// moment of its event.
+class Dzialania : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY(Dzialania)
+
+public:
+    explicit Dzialania(ModelPrzebiegu& model, QObject* rodzic = nullptr);
+
+    // A press at the moment of its input event (none: at the moment of handling).
+    void nacisnij(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // A press at the moment another process or the command line read.
+    void nacisnijPolecenie(czasomer::ChwilaPolecenia chwila);
+    // What another process asks: a press (at its moment when it sent one),
+    // a stop, the window shown and raised.
+    void wykonaj(czasomer::ui::Polecenie polecenie,
+                 std::optional<czasomer::ChwilaPolecenia> chwila);
+    // Presses and commands from these sources come in here from now on.
+    void sluchaj(SerwerPolecen& serwer);
+    void sluchaj(SkrotGlobalny& skrot);
+
+    // "Plik".
+    QAction* const zapis;
+    QAction* const folder;
+    QAction* const opcje;
+    QAction* const eksportCsv;
+    QAction* const kopiujTabele;
+    QAction* const wykres;
+    QAction* const duzy;
+    QAction* const czasDocelowy;
+    // Greyed out until the program has a global shortcut.
+    QAction* const skrotGlobalny;
+    QAction* const wyjscie;
+    // "Edycja": named by what they would take back or do again, greyed out
+    // when there is nothing to.
+    QAction* const cofnij;
+    QAction* const ponow;
+    QAction* const usunZapis;
+    QAction* const opisZapisu;
+    // "Pomoc", and F1 from any of the program's windows.
+    QAction* const pomoc;
+    QAction* const oProgramie;
+    QAction* const pomocF1;
+
+signals:
+    // A press refused: the store is full.
+    void pominieto();
+    void pokazOkno();
+
+private:
+    void pokazEdycje();
+    void poNacisnieciu(Nacisniecie wynik);
+
+    ModelPrzebiegu& model_;
+};
+
+} // namespace czasomer::ui

@@ -1,0 +1,85 @@
+#include "model_przebiegu.h"
+
+#include <algorithm>
+
+namespace czasomer::ui {
+
+ModelPrzebiegu::ModelPrzebiegu(Przebieg& przebieg, QObject* rodzic)
+    : QObject(rodzic), przebieg_(przebieg) {
+    statystyka_.przelicz(pomiar());
+    przebieg_.obserwuj([this](const Zmiana& zmiana) { pokaz(zmiana); });
+}
+
+void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
+    using R = Zmiana::Rodzaj;
+    switch (zmiana.rodzaj) {
+    case R::Dopisane:
+        statystyka_.dolicz(pomiar(), zmiana.od);
+        // A new run counts from 0.
+        if (pomiar().Szczegoly().back().start) {
+            ustawOdStartu(0);
+        }
+        emit zapisy({zmiana.od, true, false});
+        break;
+    case R::Zmienione:
+        statystyka_.przelicz(pomiar());
+        emit zapisy({zmiana.od, false, false});
+        break;
+    case R::Zastapione:
+        statystyka_.przelicz(pomiar());
+        ustawOdStartu(0);
+        emit zapisy({0, false, true});
+        break;
+    case R::Zatrzymanie:
+        emit zatrzymany();
+        break;
+    case R::Cel:
+        emit celZmieniony();
+        break;
+    case R::Opcje:
+    case R::Folder:
+        break;
+    }
+}
+
+void ModelPrzebiegu::tyknij(Chwila monotoniczny) {
+    if (trwa()) {
+        ustawOdStartu(pomiar().SekundyOdStartu(monotoniczny));
+    }
+}
+
+void ModelPrzebiegu::ustawOdStartu(double sekundy) {
+    const std::int64_t przed = dziesiate();
+    odStartu_ = sekundy;
+    if (dziesiate() != przed) {
+        emit czasZmieniony();
+    }
+}
+
+std::int32_t ModelPrzebiegu::ostatniMiedzyczas() const {
+    const std::int32_t ostatni = pomiar().IloscCzasow() - 1;
+    return statystyka_.ilosc() > 0 && statystyka_.rekordy().back() == ostatni ? ostatni : -1;
+}
+
+std::optional<double> ModelPrzebiegu::odPoprzedniego() const {
+    const std::size_t n = statystyka_.ilosc();
+    if (ostatniMiedzyczas() < 0 || n < 2) {
+        return std::nullopt;
+    }
+    return statystyka_.miedzyczasy()[n - 1] - statystyka_.miedzyczasy()[n - 2];
+}
+
+std::optional<double> ModelPrzebiegu::odSredniej() const {
+    if (ostatniMiedzyczas() < 0 || statystyka_.ilosc() < 2) {
+        return std::nullopt;
+    }
+    return statystyka_.miedzyczasy().back() - statystyka_.srednia();
+}
+
+bool ModelPrzebiegu::saOpisy() const {
+    const auto& s = pomiar().Szczegoly();
+    return std::any_of(s.begin(), s.end(),
+                       [](const SzczegolyRekordu& r) { return !r.opis.empty(); });
+}
+
+} // namespace czasomer::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/statystyka.h"
+#include "core/wyswietlacz.h"
+#include "przebieg/przebieg.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+
+namespace czasomer::ui {
+
+// What changed among the records, as a window follows it.
+struct ZmianaZapisow {
+    std::int32_t od = 0;   // the first record that is not what it was
+    bool dopisane = false; // the records from `od` on were appended; those before stay
+    bool nowe = false;     // the whole store is new: emptied, or put back from a journal
+};
+
+// The run as the windows show it. It follows the run's announcements once,
+// keeps what is derived from them (the statistics of the splits, the elapsed
+// time the latest tick read), and tells the windows in signals of what they
+// show; the windows read it and keep no figure of their own.
+class ModelPrzebiegu : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY(ModelPrzebiegu)
+
+public:
+    explicit ModelPrzebiegu(Przebieg& przebieg, QObject* rodzic = nullptr);
+
+    Przebieg& przebieg() { return przebieg_; }
+    const Przebieg& przebieg() const { return przebieg_; }
+    const Pomiar& pomiar() const { return przebieg_.pomiar(); }
+    const OpcjeZapisu& opcje() const { return przebieg_.opcje(); }
+    const UstawieniaRegionalne& ustawienia() const { return przebieg_.ustawienia(); }
+    const StatystykaMiedzyczasow& statystyka() const { return statystyka_; }
+
+    bool trwa() const { return pomiar().PomiarTrwa(); }
+    // The elapsed time as the latest tick read it, in seconds: 0 until a
+    // new run's first tick, and for a store emptied or put back.
+    double odStartu() const { return odStartu_; }
+    // The same in the tenths that the big readout shows.
+    std::int64_t dziesiate() const { return dziesiateSekundy(odStartu_); }
+    // The tick: the elapsed time at `monotoniczny` on the run's monotonic
+    // clock, while the run goes on.
+    void tyknij(Chwila monotoniczny);
+
+    const std::optional<std::int32_t>& cel() const { return przebieg_.czasDocelowy(); }
+    StanCelu stanCelu() const { return czasomer::stanCelu(dziesiate(), cel()); }
+
+    // The latest record when it is a split, by its index; -1 otherwise.
+    std::int32_t ostatniMiedzyczas() const;
+    // The latest split's difference from the split before it and from the
+    // mean; none without two splits or when the latest record is a start.
+    std::optional<double> odPoprzedniego() const;
+    std::optional<double> odSredniej() const;
+    // Whether any record has a note.
+    bool saOpisy() const;
+
+signals:
+    void zapisy(const czasomer::ui::ZmianaZapisow& zmiana);
+    void zatrzymany();
+    // The elapsed time's tenth changed.
+    void czasZmieniony();
+    void celZmieniony();
+
+private:
+    void pokaz(const Zmiana& zmiana);
+    void ustawOdStartu(double sekundy);
+
+    Przebieg& przebieg_;
+    StatystykaMiedzyczasow statystyka_;
+    double odStartu_ = 0;
+};
+
+} // namespace czasomer::ui
