@@ -26,7 +26,7 @@ Pomiar::Pomiar(ZrodloCzasu zrodlo)
 }
 
 Nacisniecie Pomiar::StartZapis(std::optional<ZnacznikZdarzenia> znacznik) {
-    if (iloscCzasow_ == NajwiekszaIloscCzasow) {
+    if (IloscCzasow() == NajwiekszaIloscCzasow) {
         return Nacisniecie::Pominiete;
     }
     const Odczyt teraz = zrodlo_();
@@ -34,7 +34,7 @@ Nacisniecie Pomiar::StartZapis(std::optional<ZnacznikZdarzenia> znacznik) {
 }
 
 Nacisniecie Pomiar::StartZapis(ChwilaPolecenia polecenie) {
-    if (iloscCzasow_ == NajwiekszaIloscCzasow) {
+    if (IloscCzasow() == NajwiekszaIloscCzasow) {
         return Nacisniecie::Pominiete;
     }
     const Odczyt teraz = zrodlo_();
@@ -53,14 +53,13 @@ Nacisniecie Pomiar::zapisz(const Odczyt& teraz, std::optional<Chwila> zdarzenie)
         chwila = *zdarzenie;
     }
     czasKlikniecia_ = static_cast<float>(czasDnia);
-    const bool start = zatrzymany_;
+    const bool start = !pomiarTrwa_;
     if (start) {
         czasStartu_ = czasKlikniecia_;
         czasOstatni_ = czasKlikniecia_;
         chwilaStartu_ = chwila;
         interwal_ = 0;
         pomiarTrwa_ = true;
-        zatrzymany_ = false;
     } else {
         // Presses handled out of the order of their events (a mouse held down
         // while a key is pressed) never give a negative interval.
@@ -71,19 +70,18 @@ Nacisniecie Pomiar::zapisz(const Odczyt& teraz, std::optional<Chwila> zdarzenie)
     }
     chwilaOstatnia_ = chwila;
     // From the sixth record on, each append leaves exactly one free slot above it.
-    if (iloscCzasow_ > 4) {
-        const auto miejsca = static_cast<std::size_t>(iloscCzasow_) + 2;
-        czasy_.resize(miejsca);
-        interwaly_.resize(miejsca);
+    const std::size_t n = szczegoly_.size();
+    if (n > 4) {
+        czasy_.resize(n + 2);
+        interwaly_.resize(n + 2);
     }
-    czasy_[static_cast<std::size_t>(iloscCzasow_)] = czasKlikniecia_;
-    interwaly_[static_cast<std::size_t>(iloscCzasow_)] = interwal_;
+    czasy_[n] = czasKlikniecia_;
+    interwaly_[n] = interwal_;
     szczegoly_.push_back({chwila.time_since_epoch() / std::chrono::nanoseconds(1),
                           std::llround(czasDnia * 1e6),
                           start,
                           {},
                           nastepnyId_++});
-    ++iloscCzasow_;
     return start ? Nacisniecie::Start : Nacisniecie::Miedzyczas;
 }
 
@@ -91,13 +89,11 @@ void Pomiar::Zatrzymaj() {
     czasPoprzedni_ = 0;
     czasStartu_ = 0;
     czasOstatni_ = 0;
-    zatrzymany_ = true;
     pomiarTrwa_ = false;
 }
 
 void Pomiar::Wyczysc() {
     Zatrzymaj();
-    iloscCzasow_ = 0;
     czasy_ = std::vector<float>(PoczatkowaIloscMiejsc);
     interwaly_ = std::vector<float>(PoczatkowaIloscMiejsc);
     szczegoly_.clear();
@@ -118,7 +114,6 @@ void Pomiar::Przywroc(const std::vector<float>& czasy, const std::vector<float>&
     if (ile > 0) {
         nastepnyId_ = std::max(nastepnyId_, szczegoly_.back().id + 1);
     }
-    iloscCzasow_ = static_cast<std::int16_t>(ile);
     interwal_ = interwal;
     if (ile > 0) {
         czasKlikniecia_ = czasy_[ile - 1];
@@ -143,8 +138,8 @@ void Pomiar::Zamien(std::int32_t od, std::int32_t ile, const std::vector<Rekord>
     const auto poczatek = std::ptrdiff_t(od);
     const auto koniec = poczatek + std::ptrdiff_t(ile);
     // The free slots above the records go, and come back for the new count.
-    czasy_.resize(std::size_t(iloscCzasow_));
-    interwaly_.resize(std::size_t(iloscCzasow_));
+    czasy_.resize(szczegoly_.size());
+    interwaly_.resize(szczegoly_.size());
     czasy_.erase(czasy_.begin() + poczatek, czasy_.begin() + koniec);
     interwaly_.erase(interwaly_.begin() + poczatek, interwaly_.begin() + koniec);
     szczegoly_.erase(szczegoly_.begin() + poczatek, szczegoly_.begin() + koniec);
@@ -164,11 +159,10 @@ void Pomiar::Zamien(std::int32_t od, std::int32_t ile, const std::vector<Rekord>
     // Six slots, or one free above the last record, as the presses leave them.
     czasy_.resize(std::max(PoczatkowaIloscMiejsc, ilosc + 1));
     interwaly_.resize(czasy_.size());
-    iloscCzasow_ = static_cast<std::int16_t>(ilosc);
 }
 
 void Pomiar::Usun(std::int32_t i) {
-    const std::int32_t ilosc = iloscCzasow_;
+    const std::int32_t ilosc = IloscCzasow();
     const bool ostatni = i == ilosc - 1;
     const bool usuwanyStart = szczegoly_[std::size_t(i)].start;
     if (!ostatni) {
@@ -187,12 +181,12 @@ void Pomiar::Usun(std::int32_t i) {
     } else {
         Zamien(i, 1, {});
     }
-    const std::int32_t zostalo = iloscCzasow_;
+    const std::int32_t zostalo = IloscCzasow();
     interwal_ = zostalo > 0 ? interwaly_[std::size_t(zostalo) - 1] : 0.0f;
     if (zostalo > 0) {
         czasKlikniecia_ = czasy_[std::size_t(zostalo) - 1];
     }
-    if (zatrzymany_) {
+    if (!pomiarTrwa_) {
         return;
     }
     if (ostatni && usuwanyStart) {
@@ -216,8 +210,8 @@ void Pomiar::Usun(std::int32_t i) {
 }
 
 StanPomiaru Pomiar::Stan() const {
-    return {czasStartu_, czasPoprzedni_, interwal_,     czasOstatni_,   czasKlikniecia_,
-            pomiarTrwa_, zatrzymany_,    chwilaStartu_, chwilaOstatnia_};
+    return {czasStartu_,     czasPoprzedni_, interwal_,     czasOstatni_,
+            czasKlikniecia_, pomiarTrwa_,    chwilaStartu_, chwilaOstatnia_};
 }
 
 void Pomiar::UstawStan(const StanPomiaru& s) {
@@ -227,7 +221,6 @@ void Pomiar::UstawStan(const StanPomiaru& s) {
     czasOstatni_ = s.czasOstatni;
     czasKlikniecia_ = s.czasKlikniecia;
     pomiarTrwa_ = s.pomiarTrwa;
-    zatrzymany_ = s.zatrzymany;
     chwilaStartu_ = s.chwilaStartu;
     chwilaOstatnia_ = s.chwilaOstatnia;
 }

@@ -47,7 +47,6 @@ struct StanPomiaru {
     float czasOstatni = 0;
     float czasKlikniecia = 0;
     bool pomiarTrwa = false;
-    bool zatrzymany = true;
     Chwila chwilaStartu{};
     Chwila chwilaOstatnia{};
 
@@ -109,8 +108,9 @@ public:
     float CzasOstatni() const { return czasOstatni_; }
     float CzasKlikniecia() const { return czasKlikniecia_; }
     bool PomiarTrwa() const { return pomiarTrwa_; }
-    bool Zatrzymany() const { return zatrzymany_; }
-    std::int16_t IloscCzasow() const { return iloscCzasow_; }
+    // The next press starts a run.
+    bool Zatrzymany() const { return !pomiarTrwa_; }
+    std::int16_t IloscCzasow() const { return static_cast<std::int16_t>(szczegoly_.size()); }
     // Slots at IloscCzasow() and above hold no record.
     const std::vector<float>& Czasy() const { return czasy_; }
     const std::vector<float>& Interwaly() const { return interwaly_; }
@@ -133,8 +133,6 @@ private:
     std::vector<SzczegolyRekordu> szczegoly_;
     float czasKlikniecia_ = 0;
     bool pomiarTrwa_ = false;
-    std::int16_t iloscCzasow_ = 0;
-    bool zatrzymany_ = true;
     // The monotonic moments of the run's start press and of its latest press.
     Chwila chwilaStartu_{};
     Chwila chwilaOstatnia_{};

@@ -78,7 +78,7 @@ void Przebieg::zmianaDoDziennika(const std::vector<Rekord>& stare, const std::ve
             dziennik_->opis(r.szczegoly.id, r.szczegoly.opis);
         }
     }
-    if (przed.zatrzymany != pomiar_.Zatrzymany()) {
+    if (przed.pomiarTrwa != pomiar_.PomiarTrwa()) {
         if (pomiar_.Zatrzymany()) {
             dziennik_->zatrzymanie();
         } else {
@@ -145,7 +145,7 @@ Nacisniecie Przebieg::zapamietajNacisniecie(const StanPomiaru& przed, Nacisnieci
 void Przebieg::zatrzymaj() {
     const StanPomiaru przed = pomiar_.Stan();
     pomiar_.Zatrzymaj();
-    if (!przed.zatrzymany) {
+    if (przed.pomiarTrwa) {
         zapamietaj({"zatrzymanie", pomiar_.IloscCzasow(), {}, {}, przed, pomiar_.Stan()});
     }
     oglos({Zmiana::Rodzaj::Zatrzymanie});
