@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(lista->wierszKursora(), -1);
     }
 
+    // A row appended changes the scroll bar's range and nothing else: no
+    // relayout of the scroll area is put in the event loop for it, and the
+    // list shows every row all the same.
+    void aPressPutsNoRelayoutInTheEventLoop() {
+        struct Wywolania : QObject {
+            int ile = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                ile += e->type() == QEvent::MetaCall || e->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } wywolania;
+        przebieg->nacisnij();
+        QCoreApplication::processEvents();
+        lista->installEventFilter(&wywolania);
+        for (int i = 0; i < 40; ++i) {
+            przebieg->nacisnij();
+            QCoreApplication::processEvents();
+        }
+        lista->removeEventFilter(&wywolania);
+        QCOMPARE(wywolania.ile, 0);
+        QCOMPARE(lista->verticalScrollBar()->value(), lista->verticalScrollBar()->maximum());
+        QVERIFY(lista->verticalScrollBar()->maximum() > 0);
+        QVERIFY(jakCaly());
+    }
+
     void rowsAreChosenWithKeysAndTheMouseAndCopiedWhole() {
         for (int i = 0; i < 12; ++i) {
             przebieg->nacisnij();
