@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
     // does not wait for them.
     ZrodlaNacisniec zrodla;
     gdyNaEkranie(okno, [&okno, &zrodla, plan, start, wywolanie] {
-        czasomer::ui::uruchomDziennik(okno, std::move(*plan));
+        czasomer::ui::uruchomDziennik(okno.przebieg(), okno, std::move(*plan));
         // A signal during the restore question ends the program as any other
         // does, with every journal left as it was.
         if (czasomer::ui::koniecZazadany()) {

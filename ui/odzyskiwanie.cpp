@@ -2,7 +2,6 @@
 
 #include "core/formatowanie.h"
 #include "export/dziennik_folder.h"
-#include "form1.h"
 #include "platform/platforma.h"
 #include "platform/sygnaly.h"
 
@@ -88,14 +87,14 @@ Odpowiedz zapytaj(QWidget* rodzic, const OdczytDziennika& o, const Pytanie& p) {
     return pytanie.clickedButton() == nie ? Odpowiedz::Odrzuc : Odpowiedz::Pozniej;
 }
 
-void brakDziennika(Form1& okno, const std::string& folder, const std::string& blad) {
+void brakDziennika(QWidget& okno, const std::string& folder, const std::string& blad) {
     komunikat(&okno, QStringLiteral(u"Nie można prowadzić dziennika zapisów w folderze: ") +
                          nazwaPliku(folder) + u'\n' + zUtf8(blad) +
                          QStringLiteral(u"\nZapisy nie będą chronione przed utratą."));
 }
 
 // The journal of this run, once the plan is carried out.
-void dziennikPrzebiegu(Form1& okno, const PlanOdzyskiwania& plan,
+void dziennikPrzebiegu(Przebieg& przebieg, QWidget& okno, const PlanOdzyskiwania& plan,
                        std::optional<ZnalezionyDziennik>& przywrocony) {
     std::string blad;
     auto dziennik = utworzDziennik(*plan.folder, blad);
@@ -105,7 +104,7 @@ void dziennikPrzebiegu(Form1& okno, const PlanOdzyskiwania& plan,
     }
     // The old journal goes once the new one holds its records on the disk;
     // one with damaged lines is kept aside all the same.
-    if (okno.przebieg().ustawDziennik(std::move(dziennik)) && przywrocony) {
+    if (przebieg.ustawDziennik(std::move(dziennik)) && przywrocony) {
         if (przywrocony->odczyt.pominiete > 0) {
             przywrocony->dziennik.odloz();
         } else {
@@ -116,7 +115,7 @@ void dziennikPrzebiegu(Form1& okno, const PlanOdzyskiwania& plan,
 
 } // namespace
 
-void uruchomDziennik(Form1& okno, PlanOdzyskiwania plan) {
+void uruchomDziennik(Przebieg& przebieg, QWidget& okno, PlanOdzyskiwania plan) {
     if (!plan.folder) {
         brakDziennika(okno, folderDziennikow(), plan.blad);
         return;
@@ -148,7 +147,7 @@ void uruchomDziennik(Form1& okno, PlanOdzyskiwania plan) {
         }
         switch (odpowiedz) {
         case Odpowiedz::Przywroc:
-            okno.przebieg().przywroc(z.odczyt);
+            przebieg.przywroc(z.odczyt);
             przywrocony.emplace(std::move(z));
             break;
         case Odpowiedz::Odrzuc:
@@ -158,11 +157,11 @@ void uruchomDziennik(Form1& okno, PlanOdzyskiwania plan) {
             break;
         }
     }
-    dziennikPrzebiegu(okno, plan, przywrocony);
+    dziennikPrzebiegu(przebieg, okno, plan, przywrocony);
 }
 
-void uruchomDziennik(Form1& okno, const std::string& folder) {
-    uruchomDziennik(okno, planOdzyskiwania(folder));
+void uruchomDziennik(Przebieg& przebieg, QWidget& okno, const std::string& folder) {
+    uruchomDziennik(przebieg, okno, planOdzyskiwania(folder));
 }
 
 } // namespace czasomer::ui

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "przebieg/plan_odzyskiwania.h"
+#include "przebieg/przebieg.h"
 
 #include <string>
 
-namespace czasomer::ui {
+class QWidget;
 
-class Form1;
+namespace czasomer::ui {
 
 // At the start, once the main window is on the screen: the plan for the
 // journals of runs that have ended (planOdzyskiwania) carried out. Those with
@@ -16,11 +17,12 @@ class Form1;
 // put them back (the default, while no other run has been put back), to
 // decline them (the journal is kept aside as "odrzucony-…") or, once another
 // run is back, to be asked again at the next start. Then the journal of this
-// run is opened and given to the window; where that cannot be done, the user
+// run is opened and given to the run; where that cannot be done, the user
 // is told once. A signal that ends the program meanwhile leaves every journal
 // as it was.
-void uruchomDziennik(Form1& okno, PlanOdzyskiwania plan);
+// The messages and questions show over `okno`.
+void uruchomDziennik(Przebieg& przebieg, QWidget& okno, PlanOdzyskiwania plan);
 // The same for the journal folder at `folder`, planned at once.
-void uruchomDziennik(Form1& okno, const std::string& folder);
+void uruchomDziennik(Przebieg& przebieg, QWidget& okno, const std::string& folder);
 
 } // namespace czasomer::ui

@@ -114,7 +114,7 @@ private slots:
             Form1 okno(zegar.zrodlo());
             okno.move(300, 200); // away from the screen's corner
             okno.show();
-            ui::uruchomDziennik(okno, folder);
+            ui::uruchomDziennik(okno.przebieg(), okno, folder);
             QCOMPARE(pytania->size(), std::size_t(2));
             for (const Pytanie& p : *pytania) { // over the main window
                 QVERIFY2(okno.frameGeometry().contains(p.miejsce.center()),
@@ -138,7 +138,7 @@ private slots:
             odpowiadaj({QStringLiteral("Nie przywracaj"), QStringLiteral(u"Przywróć")});
         Form1 okno(zegar.zrodlo());
         okno.show();
-        ui::uruchomDziennik(okno, folder);
+        ui::uruchomDziennik(okno.przebieg(), okno, folder);
         QCOMPARE(drugie->size(), std::size_t(2)); // the run before, and the older copy
         QVERIFY((*drugie)[1].tekst.contains(QStringLiteral("2 zapisy")));
         QCOMPARE(czasy(okno), (std::vector<float>{100.0f, 101.0f}));
@@ -160,7 +160,7 @@ private slots:
         const auto pytania = odpowiadaj({QStringLiteral(u"Przywróć")});
         Form1 okno(zegar.zrodlo());
         okno.show();
-        ui::uruchomDziennik(okno, folder);
+        ui::uruchomDziennik(okno.przebieg(), okno, folder);
         QCOMPARE(pytania->size(), std::size_t(1));
         QVERIFY2((*pytania)[0].tekst.contains(
                      QStringLiteral(u"\n1 wiersz dziennika był uszkodzony i został pominięty.")),
@@ -180,7 +180,7 @@ private slots:
         const auto pytania = odpowiadaj({QStringLiteral("Nie przywracaj")});
         Form1 okno(zegar.zrodlo());
         okno.show();
-        ui::uruchomDziennik(okno, folder);
+        ui::uruchomDziennik(okno.przebieg(), okno, folder);
         QCOMPARE(pytania->size(), std::size_t(1));
         QVERIFY2((*pytania)[0].tekst.contains(QStringLiteral(u"godz. 19:04:59–19:09:16.")),
                  qPrintable((*pytania)[0].tekst));
