@@ -139,15 +139,19 @@ void Dziennik::pisz() {
             rozpatrzone_ += wToku;
             wToku = 0;
         }
-        const bool zmiana = kod != blad_;
-        blad_ = kod;
-        const auto budzik = zmiana ? budzik_ : std::function<void()>();
-        zmiana_.notify_all();
-        if (budzik) {
-            blokada.unlock();
-            budzik();
-            blokada.lock();
-        }
+        ustawBlad(blokada, kod);
+    }
+}
+
+void Dziennik::ustawBlad(std::unique_lock<std::mutex>& blokada, int kod) {
+    const bool zmiana = kod != blad_;
+    blad_ = kod;
+    const auto budzik = zmiana ? budzik_ : std::function<void()>();
+    zmiana_.notify_all();
+    if (budzik) {
+        blokada.unlock();
+        budzik();
+        blokada.lock();
     }
 }
 

@@ -88,6 +88,10 @@ private:
     // lines written are cut back off.
     int sprobuj(const std::string& zalegle, bool utrwal);
     int cofnij(int kod);
+    // With the lock held: the latest try's errno, 0 when it went well; those
+    // who wait are woken, and the budzik is called, without the lock, when
+    // the errno changed.
+    void ustawBlad(std::unique_lock<std::mutex>& blokada, int kod);
 
     int fd_;
     std::string sciezka_;

@@ -226,14 +226,14 @@ protected:
         const QColor tekst = palette().color(QPalette::Text);
         // The bars in the palette's colours, made to stand out where a
         // palette's mid or highlight is too near its base.
-        const QColor zwykly = wyrazny(palette().color(QPalette::Mid), tlo.color(), tekst);
-        const QColor wyrozniony = wyrazny(palette().color(QPalette::Highlight), tlo.color(), tekst);
+        const Barwy barwy{tlo.color(), tekst,
+                          wyrazny(palette().color(QPalette::Mid), tlo.color(), tekst),
+                          wyrazny(palette().color(QPalette::Highlight), tlo.color(), tekst)};
         const QColor siatka = palette().color(QPalette::Midlight);
         const auto& v = s_.miedzyczasy();
         const Skala k = skala();
         const int ySr = v.empty() ? 0 : k.y(s_.srednia());
         const int szer = miejsce();
-        const int slupek = std::min(NajszerszySlupek, szer - Przerwa);
         // With the bar that only part of fits at the right edge, as a scroll moves it there.
         const int koniec = std::min<int>(int(v.size()), pierwszy_ + miesci() + 1);
         for (const QRect& r : zdarzenie->region()) {
@@ -248,43 +248,7 @@ protected:
                 std::max(0, pierwszy_ + int(std::floor(double(r.left() - Napis) / szer)) - 1);
             const int do_ = std::min(koniec, pierwszy_ + (r.right() + Napis) / szer + 1);
             for (int i = od; i < do_; ++i) {
-                const bool najkrotszy = std::size_t(i) == s_.najkrotszy();
-                const bool najdluzszy = std::size_t(i) == s_.najdluzszy();
-                const double wartosc = v[std::size_t(i)];
-                const bool uciety = wartosc > k.gora;
-                const int y = std::min(k.dol - 1, k.y(wartosc));
-                const QRect prostokat((i - pierwszy_) * szer + (szer - Przerwa - slupek) / 2, y,
-                                      slupek, k.dol - y);
-                // Its middle counted from its left: QRect::center() rounds
-                // towards 0, a pixel off for a bar left of the view.
-                const int srodek = prostokat.left() + prostokat.width() / 2;
-                // The note under it is a line of text wide.
-                if (opisy_ && QRect(srodek - 8, k.dol, 16, height() - k.dol).intersects(r)) {
-                    napiszOpis(p, i, prostokat, tekst);
-                }
-                // Only the bars that reach into the rectangle; those beside it
-                // are there for their labels.
-                if (prostokat.intersects(r)) {
-                    p.fillRect(prostokat, najkrotszy || najdluzszy ? wyrozniony : zwykly);
-                    if (uciety) {
-                        // Two strokes of the background across the bar: cut here.
-                        p.setPen(tlo.color());
-                        for (const int dy : {5, 6, 10, 11}) {
-                            p.drawLine(prostokat.left(), y + dy + 2, prostokat.right(), y + dy - 2);
-                        }
-                    }
-                }
-                QString napis = najkrotszy   ? QStringLiteral("min")
-                                : najdluzszy ? QStringLiteral("max")
-                                             : QString();
-                if (wartoscNad(i, k.gora)) {
-                    napis += (napis.isEmpty() ? QString() : QStringLiteral(" ")) + liczba(wartosc);
-                }
-                const QRect miejsceNapisu(srodek - Napis, 0, 2 * Napis, Naglowek - 1);
-                if (!napis.isEmpty() && miejsceNapisu.intersects(r)) {
-                    p.setPen(tekst);
-                    p.drawText(miejsceNapisu, Qt::AlignCenter, napis);
-                }
+                rysujSlupek(p, i, r, k, barwy);
             }
             // A mean above the axis's end is left to the figures below.
             if (!v.empty() && s_.srednia() <= k.gora && ySr >= r.top() - 1 &&
@@ -300,6 +264,50 @@ protected:
 
 private:
     static constexpr int PasekOpisow = 56;
+    struct Barwy {
+        QColor tlo, tekst, zwykly, wyrozniony;
+    };
+    // Bar i with its note and its label, where they reach into rectangle r.
+    void rysujSlupek(QPainter& p, int i, const QRect& r, const Skala& k, const Barwy& b) const {
+        const int szer = miejsce();
+        const int slupek = std::min(NajszerszySlupek, szer - Przerwa);
+        const bool najkrotszy = std::size_t(i) == s_.najkrotszy();
+        const bool najdluzszy = std::size_t(i) == s_.najdluzszy();
+        const double wartosc = s_.miedzyczasy()[std::size_t(i)];
+        const int y = std::min(k.dol - 1, k.y(wartosc));
+        const QRect prostokat((i - pierwszy_) * szer + (szer - Przerwa - slupek) / 2, y, slupek,
+                              k.dol - y);
+        // Its middle counted from its left: QRect::center() rounds towards 0,
+        // a pixel off for a bar left of the view.
+        const int srodek = prostokat.left() + prostokat.width() / 2;
+        // The note under it is a line of text wide.
+        if (opisy_ && QRect(srodek - 8, k.dol, 16, height() - k.dol).intersects(r)) {
+            napiszOpis(p, i, prostokat, b.tekst);
+        }
+        // Only the bars that reach into the rectangle; those beside it are
+        // there for their labels.
+        if (prostokat.intersects(r)) {
+            p.fillRect(prostokat, najkrotszy || najdluzszy ? b.wyrozniony : b.zwykly);
+            if (wartosc > k.gora) {
+                // Two strokes of the background across the bar: cut here.
+                p.setPen(b.tlo);
+                for (const int dy : {5, 6, 10, 11}) {
+                    p.drawLine(prostokat.left(), y + dy + 2, prostokat.right(), y + dy - 2);
+                }
+            }
+        }
+        QString napis = najkrotszy   ? QStringLiteral("min")
+                        : najdluzszy ? QStringLiteral("max")
+                                     : QString();
+        if (wartoscNad(i, k.gora)) {
+            napis += (napis.isEmpty() ? QString() : QStringLiteral(" ")) + liczba(wartosc);
+        }
+        const QRect miejsceNapisu(srodek - Napis, 0, 2 * Napis, Naglowek - 1);
+        if (!napis.isEmpty() && miejsceNapisu.intersects(r)) {
+            p.setPen(b.tekst);
+            p.drawText(miejsceNapisu, Qt::AlignCenter, napis);
+        }
+    }
     // The note of split i under its bar, read upwards, cut to the strip.
     void napiszOpis(QPainter& p, int i, const QRect& slupek, const QColor& kolor) const {
         const std::string& opis =

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 // The XKB header names a field "explicit", a word of C++.
@@ -19,6 +20,23 @@
 namespace czasomer::ui {
 
 namespace {
+
+// Qt's modifiers as the X server's modifier mask.
+std::uint16_t maskaX11(Qt::KeyboardModifiers qt) {
+    const std::pair<Qt::KeyboardModifier, std::uint16_t> maski[] = {
+        {Qt::ShiftModifier, XCB_MOD_MASK_SHIFT},
+        {Qt::ControlModifier, XCB_MOD_MASK_CONTROL},
+        {Qt::AltModifier, XCB_MOD_MASK_1},
+        {Qt::MetaModifier, XCB_MOD_MASK_4},
+    };
+    std::uint16_t maska = 0;
+    for (const auto& [modyfikator, x11] : maski) {
+        if (qt & modyfikator) {
+            maska |= x11;
+        }
+    }
+    return maska;
+}
 
 constexpr std::uint32_t XK_Num_Lock = 0xff7f;
 constexpr std::uint32_t XK_Scroll_Lock = 0xff14;
@@ -107,20 +125,7 @@ public:
         if (klawisz == 0) {
             return ChwytX11::BezKlawisza;
         }
-        std::uint16_t modyfikatory = 0;
-        const Qt::KeyboardModifiers qt = kombinacja.keyboardModifiers();
-        if (qt & Qt::ShiftModifier) {
-            modyfikatory |= XCB_MOD_MASK_SHIFT;
-        }
-        if (qt & Qt::ControlModifier) {
-            modyfikatory |= XCB_MOD_MASK_CONTROL;
-        }
-        if (qt & Qt::AltModifier) {
-            modyfikatory |= XCB_MOD_MASK_1;
-        }
-        if (qt & Qt::MetaModifier) {
-            modyfikatory |= XCB_MOD_MASK_4;
-        }
+        const std::uint16_t modyfikatory = maskaX11(kombinacja.keyboardModifiers());
         const std::array<std::uint16_t, 3> zamki{XCB_MOD_MASK_LOCK,
                                                  mapa.maskaModyfikatora(XK_Num_Lock),
                                                  mapa.maskaModyfikatora(XK_Scroll_Lock)};
