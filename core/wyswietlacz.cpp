@@ -99,7 +99,7 @@ std::optional<std::int32_t> czytajCzasDocelowy(std::string_view tekst) {
         }
         sekundy = sekundy * 60 + czesci[k];
     }
-    if (sekundy <= 0 || sekundy > 99 * 3600) {
+    if (sekundy <= 0 || sekundy > NajdluzszyCzasDocelowy) {
         return std::nullopt;
     }
     return std::int32_t(sekundy);

@@ -24,9 +24,11 @@ std::string strRoznica(double sekundy, const UstawieniaRegionalne& u);
 
 // A target time: "m:ss" under an hour, "h:mm:ss" from one on ("5:00").
 std::string strCzasDocelowy(std::int64_t sekundy);
+// The longest target time, in seconds: 99 hours.
+inline constexpr std::int32_t NajdluzszyCzasDocelowy = 99 * 3600;
 // A target time as the user types it: "5:00", "1:30:00", "90" (seconds),
 // spaces around it allowed; nothing for any other text, for 0 and for more
-// than 99 hours.
+// than NajdluzszyCzasDocelowy.
 std::optional<std::int32_t> czytajCzasDocelowy(std::string_view tekst);
 
 // How the run stands against its target time.

@@ -231,6 +231,10 @@ void Dziennik::folder(const std::string& sciezka) {
     dopisz(wiersz::folder(sciezka));
 }
 
+void Dziennik::cel(std::optional<std::int32_t> sekund) {
+    dopisz(wiersz::cel(sekund));
+}
+
 void Dziennik::usun() {
     oproznij();
     if (folder_ < 0) {

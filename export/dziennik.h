@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,7 @@ public:
     void wyczyszczenie();
     void opcje(const OpcjeZapisu& o);
     void folder(const std::string& sciezka);
+    void cel(std::optional<std::int32_t> sekund);
     // How many records the journal has seen: what a save asked for now holds.
     std::uint64_t numer() const { return numer_; }
     void zapis(std::uint64_t numer);

@@ -4,6 +4,7 @@
 
 #include "core/formatowanie.h"
 #include "core/opis.h"
+#include "core/wyswietlacz.h"
 
 #include <algorithm>
 #include <bit>
@@ -504,6 +505,23 @@ bool czytajZapisCsv(std::string_view s, Stan& st) {
     return true;
 }
 
+} // namespace
+
+std::string wiersz::cel(std::optional<std::int32_t> sekund) {
+    return zSuma("T " + std::to_string(sekund.value_or(0)));
+}
+
+namespace {
+
+bool czytajCel(std::string_view s, Stan& st) {
+    const auto n = liczba(s);
+    if (!n || !s.empty() || *n > std::uint64_t(NajdluzszyCzasDocelowy)) {
+        return false;
+    }
+    st.w.czasDocelowy = *n == 0 ? std::nullopt : std::optional(std::int32_t(*n));
+    return true;
+}
+
 struct Rodzaj {
     char litera;
     bool (*czytaj)(std::string_view, Stan&);
@@ -513,7 +531,7 @@ constexpr Rodzaj Rodzaje[] = {
     {'N', czytajRekord},     {'Z', czytajZatrzymanie}, {'W', czytajWyczyszczenie},
     {'S', czytajZapis},      {'O', czytajOpcje},       {'F', czytajFolder},
     {'I', czytajWstawienie}, {'U', czytajUsuniecie},   {'P', czytajOpis},
-    {'C', czytajWznowienie}, {'K', czytajZapisCsv},
+    {'C', czytajWznowienie}, {'K', czytajZapisCsv},    {'T', czytajCel},
 };
 
 // The line without its checksum, when the checksum is right.

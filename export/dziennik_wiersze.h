@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ namespace czasomer {
 //   F <hex bytes>                the save folder
 //   C                            the run stopped goes on again
 //   K <n>                        a CSV save holding the notes of the first n P lines
+//   T <s>                        the target time in seconds; 0: none
 // each followed by " #" and the line's FNV-1a checksum in 8 hex digits and a
 // line end. The time of day and the interval are 32-bit floats as 8 hex
 // digits, the monotonic moment in nanoseconds and the exact time of day in
@@ -48,6 +50,7 @@ std::string usuniecie(std::uint64_t id);
 std::string opis(std::uint64_t id, const std::string& tekst);
 std::string wznowienie();
 std::string zapisCsv(std::uint64_t opisow);
+std::string cel(std::optional<std::int32_t> sekund);
 } // namespace wiersz
 
 // What a journal rebuilds: the record store, the latest interval, the options
@@ -61,6 +64,7 @@ struct OdczytDziennika {
     OpcjeZapisu opcje;
     std::string folder;
     bool jestFolder = false;
+    std::optional<std::int32_t> czasDocelowy;
     std::size_t niezapisane = 0;
     bool opisyNiezapisane = false; // a note that no CSV saved since holds
     std::time_t zmieniony = 0;     // the file's last change

@@ -119,6 +119,7 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
         dziennik_->folder(folder_);
         break;
     case Zmiana::Rodzaj::Cel:
+        dziennik_->cel(czasDocelowy_);
         break;
     }
 }
@@ -290,6 +291,7 @@ void Przebieg::przywroc(const OdczytDziennika& odczyt) {
     if (odczyt.jestFolder) {
         ustawFolder(odczyt.folder);
     }
+    ustawCzasDocelowy(odczyt.czasDocelowy);
     oglos({Zmiana::Rodzaj::Zastapione});
 }
 
@@ -298,6 +300,9 @@ bool Przebieg::ustawDziennik(std::unique_ptr<Dziennik> dziennik) {
     dziennik_->ustawBudzik(budzikDziennika_);
     doDziennika({Zmiana::Rodzaj::Opcje});
     doDziennika({Zmiana::Rodzaj::Folder});
+    if (czasDocelowy_) {
+        doDziennika({Zmiana::Rodzaj::Cel});
+    }
     doDziennika({Zmiana::Rodzaj::Zastapione});
     const bool naDysku = dziennik_->oproznij();
     // The journal before it may have failed, or this one before anyone listened.

@@ -2,7 +2,6 @@
 
 #include "core/formatowanie.h"
 #include "core/wyswietlacz.h"
-#include "export/bledy.h"
 #include "export/eksport_csv.h"
 #include "frm_about.h"
 #include "frm_duzy.h"

@@ -10,11 +10,9 @@
 #include <QPointer>
 #include <QString>
 
-#include <deque>
 #include <optional>
 
 class QLabel;
-class QMessageBox;
 class QTimer;
 
 namespace czasomer::ui {

@@ -105,9 +105,11 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         {liniaRekordu("0", "42c80000", "00000000"), 2, 1},                 // no record is number 0
         {liniaRekordu("2", "42c80000", "0000000"), 2, 1},                  // a digit short
         {"N 42c80000 00000000 000000174876e800 0000000005f5e100 0", 2, 1}, // no identity
-        {"S 5", 2, 1},    // a save of records never made
-        {"F 2f00", 2, 1}, // a folder name with a NUL byte in it
-        {"O 1111", 2, 1}, // too few flags
+        {"S 5", 2, 1},      // a save of records never made
+        {"F 2f00", 2, 1},   // a folder name with a NUL byte in it
+        {"O 1111", 2, 1},   // too few flags
+        {"T 356401", 2, 1}, // a target past 99 hours
+        {"T -5", 2, 1},
         {"X", 2, 1},      // no such line
         {"U 7", 2, 0, 1}, // a delete of a record never made
         {"P 7 41", 2, 0, 1},
@@ -311,6 +313,7 @@ std::string kazdyRodzajWierszy() {
     std::string t = wiersz::naglowek();
     t += wiersz::opcje({true, false, true, false, true, false});
     t += wiersz::folder("/home/uczen/wyniki");
+    t += wiersz::cel(90);
     const Rekord pierwszy = rekordNr(1, 0, true);
     t += wiersz::rekord(pierwszy.czas, pierwszy.interwal, pierwszy.szczegoly);
     t += wiersz::wyczyszczenie();
@@ -328,6 +331,7 @@ std::string kazdyRodzajWierszy() {
     t += wiersz::rekord(ostatni.czas, ostatni.interwal, ostatni.szczegoly);
     t += wiersz::opis(8, "osiem");
     t += wiersz::zapisCsv(2);
+    t += wiersz::cel(300);
     return t + wiersz::zatrzymanie();
 }
 
@@ -358,6 +362,7 @@ TEST(CzytajWiersze, EveryLineOfEveryKindIsReadByItsRecordsIdentity) {
     EXPECT_EQ(caly.szczegoly, oczekiwane);
     EXPECT_EQ(caly.interwaly, (std::vector<float>{0, 1, 1, 2, 1, 2}));
     EXPECT_EQ(caly.folder, "/home/uczen/wyniki");
+    EXPECT_EQ(caly.czasDocelowy, std::optional<std::int32_t>(300));
     EXPECT_EQ(caly.niezapisane, 1u);
     EXPECT_FALSE(caly.opisyNiezapisane);
 

@@ -73,6 +73,7 @@ TEST_P(Sekwencje, TheTextsAndWhatARestoreFromTheJournalGivesBack) {
     EXPECT_EQ(Teksty(odtworzony), teksty);
     EXPECT_EQ(odtworzony.opcje(), przebieg->opcje());
     EXPECT_EQ(odtworzony.folder(), przebieg->folder());
+    EXPECT_EQ(odtworzony.czasDocelowy(), przebieg->czasDocelowy());
     EXPECT_EQ(odtworzony.pomiar().Interwal(), przebieg->pomiar().Interwal());
     EXPECT_TRUE(odtworzony.pomiar().Zatrzymany());
 }
@@ -114,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](PrzebiegTest& k, Przebieg& p) {
                                     k.nacisnij(p, 100.0, 10.0);
                                     k.nacisnij(p, 102.5, 12.5);
+                                    p.ustawCzasDocelowy(90);
                                     p.zatrzymaj();
+                                    p.ustawCzasDocelowy(300); // the latest target counts
                                     k.nacisnij(p, 200.0, 110.0);
                                     k.nacisnij(p, 200.125, 110.125);
                                 },
