@@ -433,8 +433,7 @@ void FrmWykres::rysujOdNowa() {
 FrmWykres::Narysowane FrmWykres::narysowane() const {
     const auto& s = model_.statystyka();
     const Skala k = pole_->skala();
-    return {s.ilosc(),
-            {s.najkrotszy(), s.najdluzszy()},
+    return {{s.najkrotszy(), s.najdluzszy()},
             k.krok,
             k.gora,
             k.dol,
@@ -450,13 +449,16 @@ void FrmWykres::pokaz(const ZmianaZapisow& zmiana) {
     ustawZakres();
     narysowane_ = narysowane();
     const Narysowane& po = narysowane_;
+    // The splits before the first appended record.
+    const auto& rekordy = model_.statystyka().rekordy();
+    const auto bylo =
+        std::size_t(std::lower_bound(rekordy.begin(), rekordy.end(), zmiana.od) - rekordy.begin());
     // A split that changes neither the fastest, the slowest, the scale nor
     // the width of a bar's place leaves every bar as it was: only the new
     // bars and the mean line are drawn.
-    if (zmiana.dopisane && przed.ilosc > 0 && przed.znaczone == po.znaczone &&
-        przed.krok == po.krok && przed.gora == po.gora && przed.dol == po.dol &&
-        przed.miejsce == po.miejsce) {
-        pole_->pokazNowe(przed.ilosc, przed.ySredniej);
+    if (zmiana.dopisane && bylo > 0 && przed.znaczone == po.znaczone && przed.krok == po.krok &&
+        przed.gora == po.gora && przed.dol == po.dol && przed.miejsce == po.miejsce) {
+        pole_->pokazNowe(bylo, przed.ySredniej);
     } else {
         rysujOdNowa();
     }

@@ -33,7 +33,6 @@ private:
     // What the bars showed after the latest change: a split appended that
     // changes none of it but the count and the mean only adds its bar.
     struct Narysowane {
-        std::size_t ilosc = 0;
         std::pair<std::size_t, std::size_t> znaczone;
         double krok = 0;
         double gora = 0;
