@@ -40,6 +40,8 @@ bool drukowany(char32_t c) {
     return c >= 0x20 && c != 0x7f && !(c >= 0x80 && c <= 0x9f) && c != 0x2028 && c != 0x2029;
 }
 
+} // namespace
+
 void dopiszUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
@@ -58,7 +60,16 @@ void dopiszUtf8(std::string& out, char32_t c) {
     }
 }
 
-} // namespace
+bool poprawnyUtf8(std::string_view tekst) {
+    for (std::size_t k = 0; k < tekst.size();) {
+        const auto [c, dlugosc] = znak(tekst, k);
+        if (c == U'\uFFFD' && dlugosc == 1 && std::uint8_t(tekst[k]) >= 0x80) {
+            return false;
+        }
+        k += dlugosc;
+    }
+    return true;
+}
 
 std::string opisJednejLinii(std::string_view tekst, std::size_t znakow) {
     std::string wynik;

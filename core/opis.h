@@ -15,4 +15,9 @@ inline constexpr std::size_t NajdluzszyOpis = 200;
 // become spaces; a byte that is not UTF-8 becomes U+FFFD.
 std::string opisJednejLinii(std::string_view tekst, std::size_t znakow = NajdluzszyOpis);
 
+// Whether the bytes are well-formed UTF-8 through and through.
+bool poprawnyUtf8(std::string_view tekst);
+// Appends a code point as UTF-8.
+void dopiszUtf8(std::string& out, char32_t znak);
+
 } // namespace czasomer

@@ -1,6 +1,7 @@
 #include "eksport_csv.h"
 
 #include "core/formatowanie.h"
+#include "pola_csv.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,35 +12,6 @@ namespace czasomer {
 namespace {
 
 constexpr std::string_view Naglowki[] = {"Nr", "Godzina", "Międzyczas, s", "Od startu, s", "Opis"};
-
-// The field, quoted (with its quotes doubled) when it holds the separator, a
-// quote or a line end.
-void dopiszPole(std::string& out, std::string_view pole, char separator) {
-    if (pole.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
-        out += pole;
-        return;
-    }
-    out += '"';
-    for (const char c : pole) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    out += '"';
-}
-
-// A text cell as a spreadsheet shows it, never as a formula that it would
-// run: one that begins with what starts a formula (or a tab or a line end,
-// after which some spreadsheets look again) gets a leading apostrophe.
-std::string tekstKomorki(std::string_view tekst) {
-    std::string komorka;
-    if (!tekst.empty() &&
-        std::string_view("=+-@\t\r").find(tekst.front()) != std::string_view::npos) {
-        komorka += '\'';
-    }
-    return komorka.append(tekst);
-}
 
 std::string liczba(float v, const UstawieniaRegionalne& u) {
     char bufor[32];
@@ -72,7 +44,7 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
             if (i > 0) {
                 out += separator;
             }
-            dopiszPole(out, pola[i], separator);
+            dopiszPoleCsv(out, pola[i], separator);
         }
         out += "\r\n";
     };

@@ -1,5 +1,7 @@
 #include "kodowanie.h"
 
+#include "core/opis.h"
+
 #include <array>
 #include <cstdint>
 
@@ -62,6 +64,21 @@ void dopiszWindows1250(std::string& out, std::string_view utf8) {
         out += poprawny ? bajtZnaku(znak) : '?';
         i += poprawny ? dlugosc : 1;
     }
+}
+
+std::string zWindows1250(std::string_view bajty) {
+    std::string utf8;
+    utf8.reserve(bajty.size());
+    for (const char c : bajty) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            utf8 += c;
+        } else {
+            const char32_t znak = gorneBajty[b - 0x80u];
+            dopiszUtf8(utf8, znak == 0 ? U'\uFFFD' : znak);
+        }
+    }
+    return utf8;
 }
 
 } // namespace czasomer

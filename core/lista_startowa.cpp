@@ -1,0 +1,101 @@
+#include "lista_startowa.h"
+
+#include "opis.h"
+
+#include <algorithm>
+
+namespace czasomer {
+
+const Zawodnik* ListaStartowa::znajdz(std::uint32_t numer) const {
+    const auto it = wedlugNumeru_.find(numer);
+    return it == wedlugNumeru_.end() ? nullptr : &zawodnicy_[it->second];
+}
+
+std::vector<std::string> ListaStartowa::kategorie() const {
+    std::vector<std::string> k;
+    for (const Zawodnik& z : zawodnicy_) {
+        if (std::find(k.begin(), k.end(), z.kategoria) == k.end()) {
+            k.push_back(z.kategoria);
+        }
+    }
+    return k;
+}
+
+Zawodnik ListaStartowa::uporzadkowany(Zawodnik z) const {
+    z.nazwisko = opisJednejLinii(z.nazwisko, NajdluzszePole);
+    z.kategoria = opisJednejLinii(z.kategoria, NajdluzszePole);
+    z.dodatkowe.resize(dodatkoweKolumny_.size());
+    for (std::string& w : z.dodatkowe) {
+        w = opisJednejLinii(w, NajdluzszePole);
+    }
+    return z;
+}
+
+ListaStartowa::Blad ListaStartowa::sprawdz(const Zawodnik& z,
+                                           std::optional<std::size_t> pomijany) const {
+    if (z.numer < 1 || z.numer > NajwiekszyNumer) {
+        return Blad::ZlyNumer;
+    }
+    if (z.okrazenia < 1 || z.okrazenia > NajwiecejOkrazen) {
+        return Blad::ZleOkrazenia;
+    }
+    const auto it = wedlugNumeru_.find(z.numer);
+    if (it != wedlugNumeru_.end() && it->second != pomijany) {
+        return Blad::ZajetyNumer;
+    }
+    return Blad::Brak;
+}
+
+ListaStartowa::Blad ListaStartowa::dodaj(Zawodnik z) {
+    if (const Blad b = sprawdz(z, std::nullopt); b != Blad::Brak) {
+        return b;
+    }
+    wedlugNumeru_[z.numer] = zawodnicy_.size();
+    zawodnicy_.push_back(uporzadkowany(std::move(z)));
+    return Blad::Brak;
+}
+
+ListaStartowa::Blad ListaStartowa::zmien(std::size_t i, Zawodnik z) {
+    if (const Blad b = sprawdz(z, i); b != Blad::Brak) {
+        return b;
+    }
+    wedlugNumeru_.erase(zawodnicy_[i].numer);
+    wedlugNumeru_[z.numer] = i;
+    zawodnicy_[i] = uporzadkowany(std::move(z));
+    return Blad::Brak;
+}
+
+void ListaStartowa::usun(std::size_t i) {
+    zawodnicy_.erase(zawodnicy_.begin() + std::ptrdiff_t(i));
+    przenumeruj();
+}
+
+void ListaStartowa::wyczysc() {
+    zawodnicy_.clear();
+    wedlugNumeru_.clear();
+    nazwaZawodow_.clear();
+    dodatkoweKolumny_.clear();
+}
+
+void ListaStartowa::ustawNazweZawodow(const std::string& nazwa) {
+    nazwaZawodow_ = opisJednejLinii(nazwa, NajdluzszePole);
+}
+
+void ListaStartowa::ustawDodatkoweKolumny(std::vector<std::string> naglowki) {
+    for (std::string& n : naglowki) {
+        n = opisJednejLinii(n, NajdluzszePole);
+    }
+    dodatkoweKolumny_ = std::move(naglowki);
+    for (Zawodnik& z : zawodnicy_) {
+        z.dodatkowe.resize(dodatkoweKolumny_.size());
+    }
+}
+
+void ListaStartowa::przenumeruj() {
+    wedlugNumeru_.clear();
+    for (std::size_t i = 0; i < zawodnicy_.size(); ++i) {
+        wedlugNumeru_[zawodnicy_[i].numer] = i;
+    }
+}
+
+} // namespace czasomer

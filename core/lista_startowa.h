@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace czasomer {
+
+// One competitor of the start list.
+struct Zawodnik {
+    std::uint32_t numer = 0; // 1..NajwiekszyNumer, unique in the list
+    std::string nazwisko;    // "Nazwisko i imię"
+    std::string kategoria;
+    std::uint32_t okrazenia = 1; // their finish is their record of this lap
+    // The values of the list's further columns, in their order.
+    std::vector<std::string> dodatkowe = {};
+
+    bool operator==(const Zawodnik&) const = default;
+};
+
+// Who runs: the competitors in the order the list has them, found by their
+// numbers, with the headers of the further columns a file brought ("Klasa",
+// "Klub") and the event's name. Every text is one line of printable UTF-8.
+class ListaStartowa {
+public:
+    static constexpr std::uint32_t NajwiekszyNumer = 99999;
+    static constexpr std::uint32_t NajwiecejOkrazen = 999;
+    // The longest text of a field, in characters.
+    static constexpr std::size_t NajdluzszePole = 100;
+
+    enum class Blad {
+        Brak,
+        ZlyNumer,    // not 1..NajwiekszyNumer
+        ZajetyNumer, // another competitor has it
+        ZleOkrazenia // not 1..NajwiecejOkrazen
+    };
+
+    const std::vector<Zawodnik>& zawodnicy() const { return zawodnicy_; }
+    bool pusta() const { return zawodnicy_.empty(); }
+    // The competitor with this number; none when no one has it.
+    const Zawodnik* znajdz(std::uint32_t numer) const;
+    // The categories in the order the list first names them; a competitor
+    // without one is in the category "".
+    std::vector<std::string> kategorie() const;
+
+    // Each text made one line of at most NajdluzszePole characters.
+    Blad dodaj(Zawodnik z);
+    Blad zmien(std::size_t i, Zawodnik z);
+    void usun(std::size_t i);
+    void wyczysc();
+
+    const std::string& nazwaZawodow() const { return nazwaZawodow_; }
+    void ustawNazweZawodow(const std::string& nazwa);
+    const std::vector<std::string>& dodatkoweKolumny() const { return dodatkoweKolumny_; }
+    // Every competitor gets as many further values as there are columns.
+    void ustawDodatkoweKolumny(std::vector<std::string> naglowki);
+
+    bool operator==(const ListaStartowa& l) const {
+        return zawodnicy_ == l.zawodnicy_ && nazwaZawodow_ == l.nazwaZawodow_ &&
+               dodatkoweKolumny_ == l.dodatkoweKolumny_;
+    }
+
+private:
+    // The competitor brought to the list's rules: its texts one line each,
+    // its further values as many as the columns.
+    Zawodnik uporzadkowany(Zawodnik z) const;
+    Blad sprawdz(const Zawodnik& z, std::optional<std::size_t> pomijany) const;
+    void przenumeruj();
+
+    std::vector<Zawodnik> zawodnicy_;
+    std::unordered_map<std::uint32_t, std::size_t> wedlugNumeru_;
+    std::string nazwaZawodow_;
+    std::vector<std::string> dodatkoweKolumny_;
+};
+
+} // namespace czasomer
