@@ -26,6 +26,10 @@ struct SzczegolyRekordu {
     // Its identity, unique for as long as the program runs and kept by a
     // journal and a restore: the store holds its records in the order of it.
     std::uint64_t id = 0;
+    // The number of the competitor it is a lap of; 0 for none.
+    std::uint32_t numer = 0;
+    // The categories whose start it is (a wave start); none for any other press.
+    std::vector<std::string> fala = {};
 
     bool operator==(const SzczegolyRekordu&) const = default;
 };

@@ -235,6 +235,20 @@ void Dziennik::cel(std::optional<std::int32_t> sekund) {
     dopisz(wiersz::cel(sekund));
 }
 
+void Dziennik::numer(std::uint64_t id, std::uint32_t numer) {
+    ostatniOpis_ = ++numerOpisu_;
+    dopisz(wiersz::numer(id, numer));
+}
+
+void Dziennik::fala(std::uint64_t id, const std::vector<std::string>& kategorie) {
+    ostatniOpis_ = ++numerOpisu_;
+    dopisz(wiersz::fala(id, kategorie));
+}
+
+void Dziennik::lista(const ListaStartowa& lista) {
+    dopisz(wiersz::lista(lista));
+}
+
 void Dziennik::usun() {
     oproznij();
     if (folder_ < 0) {

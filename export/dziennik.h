@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lista_startowa.h"
 #include "core/opcje.h"
 #include "core/pomiar.h"
 
@@ -61,6 +62,11 @@ public:
     void opcje(const OpcjeZapisu& o);
     void folder(const std::string& sciezka);
     void cel(std::optional<std::int32_t> sekund);
+    // A record's competitor number and a wave start's categories count as
+    // its notes do: a CSV save holds them.
+    void numer(std::uint64_t id, std::uint32_t numer);
+    void fala(std::uint64_t id, const std::vector<std::string>& kategorie);
+    void lista(const ListaStartowa& lista);
     // How many records the journal has seen: what a save asked for now holds.
     std::uint64_t numer() const { return numer_; }
     void zapis(std::uint64_t numer);

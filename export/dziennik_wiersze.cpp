@@ -5,6 +5,7 @@
 #include "core/formatowanie.h"
 #include "core/opis.h"
 #include "core/wyswietlacz.h"
+#include "lista_startowa_csv.h"
 
 #include <algorithm>
 #include <bit>
@@ -81,6 +82,30 @@ template <class T> bool czytajHex(std::string_view s, std::size_t cyfry, T& v) {
 }
 
 // What the lines rebuild as they are read.
+// A text as two hex digits a byte.
+void dopiszTekstHex(std::string& out, std::string_view tekst) {
+    for (const char c : tekst) {
+        dopiszHex(out, std::uint8_t(c), 2);
+    }
+}
+
+// The text of hex digits, two a byte; none for any other text, and, with
+// `bezNul`, for a NUL byte in it.
+std::optional<std::string> tekstZHex(std::string_view s, bool bezNul = false) {
+    if (s.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::string tekst;
+    for (std::size_t k = 0; k < s.size(); k += 2) {
+        std::uint8_t bajt = 0;
+        if (!czytajHex(s.substr(k, 2), 2, bajt) || (bezNul && bajt == 0)) {
+            return std::nullopt;
+        }
+        tekst += char(bajt);
+    }
+    return tekst;
+}
+
 struct Stan {
     OdczytDziennika& w;
     int wersja = 3;
@@ -346,27 +371,18 @@ bool czytajOpcje(std::string_view s, Stan& st) {
 
 std::string wiersz::folder(const std::string& sciezka) {
     std::string l = "F ";
-    for (const char c : sciezka) {
-        dopiszHex(l, std::uint8_t(c), 2);
-    }
+    dopiszTekstHex(l, sciezka);
     return zSuma(std::move(l));
 }
 
 namespace {
 
 bool czytajFolder(std::string_view s, Stan& st) {
-    if (s.size() % 2 != 0) {
+    auto f = tekstZHex(s, true);
+    if (!f) {
         return false;
     }
-    std::string f;
-    for (std::size_t k = 0; k < s.size(); k += 2) {
-        std::uint8_t bajt = 0;
-        if (!czytajHex(s.substr(k, 2), 2, bajt) || bajt == 0) {
-            return false;
-        }
-        f += char(bajt);
-    }
-    st.w.folder = std::move(f);
+    st.w.folder = std::move(*f);
     st.w.jestFolder = true;
     return true;
 }
@@ -385,9 +401,32 @@ std::string wiersz::usuniecie(std::uint64_t id) {
 
 std::string wiersz::opis(std::uint64_t id, const std::string& tekst) {
     std::string l = "P " + std::to_string(id) + ' ';
-    for (const char c : tekst) {
-        dopiszHex(l, std::uint8_t(c), 2);
+    dopiszTekstHex(l, tekst);
+    return zSuma(std::move(l));
+}
+
+std::string wiersz::numer(std::uint64_t id, std::uint32_t numer) {
+    return zSuma("R " + std::to_string(id) + ' ' + std::to_string(numer));
+}
+
+std::string wiersz::fala(std::uint64_t id, const std::vector<std::string>& kategorie) {
+    std::string tekst;
+    for (std::size_t k = 0; k < kategorie.size(); ++k) {
+        if (k > 0) {
+            tekst += Rozdzielacz;
+        }
+        tekst += kategorie[k];
     }
+    std::string l = "A " + std::to_string(id) + ' ';
+    dopiszTekstHex(l, tekst);
+    return zSuma(std::move(l));
+}
+
+std::string wiersz::lista(const ListaStartowa& lista) {
+    std::string l = "L ";
+    dopiszTekstHex(l, lista.nazwaZawodow());
+    l += ' ';
+    dopiszTekstHex(l, bajtyListyStartowej(lista));
     return zSuma(std::move(l));
 }
 
@@ -462,16 +501,9 @@ bool czytajUsuniecie(std::string_view s, Stan& st) {
 
 bool czytajOpis(std::string_view s, Stan& st) {
     const auto i = st.wersja < 3 ? liczba(s) : identyfikator(s);
-    if (!i || s.size() % 2 != 0) {
+    const auto tekst = i ? tekstZHex(s) : std::nullopt;
+    if (!tekst) {
         return false;
-    }
-    std::string tekst;
-    for (std::size_t k = 0; k < s.size(); k += 2) {
-        std::uint8_t bajt = 0;
-        if (!czytajHex(s.substr(k, 2), 2, bajt)) {
-            return false;
-        }
-        tekst += char(bajt);
     }
     // Version 2 names the record by its position, version 3 by its identity.
     const std::size_t p = st.wersja < 3 ? std::size_t(*i) : miejsce(st, *i);
@@ -483,7 +515,7 @@ bool czytajOpis(std::string_view s, Stan& st) {
         ++st.w.bezZapisu;
         return true;
     }
-    st.w.szczegoly[p].opis = opisJednejLinii(tekst);
+    st.w.szczegoly[p].opis = opisJednejLinii(*tekst);
     st.opis = st.opisow;
     return true;
 }
@@ -491,6 +523,66 @@ bool czytajOpis(std::string_view s, Stan& st) {
 bool czytajWznowienie(std::string_view s, Stan& st) {
     st.zatrzymany = false;
     return s.empty();
+}
+
+// The record of identity `id` in the store, for a line that names it; none,
+// and counted, when it is not there.
+SzczegolyRekordu* rekordLinii(Stan& st, std::uint64_t id) {
+    const std::size_t p = miejsce(st, id);
+    if (!jest(st, p, id)) {
+        ++st.w.bezZapisu;
+        return nullptr;
+    }
+    return &st.w.szczegoly[p];
+}
+
+bool czytajNumer(std::string_view s, Stan& st) {
+    const auto id = identyfikator(s);
+    const auto n = id ? liczba(s) : std::nullopt;
+    if (!n || !s.empty() || *n > ListaStartowa::NajwiekszyNumer) {
+        return false;
+    }
+    ++st.opisow; // a CSV save holds the numbers with the notes
+    if (SzczegolyRekordu* r = rekordLinii(st, *id)) {
+        r->numer = std::uint32_t(*n);
+        st.opis = st.opisow;
+    }
+    return true;
+}
+
+bool czytajFale(std::string_view s, Stan& st) {
+    const auto id = identyfikator(s);
+    const auto tekst = id ? tekstZHex(s, true) : std::nullopt;
+    if (!tekst) {
+        return false;
+    }
+    std::vector<std::string> kategorie;
+    for (std::size_t od = 0; od <= tekst->size();) {
+        const std::size_t koniec = std::min(tekst->find(Rozdzielacz, od), tekst->size());
+        kategorie.push_back(
+            opisJednejLinii(tekst->substr(od, koniec - od), ListaStartowa::NajdluzszePole));
+        od = koniec + 1;
+    }
+    ++st.opisow;
+    if (SzczegolyRekordu* r = rekordLinii(st, *id)) {
+        r->fala = std::move(kategorie);
+        st.opis = st.opisow;
+    }
+    return true;
+}
+
+bool czytajListe(std::string_view s, Stan& st) {
+    const std::size_t spacja = s.find(' ');
+    const auto nazwa = tekstZHex(s.substr(0, spacja), true);
+    const auto bajty =
+        spacja == std::string_view::npos ? std::nullopt : tekstZHex(s.substr(spacja + 1), true);
+    if (!nazwa || !bajty) {
+        return false;
+    }
+    st.w.lista = czytajListeStartowa(*bajty).lista;
+    st.w.lista.ustawNazweZawodow(*nazwa);
+    st.w.jestLista = true;
+    return true;
 }
 
 bool czytajZapisCsv(std::string_view s, Stan& st) {
@@ -532,6 +624,7 @@ constexpr Rodzaj Rodzaje[] = {
     {'S', czytajZapis},      {'O', czytajOpcje},       {'F', czytajFolder},
     {'I', czytajWstawienie}, {'U', czytajUsuniecie},   {'P', czytajOpis},
     {'C', czytajWznowienie}, {'K', czytajZapisCsv},    {'T', czytajCel},
+    {'R', czytajNumer},      {'A', czytajFale},        {'L', czytajListe},
 };
 
 // The line without its checksum, when the checksum is right.

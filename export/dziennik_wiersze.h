@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lista_startowa.h"
 #include "core/opcje.h"
 #include "core/pomiar.h"
 
@@ -27,6 +28,10 @@ namespace czasomer {
 //   C                            the run stopped goes on again
 //   K <n>                        a CSV save holding the notes of the first n P lines
 //   T <s>                        the target time in seconds; 0: none
+//   R <id> <number>              the competitor number of the record; 0: none
+//   A <id> <hex bytes>           the record is the start of these categories
+//                                (a wave start), each but the last ended by 0x1F
+//   L <hex name> <hex bytes>     the start list: the event's name, the list as CSV
 // each followed by " #" and the line's FNV-1a checksum in 8 hex digits and a
 // line end. The time of day and the interval are 32-bit floats as 8 hex
 // digits, the monotonic moment in nanoseconds and the exact time of day in
@@ -51,7 +56,13 @@ std::string opis(std::uint64_t id, const std::string& tekst);
 std::string wznowienie();
 std::string zapisCsv(std::uint64_t opisow);
 std::string cel(std::optional<std::int32_t> sekund);
+std::string numer(std::uint64_t id, std::uint32_t numer);
+std::string fala(std::uint64_t id, const std::vector<std::string>& kategorie);
+std::string lista(const ListaStartowa& lista);
 } // namespace wiersz
+
+// What separates the categories in a wave start's line.
+inline constexpr char Rozdzielacz = '\x1f';
 
 // What a journal rebuilds: the record store, the latest interval, the options
 // and the save folder, and how many of the records no save holds.
@@ -65,6 +76,8 @@ struct OdczytDziennika {
     std::string folder;
     bool jestFolder = false;
     std::optional<std::int32_t> czasDocelowy;
+    ListaStartowa lista;
+    bool jestLista = false;
     std::size_t niezapisane = 0;
     bool opisyNiezapisane = false; // a note that no CSV saved since holds
     std::time_t zmieniony = 0;     // the file's last change

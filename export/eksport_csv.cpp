@@ -11,7 +11,8 @@ namespace czasomer {
 
 namespace {
 
-constexpr std::string_view Naglowki[] = {"Nr", "Godzina", "Międzyczas, s", "Od startu, s", "Opis"};
+constexpr std::string_view Naglowki[] = {"Nr",   "Godzina", "Międzyczas, s", "Od startu, s",
+                                         "Opis", "Numer",   "Zawodnik",      "Kategoria"};
 
 std::string liczba(float v, const UstawieniaRegionalne& u) {
     char bufor[32];
@@ -31,15 +32,20 @@ std::string milisekundy(std::int64_t ns, const UstawieniaRegionalne& u) {
     return tekst.append(ulamek, 1, std::string::npos);
 }
 
-// The notes' column only when a record has a note: a table of a store
-// without notes stays as it always was.
-std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char separator) {
+// The notes' column only when a record has a note, and the competitors'
+// columns only when a record has a number: a table of a store without them
+// stays as it always was.
+std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char separator,
+                   const ListaStartowa* lista) {
     const auto& szczegoly = pomiar.Szczegoly();
-    const bool opisy = std::any_of(szczegoly.begin(), szczegoly.end(),
-                                   [](const SzczegolyRekordu& s) { return !s.opis.empty(); });
-    const std::size_t kolumn = opisy ? 5 : 4;
+    const auto jest = [&](auto warunek) {
+        return std::any_of(szczegoly.begin(), szczegoly.end(), warunek);
+    };
+    const bool numery = jest([](const SzczegolyRekordu& s) { return s.numer != 0; });
+    const bool opisy = numery || jest([](const SzczegolyRekordu& s) { return !s.opis.empty(); });
+    const std::size_t kolumn = numery ? 8 : opisy ? 5 : 4;
     std::string out;
-    const auto wiersz = [&](const std::string_view(&pola)[5]) {
+    const auto wiersz = [&](const auto& pola) {
         for (std::size_t i = 0; i < kolumn; ++i) {
             if (i > 0) {
                 out += separator;
@@ -56,23 +62,30 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
         if (s.start) {
             start = s.chwilaNs;
         }
-        const std::string pola[] = {FormatujLiczbe(k + 1), strCzasDniaDokladny(s.czasDniaUs, 3, u),
+        const Zawodnik* z = lista && s.numer != 0 ? lista->znajdz(s.numer) : nullptr;
+        const std::string pola[] = {FormatujLiczbe(k + 1),
+                                    strCzasDniaDokladny(s.czasDniaUs, 3, u),
                                     liczba(pomiar.Interwaly()[std::size_t(k)], u),
-                                    milisekundy(s.chwilaNs - start, u)};
-        const std::string opis = tekstKomorki(s.opis);
-        wiersz({pola[0], pola[1], pola[2], pola[3], opis});
+                                    milisekundy(s.chwilaNs - start, u),
+                                    tekstKomorki(s.opis),
+                                    s.numer != 0 ? std::to_string(s.numer) : std::string(),
+                                    z ? tekstKomorki(z->nazwisko) : std::string(),
+                                    z ? tekstKomorki(z->kategoria) : std::string()};
+        wiersz(pola);
     }
     return out;
 }
 
 } // namespace
 
-std::string bajtyCsv(const Pomiar& pomiar, const UstawieniaRegionalne& u) {
-    return tabela(pomiar, u, u.separatorDziesietny == "," ? ';' : ',');
+std::string bajtyCsv(const Pomiar& pomiar, const UstawieniaRegionalne& u,
+                     const ListaStartowa* lista) {
+    return tabela(pomiar, u, u.separatorDziesietny == "," ? ';' : ',', lista);
 }
 
-std::string tabelaTsv(const Pomiar& pomiar, const UstawieniaRegionalne& u) {
-    return tabela(pomiar, u, '\t');
+std::string tabelaTsv(const Pomiar& pomiar, const UstawieniaRegionalne& u,
+                      const ListaStartowa* lista) {
+    return tabela(pomiar, u, '\t', lista);
 }
 
 } // namespace czasomer

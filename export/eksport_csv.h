@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lista_startowa.h"
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
 
@@ -17,11 +18,16 @@ namespace czasomer {
 // line end gets a leading apostrophe, so that a spreadsheet shows it as text
 // and runs nothing.
 //
+// When a record has a competitor number, the columns "Numer", "Zawodnik" and
+// "Kategoria" follow "Opis", the competitor's from `lista`.
+//
 // As CSV (RFC 4180, UTF-8, CR LF, a header row, fields quoted where needed):
 // the fields are separated by ";" where the decimal separator is "," (what
 // Polish spreadsheets expect), else by ",".
-std::string bajtyCsv(const Pomiar& pomiar, const UstawieniaRegionalne& u);
+std::string bajtyCsv(const Pomiar& pomiar, const UstawieniaRegionalne& u,
+                     const ListaStartowa* lista = nullptr);
 // As tab-separated rows with the same header, for the clipboard.
-std::string tabelaTsv(const Pomiar& pomiar, const UstawieniaRegionalne& u);
+std::string tabelaTsv(const Pomiar& pomiar, const UstawieniaRegionalne& u,
+                      const ListaStartowa* lista = nullptr);
 
 } // namespace czasomer

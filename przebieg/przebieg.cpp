@@ -1,5 +1,6 @@
 #include "przebieg.h"
 
+#include "core/meta.h"
 #include "export/eksport_csv.h"
 #include "export/plik_czasow.h"
 
@@ -52,9 +53,19 @@ void Przebieg::rekordyDoDziennika(std::int32_t od) {
         const auto k = std::size_t(i);
         const SzczegolyRekordu& s = pomiar_.Szczegoly()[k];
         dziennik_->rekord(pomiar_.Czasy()[k], pomiar_.Interwaly()[k], s);
-        if (!s.opis.empty()) {
-            dziennik_->opis(s.id, s.opis);
-        }
+        dopiskiDoDziennika(s, SzczegolyRekordu{});
+    }
+}
+
+void Przebieg::dopiskiDoDziennika(const SzczegolyRekordu& s, const SzczegolyRekordu& bylo) {
+    if (s.opis != bylo.opis) {
+        dziennik_->opis(s.id, s.opis);
+    }
+    if (s.numer != bylo.numer) {
+        dziennik_->numer(s.id, s.numer);
+    }
+    if (s.fala != bylo.fala) {
+        dziennik_->fala(s.id, s.fala);
     }
 }
 
@@ -74,9 +85,7 @@ void Przebieg::zmianaDoDziennika(const std::vector<Rekord>& stare, const std::ve
     }
     for (const Rekord& r : nowe) {
         dziennik_->wstawienie(r);
-        if (!r.szczegoly.opis.empty()) {
-            dziennik_->opis(r.szczegoly.id, r.szczegoly.opis);
-        }
+        dopiskiDoDziennika(r.szczegoly, SzczegolyRekordu{});
     }
     if (przed.pomiarTrwa != pomiar_.PomiarTrwa()) {
         if (pomiar_.Zatrzymany()) {
@@ -121,6 +130,9 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
     case Zmiana::Rodzaj::Cel:
         dziennik_->cel(czasDocelowy_);
         break;
+    case Zmiana::Rodzaj::Lista:
+        dziennik_->lista(lista_);
+        break;
     }
 }
 
@@ -134,13 +146,63 @@ Nacisniecie Przebieg::nacisnij(ChwilaPolecenia polecenie) {
     return zapamietajNacisniecie(przed, pomiar_.StartZapis(polecenie));
 }
 
-Nacisniecie Przebieg::zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik) {
+Nacisniecie Przebieg::zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik,
+                                            const std::function<void(SzczegolyRekordu&)>& dopisz) {
     if (wynik != Nacisniecie::Pominiete) {
         const std::int32_t nowy = pomiar_.IloscCzasow() - 1;
+        if (dopisz) {
+            Rekord r = pomiar_.RekordNr(nowy);
+            dopisz(r.szczegoly);
+            pomiar_.Zamien(nowy, 1, {r});
+        }
         zapamietaj({nazwaZapisu(nowy), nowy, {}, {pomiar_.RekordNr(nowy)}, przed, pomiar_.Stan()});
         oglos({Zmiana::Rodzaj::Dopisane, nowy});
     }
     return wynik;
+}
+
+void Przebieg::ustawListe(ListaStartowa lista) {
+    lista_ = std::move(lista);
+    oglos({Zmiana::Rodzaj::Lista});
+}
+
+void Przebieg::numeruj(std::int32_t i, std::uint32_t numer) {
+    if (i < 0 || i >= pomiar_.IloscCzasow() || numer > ListaStartowa::NajwiekszyNumer) {
+        return;
+    }
+    Rekord rekord = pomiar_.RekordNr(i);
+    if (rekord.szczegoly.numer == numer) {
+        return;
+    }
+    Krok krok{"numer " + nazwaZapisu(i, true), i, {rekord}, {}, pomiar_.Stan(), {}};
+    rekord.szczegoly.numer = numer;
+    krok.po = {rekord};
+    krok.stanPo = krok.stanPrzed;
+    zastosuj(i, 1, krok.po, krok.stanPo);
+    zapamietaj(std::move(krok));
+    oglos({Zmiana::Rodzaj::Zmienione, i});
+}
+
+std::int32_t Przebieg::numerNaMecie(std::uint32_t numer,
+                                    std::optional<ZnacznikZdarzenia> znacznik) {
+    Meta meta;
+    meta.przelicz(pomiar_, lista_);
+    if (const std::int32_t i = meta.oczekujacy(); i >= 0) {
+        numeruj(i, numer);
+        return i;
+    }
+    const StanPomiaru przed = pomiar_.Stan();
+    const Nacisniecie wynik = zapamietajNacisniecie(
+        przed, pomiar_.StartZapis(znacznik), [numer](SzczegolyRekordu& s) { s.numer = numer; });
+    return wynik == Nacisniecie::Pominiete ? -1 : pomiar_.IloscCzasow() - 1;
+}
+
+Nacisniecie Przebieg::startFali(std::vector<std::string> kategorie,
+                                std::optional<ZnacznikZdarzenia> znacznik) {
+    const StanPomiaru przed = pomiar_.Stan();
+    return zapamietajNacisniecie(
+        przed, pomiar_.StartZapis(znacznik),
+        [&kategorie](SzczegolyRekordu& s) { s.fala = std::move(kategorie); });
 }
 
 void Przebieg::zatrzymaj() {
@@ -242,22 +304,25 @@ std::string Przebieg::doPonowienia() const {
 void Przebieg::zastosuj(std::int32_t od, std::size_t ile, const std::vector<Rekord>& nowe,
                         const StanPomiaru& stan) {
     const StanPomiaru przed = pomiar_.Stan();
-    // Notes alone are journaled as notes: czasy.txt, which has none, still
-    // holds the records.
-    bool tylkoOpisy = ile == nowe.size() && przed == stan;
-    for (std::size_t j = 0; tylkoOpisy && j < ile; ++j) {
+    // Notes and numbers alone are journaled as such: czasy.txt, which has
+    // neither, still holds the records.
+    bool tylkoDopiski = ile == nowe.size() && przed == stan;
+    for (std::size_t j = 0; tylkoDopiski && j < ile; ++j) {
         Rekord r = pomiar_.RekordNr(od + std::int32_t(j));
         r.szczegoly.opis = nowe[j].szczegoly.opis;
-        tylkoOpisy = r == nowe[j];
+        r.szczegoly.numer = nowe[j].szczegoly.numer;
+        r.szczegoly.fala = nowe[j].szczegoly.fala;
+        tylkoDopiski = r == nowe[j];
     }
-    // What is replaced, for the journal's deletes.
+    // What is replaced: for the journal's deletes, or the notes and numbers
+    // that changed.
     const std::vector<Rekord> stare =
-        dziennik_ && !tylkoOpisy ? pomiar_.Rekordy(od, std::int32_t(ile)) : std::vector<Rekord>{};
+        dziennik_ ? pomiar_.Rekordy(od, std::int32_t(ile)) : std::vector<Rekord>{};
     pomiar_.Zamien(od, std::int32_t(ile), nowe);
     pomiar_.UstawStan(stan);
-    if (tylkoOpisy) {
+    if (tylkoDopiski) {
         for (std::size_t j = 0; dziennik_ && j < ile; ++j) {
-            dziennik_->opis(nowe[j].szczegoly.id, nowe[j].szczegoly.opis);
+            dopiskiDoDziennika(nowe[j].szczegoly, stare[j].szczegoly);
         }
         return;
     }
@@ -292,6 +357,9 @@ void Przebieg::przywroc(const OdczytDziennika& odczyt) {
         ustawFolder(odczyt.folder);
     }
     ustawCzasDocelowy(odczyt.czasDocelowy);
+    if (odczyt.jestLista) {
+        ustawListe(odczyt.lista);
+    }
     oglos({Zmiana::Rodzaj::Zastapione});
 }
 
@@ -302,6 +370,9 @@ bool Przebieg::ustawDziennik(std::unique_ptr<Dziennik> dziennik) {
     doDziennika({Zmiana::Rodzaj::Folder});
     if (czasDocelowy_) {
         doDziennika({Zmiana::Rodzaj::Cel});
+    }
+    if (!lista_.pusta() || !lista_.nazwaZawodow().empty()) {
+        doDziennika({Zmiana::Rodzaj::Lista});
     }
     doDziennika({Zmiana::Rodzaj::Zastapione});
     const bool naDysku = dziennik_->oproznij();
@@ -339,7 +410,7 @@ bool Przebieg::zapiszPlikCzasow() {
 
 void Przebieg::eksportujCsv(std::string sciezka) {
     // A CSV file holds the notes; the records count as saved in czasy.txt only.
-    zapisy_.zlec({RodzajZapisu::Csv, std::move(sciezka), bajtyCsv(pomiar_, ustawienia_),
+    zapisy_.zlec({RodzajZapisu::Csv, std::move(sciezka), bajtyCsv(pomiar_, ustawienia_, &lista_),
                   dziennik_ ? std::optional(dziennik_->numerOpisu()) : std::nullopt});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lista_startowa.h"
 #include "core/opcje.h"
 #include "core/opis.h"
 #include "core/pomiar.h"
@@ -30,6 +31,7 @@ struct Zmiana {
         Opcje,       // the columns
         Folder,      // the save folder
         Cel,         // the target time
+        Lista,       // the start list
     };
     Rodzaj rodzaj = Rodzaj::Zastapione;
     std::int32_t od = 0;
@@ -99,6 +101,21 @@ public:
     // The target time that the run is counted down to, in whole seconds; none at first.
     const std::optional<std::int32_t>& czasDocelowy() const { return czasDocelowy_; }
     void ustawCzasDocelowy(std::optional<std::int32_t> sekund);
+    // The competitors; kept whole in the journal at each change.
+    const ListaStartowa& lista() const { return lista_; }
+    void ustawListe(ListaStartowa lista);
+    // The finish. Record i's competitor number (0 takes it off), a change
+    // that can be taken back.
+    void numeruj(std::int32_t i, std::uint32_t numer);
+    // A number typed at the finish: it goes to the oldest record of the run
+    // that waits for one (Meta::oczekujacy); when none waits, a press at the
+    // moment of its event records a split with it. The record numbered; -1
+    // when the press found the store full.
+    std::int32_t numerNaMecie(std::uint32_t numer,
+                              std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
+    // A press that is the start of these categories (a wave start).
+    Nacisniecie startFali(std::vector<std::string> kategorie,
+                          std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
     // Puts back what a journal of an ended run kept, stopped.
     void przywroc(const OdczytDziennika& odczyt);
     // The journal of this run; it is given at once what the run now holds.
@@ -123,8 +140,10 @@ public:
     bool dokonczZapisy(std::chrono::milliseconds najdluzej = std::chrono::hours(24 * 365));
 
 private:
-    // A press the stopwatch took becomes a step of the history, announced.
-    Nacisniecie zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik);
+    // A press the stopwatch took becomes a step of the history, announced;
+    // `dopisz` completes its record first.
+    Nacisniecie zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik,
+                                      const std::function<void(SzczegolyRekordu&)>& dopisz = {});
 
     // One change that can be taken back: the records it replaced from `od`
     // on, those it put in their place, and the run's state before and after.
@@ -152,12 +171,16 @@ private:
     void oglos(const Zmiana& zmiana);
     void doDziennika(const Zmiana& zmiana);
     void rekordyDoDziennika(std::int32_t od);
+    // The lines of the notes, numbers and wave starts of a record that are
+    // not what they were in `bylo`.
+    void dopiskiDoDziennika(const SzczegolyRekordu& s, const SzczegolyRekordu& bylo);
 
     Pomiar pomiar_;
     const UstawieniaRegionalne ustawienia_;
     OpcjeZapisu opcje_;
     std::string folder_;
     std::optional<std::int32_t> czasDocelowy_;
+    ListaStartowa lista_;
     // Records at the start of the store that a file already held when it was put back.
     std::int32_t zapisanePrzywrocone_ = 0;
     // The notes of a store put back were in a CSV file.

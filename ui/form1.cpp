@@ -558,7 +558,7 @@ void Form1::mnuCzasDocelowy_Click() {
 
 void Form1::mnuKopiujTabele_Click() {
     QGuiApplication::clipboard()->setText(
-        zUtf8(tabelaTsv(przebieg_.pomiar(), przebieg_.ustawienia())));
+        zUtf8(tabelaTsv(przebieg_.pomiar(), przebieg_.ustawienia(), &przebieg_.lista())));
     uwaga(*this, QStringLiteral("UwagaSchowka"), QMessageBox::Information,
           QStringLiteral(u"Tabelę zapisów (%1) skopiowano do schowka.")
               .arg(przebieg_.pomiar().IloscCzasow()),

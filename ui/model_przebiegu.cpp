@@ -36,6 +36,9 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
     case R::Cel:
         emit celZmieniony();
         break;
+    case R::Lista:
+        emit listaZmieniona();
+        break;
     case R::Opcje:
     case R::Folder:
         break;

@@ -64,6 +64,7 @@ signals:
     // The elapsed time's tenth changed.
     void czasZmieniony();
     void celZmieniony();
+    void listaZmieniona();
 
 private:
     void pokaz(const Zmiana& zmiana);

@@ -110,6 +110,12 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         {"O 1111", 2, 1},   // too few flags
         {"T 356401", 2, 1}, // a target past 99 hours
         {"T -5", 2, 1},
+        {"R 1 100000", 2, 1}, // a number past the start list's
+        {"R 1", 2, 1},
+        {"A 1 4", 2, 1},      // half a byte
+        {"L 41", 2, 1},       // a name without a list
+        {"R 7 5", 2, 0, 1},   // a number for a record never made
+        {"A 7 4b", 2, 0, 1},
         {"X", 2, 1},      // no such line
         {"U 7", 2, 0, 1}, // a delete of a record never made
         {"P 7 41", 2, 0, 1},
@@ -309,11 +315,19 @@ Rekord rekordNr(std::uint64_t id, int s, bool start, float interwal = 1.0f) {
 // cleared, a new one with a note, a record deleted from the middle (the next
 // one takes its interval), a save, a stop taken back, one more record with a
 // note, a CSV save, a stop.
+ListaStartowa listaTestowa() {
+    ListaStartowa l;
+    l.ustawNazweZawodow("Bieg");
+    l.dodaj({17, "Żak Józef", "M", 2});
+    return l;
+}
+
 std::string kazdyRodzajWierszy() {
     std::string t = wiersz::naglowek();
     t += wiersz::opcje({true, false, true, false, true, false});
     t += wiersz::folder("/home/uczen/wyniki");
     t += wiersz::cel(90);
+    t += wiersz::lista(listaTestowa());
     const Rekord pierwszy = rekordNr(1, 0, true);
     t += wiersz::rekord(pierwszy.czas, pierwszy.interwal, pierwszy.szczegoly);
     t += wiersz::wyczyszczenie();
@@ -322,6 +336,8 @@ std::string kazdyRodzajWierszy() {
         t += wiersz::rekord(r.czas, r.interwal, r.szczegoly);
     }
     t += wiersz::opis(4, "trzy");
+    t += wiersz::numer(4, 17);
+    t += wiersz::fala(3, {"K", "", "M"});
     t += wiersz::usuniecie(5);
     t += wiersz::wstawienie(rekordNr(6, 6, false, 2.0f));
     t += wiersz::zapis(9);
@@ -330,7 +346,7 @@ std::string kazdyRodzajWierszy() {
     const Rekord ostatni = rekordNr(8, 9, false, 2.0f);
     t += wiersz::rekord(ostatni.czas, ostatni.interwal, ostatni.szczegoly);
     t += wiersz::opis(8, "osiem");
-    t += wiersz::zapisCsv(2);
+    t += wiersz::zapisCsv(4); // the notes, the number and the wave start
     t += wiersz::cel(300);
     return t + wiersz::zatrzymanie();
 }
@@ -358,11 +374,15 @@ TEST(CzytajWiersze, EveryLineOfEveryKindIsReadByItsRecordsIdentity) {
         oczekiwane.push_back(r.szczegoly);
     }
     oczekiwane[2].opis = "trzy";
+    oczekiwane[2].numer = 17;
+    oczekiwane[1].fala = {"K", "", "M"};
     oczekiwane[5].opis = "osiem";
     EXPECT_EQ(caly.szczegoly, oczekiwane);
     EXPECT_EQ(caly.interwaly, (std::vector<float>{0, 1, 1, 2, 1, 2}));
     EXPECT_EQ(caly.folder, "/home/uczen/wyniki");
     EXPECT_EQ(caly.czasDocelowy, std::optional<std::int32_t>(300));
+    EXPECT_TRUE(caly.jestLista);
+    EXPECT_EQ(caly.lista, listaTestowa());
     EXPECT_EQ(caly.niezapisane, 1u);
     EXPECT_FALSE(caly.opisyNiezapisane);
 

@@ -64,6 +64,32 @@ TEST_F(EksportCsvTest, TheClipboardTableHasTabs) {
               "2\t00:01:41,500\t1,5\t1,500\r\n");
 }
 
+// Records with competitor numbers bring the competitors' columns after the
+// notes: the number, and the name and category from the start list.
+TEST_F(EksportCsvTest, NumbersBringTheCompetitorsColumns) {
+    nacisnij(100.0, 10.0);
+    nacisnij(101.5, 11.5);
+    nacisnij(102.0, 12.0);
+    nacisnij(102.5, 12.5);
+    ListaStartowa lista;
+    lista.dodaj({7, "Żak; Józef", "M"});
+    lista.dodaj({8, "=Ewa", "K"});
+    const auto numer = [this](std::int32_t i, std::uint32_t n) {
+        Rekord r = pomiar.RekordNr(i);
+        r.szczegoly.numer = n;
+        pomiar.Zamien(i, 1, {r});
+    };
+    numer(1, 7);
+    numer(2, 8);
+    numer(3, 99); // not on the list
+    EXPECT_EQ(bajtyCsv(pomiar, testy::ustawieniaPolskie(), &lista),
+              "Nr;Godzina;Międzyczas, s;Od startu, s;Opis;Numer;Zawodnik;Kategoria\r\n"
+              "1;00:01:40,000;0;0,000;;;;\r\n"
+              "2;00:01:41,500;1,5;1,500;;7;\"Żak; Józef\";M\r\n"
+              "3;00:01:42,000;0,5;2,000;;8;'=Ewa;K\r\n"
+              "4;00:01:42,500;0,5;2,500;;99;;\r\n");
+}
+
 // The shortest text of each interval reads back to the same 32-bit float.
 TEST_F(EksportCsvTest, EveryNumberReadsBackToItsFloat) {
     std::mt19937 los(7);

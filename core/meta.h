@@ -1,0 +1,54 @@
+#pragma once
+
+#include "lista_startowa.h"
+#include "pomiar.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace czasomer {
+
+// The finish line's reading of a run: whose lap each record is, and how long
+// its competitor took. The run is the records from the latest start press
+// on. A category starts at the latest wave start that names it, or at the
+// run's first press when none does; a competitor's records are their laps,
+// the last of the laps the start list gives them is their finish, and their
+// time is the moment of a record less their category's start, exact.
+class Meta {
+public:
+    struct Wpis {
+        std::uint32_t numer = 0;            // the record's competitor number; 0 for none
+        const Zawodnik* zawodnik = nullptr; // none for a number not on the list
+        std::uint32_t okrazenie = 0;        // the competitor's lap this record ends, from 1
+        std::int64_t odStartuNs = 0;        // since the category's start
+        bool start = false;                 // the run's first press or a wave start
+        bool nieznanyNumer = false;         // a number the start list does not have
+        bool juzNaMecie = false;            // more laps than the start list gives them
+        bool nieWystartowala = false;       // before the category's start
+    };
+
+    // Reads the records of the latest run with the list.
+    void przelicz(const Pomiar& pomiar, const ListaStartowa& lista);
+
+    // The first record of the latest run.
+    std::int32_t poczatek() const { return poczatek_; }
+    // What record i of the latest run is; i from poczatek() on.
+    const Wpis& wpis(std::int32_t i) const { return wpisy_[std::size_t(i - poczatek_)]; }
+    std::int32_t koniec() const { return poczatek_ + std::int32_t(wpisy_.size()); }
+    // The oldest record of the run that has no number and is not a start:
+    // the one a number typed at the finish goes to. -1 when none waits.
+    std::int32_t oczekujacy() const { return oczekujacy_; }
+    // The monotonic moment of a category's start; none before the run.
+    std::optional<std::int64_t> startKategorii(const std::string& kategoria) const;
+
+private:
+    std::int32_t poczatek_ = 0;
+    std::int32_t oczekujacy_ = -1;
+    std::vector<Wpis> wpisy_;
+    std::optional<std::int64_t> startBiegu_;
+    std::unordered_map<std::string, std::int64_t> starty_;
+};
+
+} // namespace czasomer
