@@ -3,7 +3,9 @@
 #include "formatowanie.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace czasomer {
 
@@ -30,6 +32,23 @@ void dopiszMinutySekundy(std::string& out, std::int64_t sekundy, bool dwieCyfryM
 
 std::int64_t dziesiateSekundy(double sekundy) {
     return std::max<std::int64_t>(0, std::llround(sekundy * 10));
+}
+
+std::string strCzasZawodnika(std::int64_t ns, const UstawieniaRegionalne& u) {
+    constexpr std::int64_t Dziesiata = 100'000'000;
+    std::string tekst = ns < 0 ? "\u2212" : "";
+    const std::uint64_t bez = ns < 0 ? 0 - std::uint64_t(ns) : std::uint64_t(ns);
+    // Up for a time after the start; a time before it, up towards the start.
+    const std::uint64_t d = ns < 0 ? bez / Dziesiata : (bez + Dziesiata - 1) / Dziesiata;
+    const std::uint64_t sekundy = d / 10;
+    dopiszCalkowita(tekst, std::int32_t(std::min<std::uint64_t>(sekundy / 3600, INT32_MAX)));
+    tekst += ':';
+    dopiszDwieCyfry(tekst, int(sekundy / 60 % 60));
+    tekst += ':';
+    dopiszDwieCyfry(tekst, int(sekundy % 60));
+    tekst += u.separatorDziesietny;
+    tekst += char('0' + d % 10);
+    return tekst;
 }
 
 std::string strCzasWyswietlacza(std::int64_t dziesiate, const UstawieniaRegionalne& u) {

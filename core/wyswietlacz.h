@@ -18,6 +18,11 @@ std::int64_t dziesiateSekundy(double sekundy);
 // 24), with the locale's decimal separator: "00:59,9", "1:00:00,0".
 std::string strCzasWyswietlacza(std::int64_t dziesiate, const UstawieniaRegionalne& u);
 
+// A competitor's time as hand timing gives it: h:mm:ss,s, the tenths
+// rounded up ("0:00:12,4" for 12.31 s); a time before the start with a
+// minus sign ("−0:00:05,0").
+std::string strCzasZawodnika(std::int64_t ns, const UstawieniaRegionalne& u);
+
 // A difference between two splits, to the tenth: "−0,8 s" (a true minus
 // sign), "+1,2 s", "0,0 s".
 std::string strRoznica(double sekundy, const UstawieniaRegionalne& u);

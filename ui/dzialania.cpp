@@ -47,6 +47,9 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
           akcja(this, "mnuUsunZapis", QStringLiteral(u"&Usuń zapis"), {ctrl(Qt::Key_Delete)})),
       opisZapisu(akcja(this, "mnuOpisZapisu", QStringLiteral(u"&Opis zapisu…"),
                        {QKeySequence(Qt::Key_F2)})),
+      listaStartowa(
+          akcja(this, "mnuListaStartowa", QStringLiteral(u"&Lista startowa…"), {ctrl(Qt::Key_L)})),
+      meta(akcja(this, "mnuMeta", QStringLiteral(u"&Meta…"), {ctrl(Qt::Key_M)})),
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
       pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model) {

@@ -57,6 +57,9 @@ public:
     QAction* const ponow;
     QAction* const usunZapis;
     QAction* const opisZapisu;
+    // "Zawody": the start list, the finish.
+    QAction* const listaStartowa;
+    QAction* const meta;
     // "Pomoc", and F1 from any of the program's windows.
     QAction* const pomoc;
     QAction* const oProgramie;

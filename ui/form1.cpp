@@ -5,6 +5,8 @@
 #include "export/eksport_csv.h"
 #include "frm_about.h"
 #include "frm_duzy.h"
+#include "frm_lista_startowa.h"
+#include "frm_meta.h"
 #include "frm_options.h"
 #include "frm_skrot.h"
 #include "frm_wykres.h"
@@ -167,6 +169,14 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
     connect(&model_, &ModelPrzebiegu::zapisy, this, &Form1::pokazZapisy);
     connect(&dzialania_, &Dzialania::pominieto, &komunikaty_, &Komunikaty::powiedzOPominieciu);
     connect(&dzialania_, &Dzialania::pokazOkno, this, &Form1::pokazOkno);
+    // The start list lasts between runs, kept at every change.
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
+        if (!zachowajListe(przebieg_.lista())) {
+            uwaga(*this, QStringLiteral("UwagaListy"), QMessageBox::Warning,
+                  QStringLiteral(u"Nie udało się zachować listy startowej w pliku: ") +
+                      plikListyStartowej() + QStringLiteral(u". Dziennik zapisów ją przechowuje."));
+        }
+    });
     Form_Load();
 }
 
@@ -176,6 +186,8 @@ Form1::~Form1() {
     delete frmAbout_;
     delete frmWykres_;
     delete frmDuzy_;
+    delete frmListaStartowa_;
+    delete frmMeta_;
     delete podgladPomocy_;
 }
 
@@ -281,6 +293,7 @@ void Form1::zbudujMenu() {
         connect(akcja, &QAction::triggered, this, obsluga);
     }
     zbudujMenuEdycja();
+    zbudujMenuZawody();
 
     QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     pomoc->setObjectName(QStringLiteral("mnuHelp"));
@@ -301,6 +314,15 @@ void Form1::zbudujMenuEdycja() {
     edycja->addActions({d.usunZapis, d.opisZapisu});
     connect(d.usunZapis, &QAction::triggered, this, &Form1::mnuUsunZapis_Click);
     connect(d.opisZapisu, &QAction::triggered, this, &Form1::mnuOpisZapisu_Click);
+}
+
+void Form1::zbudujMenuZawody() {
+    const Dzialania& d = dzialania_;
+    QMenu* zawody = menuBar()->addMenu(QStringLiteral("Zaw&ody"));
+    zawody->setObjectName(QStringLiteral("mnuZawody"));
+    zawody->addActions({d.listaStartowa, d.meta});
+    connect(d.listaStartowa, &QAction::triggered, this, &Form1::mnuListaStartowa_Click);
+    connect(d.meta, &QAction::triggered, this, &Form1::mnuMeta_Click);
 }
 
 // Esc in an open menu leaves the menu bar holding the keyboard, which many
@@ -372,6 +394,9 @@ void Form1::Form_Load() {
     przebieg_.ustawFolder(QFile::encodeName(folderZapisuNaStart()).toStdString());
     plikPomocy_ = sciezkaPomocy();
     przebieg_.ustawOpcje(OpcjeZapisu{});
+    if (ListaStartowa lista = zapisanaLista(); !lista.pusta() || !lista.nazwaZawodow().empty()) {
+        przebieg_.ustawListe(std::move(lista));
+    }
     command1_->setFocus();
 }
 
@@ -598,6 +623,16 @@ void Form1::mnuOpcje_Click() {
             return okno;
         },
         this);
+}
+
+void Form1::mnuListaStartowa_Click() {
+    pokazJedno<FrmListaStartowa>(
+        frmListaStartowa_, [this] { return new FrmListaStartowa(model_); }, this);
+}
+
+void Form1::mnuMeta_Click() {
+    pokazJedno<FrmMeta>(
+        frmMeta_, [this] { return new FrmMeta(model_, dzialania_); }, this);
 }
 
 void Form1::mnu_pomoc_Click() {

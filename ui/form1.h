@@ -21,6 +21,8 @@ class FrmAbout;
 class FrmOptions;
 class FrmWykres;
 class FrmDuzy;
+class FrmListaStartowa;
+class FrmMeta;
 class FrmSkrot;
 class SkrotGlobalny;
 class ListaZapisow;
@@ -85,6 +87,9 @@ public:
     void mnuOpisZapisu_Click();
     // The record that "Usuń zapis" and "Opis zapisu" act on; -1 when none.
     std::int32_t wskazanyZapis() const;
+    // "Zawody": the start list and the finish, each one window.
+    void mnuListaStartowa_Click();
+    void mnuMeta_Click();
     void mnu_pomoc_Click();
     void mnu_about_Click();
     void mnu_wyj_Click();
@@ -105,6 +110,7 @@ private:
     void zbudujListe(QWidget* tlo);
     void zbudujMenu();
     void zbudujMenuEdycja();
+    void zbudujMenuZawody();
     // A menu closed gives the keyboard back to the control that had it.
     void oddawajKlawiatureZMenu();
     void Form_Load();
@@ -137,6 +143,8 @@ private:
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmWykres> frmWykres_;
     QPointer<FrmDuzy> frmDuzy_;
+    QPointer<FrmListaStartowa> frmListaStartowa_;
+    QPointer<FrmMeta> frmMeta_;
     QPointer<FrmSkrot> frmSkrot_;
     QPointer<SkrotGlobalny> skrotGlobalny_;
     // The control that had the keyboard when a menu opened.

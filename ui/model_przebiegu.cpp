@@ -12,6 +12,9 @@ ModelPrzebiegu::ModelPrzebiegu(Przebieg& przebieg, QObject* rodzic)
 
 void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
     using R = Zmiana::Rodzaj;
+    metaNieaktualna_ = metaNieaktualna_ || zmiana.rodzaj == R::Dopisane ||
+                       zmiana.rodzaj == R::Zmienione || zmiana.rodzaj == R::Zastapione ||
+                       zmiana.rodzaj == R::Lista;
     switch (zmiana.rodzaj) {
     case R::Dopisane:
         statystyka_.dolicz(pomiar(), zmiana.od);
@@ -77,6 +80,14 @@ std::optional<double> ModelPrzebiegu::odSredniej() const {
         return std::nullopt;
     }
     return statystyka_.miedzyczasy().back() - statystyka_.srednia();
+}
+
+const Meta& ModelPrzebiegu::meta() const {
+    if (metaNieaktualna_) {
+        meta_.przelicz(pomiar(), przebieg_.lista());
+        metaNieaktualna_ = false;
+    }
+    return meta_;
 }
 
 bool ModelPrzebiegu::saOpisy() const {

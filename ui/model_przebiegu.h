@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/meta.h"
 #include "core/statystyka.h"
 #include "core/wyswietlacz.h"
 #include "przebieg/przebieg.h"
@@ -58,6 +59,11 @@ public:
     // Whether any record has a note.
     bool saOpisy() const;
 
+    // The finish's reading of the latest run with the start list: read again
+    // at the first call after a change of the records or of the list, so
+    // that it costs nothing while no window asks for it.
+    const Meta& meta() const;
+
 signals:
     void zapisy(const czasomer::ui::ZmianaZapisow& zmiana);
     void zatrzymany();
@@ -73,6 +79,8 @@ private:
     Przebieg& przebieg_;
     StatystykaMiedzyczasow statystyka_;
     double odStartu_ = 0;
+    mutable Meta meta_;
+    mutable bool metaNieaktualna_ = true;
 };
 
 } // namespace czasomer::ui

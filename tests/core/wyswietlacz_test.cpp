@@ -28,6 +28,27 @@ TEST(WyswietlaczTest, TheElapsedTimeInBothSeparators) {
     }
 }
 
+// Hand timing's rule: a started tenth counts whole.
+TEST(WyswietlaczTest, ACompetitorsTimeHasItsTenthsRoundedUp) {
+    struct {
+        std::int64_t ns;
+        const char* tekst;
+    } const przypadki[] = {
+        {0, "0:00:00,0"},
+        {1, "0:00:00,1"},
+        {12'300'000'000, "0:00:12,3"},
+        {12'300'000'001, "0:00:12,4"},
+        {59'950'000'000, "0:01:00,0"},
+        {3'725'250'000'000, "1:02:05,3"},
+        {-5'030'000'000, "\u22120:00:05,0"},
+        {-1, "\u22120:00:00,0"},
+    };
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(strCzasZawodnika(p.ns, ustawieniaPolskie()), p.tekst) << p.ns;
+    }
+    EXPECT_EQ(strCzasZawodnika(1, ustawieniaKropka()), "0:00:00.1");
+}
+
 TEST(WyswietlaczTest, DifferencesCarryTheirSignAndTheTenth) {
     EXPECT_EQ(strRoznica(-0.8, ustawieniaPolskie()), "\u22120,8 s");
     EXPECT_EQ(strRoznica(1.23, ustawieniaPolskie()), "+1,2 s");

@@ -128,7 +128,7 @@ private slots:
             menu << a->text();
         }
         QCOMPARE(menu, (QStringList{QStringLiteral("P&lik"), QStringLiteral("E&dycja"),
-                                    QStringLiteral("Pomo&c")}));
+                                    QStringLiteral("Zaw&ody"), QStringLiteral("Pomo&c")}));
     }
 
     void buttonsHaveTheirPlaceCaptionAndLook_data() {

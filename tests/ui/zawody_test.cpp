@@ -1,0 +1,219 @@
+#include "export/kodowanie.h"
+#include "form1.h"
+#include "frm_lista_startowa.h"
+#include "frm_meta.h"
+#include "wspolne.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qpa/qwindowsysteminterface.h>
+
+using namespace czasomer;
+using czasomer::testy::ZegarSkryptowy;
+using czasomer::ui::Form1;
+using czasomer::ui::FrmListaStartowa;
+using czasomer::ui::FrmMeta;
+
+// The start list and the finish, driven as a teacher at a finish line would.
+class ZawodyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> okno;
+    ZegarSkryptowy zegar;
+    QTemporaryDir folder;
+
+    FrmListaStartowa* lista() {
+        okno->mnuListaStartowa_Click();
+        return testy::oknoNazwane<FrmListaStartowa>("FrmListaStartowa");
+    }
+    FrmMeta* meta() {
+        okno->mnuMeta_Click();
+        auto* m = testy::oknoNazwane<FrmMeta>("FrmMeta");
+        if (m) {
+            m->activateWindow();
+            if (!QTest::qWaitForWindowActive(m)) {
+                return nullptr;
+            }
+        }
+        return m;
+    }
+    // A key of the Meta window as the window system delivers it, at `sekundy`.
+    void klawisz(FrmMeta* m, Qt::Key k, double sekundy, Qt::KeyboardModifiers mod = {}) {
+        const QString tekst =
+            k >= Qt::Key_0 && k <= Qt::Key_9 ? QString(QChar(u'0' + (k - Qt::Key_0))) : QString();
+        for (const auto typ : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                m->windowHandle(), testy::znacznik(sekundy).ms, typ, k, mod, tekst);
+        }
+    }
+    void wpisz(FrmMeta* m, const char* cyfry, double sekundy) {
+        for (const char* c = cyfry; *c; ++c) {
+            klawisz(m, Qt::Key(Qt::Key_0 + (*c - '0')), sekundy);
+        }
+        klawisz(m, Qt::Key_Return, sekundy);
+    }
+    void nacisnij(double t) {
+        zegar.odczyt(36000.0 + t, t);
+        okno->Command1_Click(std::nullopt);
+    }
+    const SzczegolyRekordu& rekord(int i) { return okno->pomiar().Szczegoly()[std::size_t(i)]; }
+    std::int64_t ns(double sekundy) {
+        return std::chrono::nanoseconds(testy::chwila(sekundy).time_since_epoch()).count();
+    }
+
+private slots:
+    void init() {
+        QFile::remove(ui::plikListyStartowej());
+        zegar = ZegarSkryptowy();
+        zegar.odczyt(36000.0, 0.0);
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+    }
+    void cleanup() { okno.reset(); }
+
+    // A Windows-1250 file with a bad row and a number twice: read, the bad
+    // rows told, the list shown, and kept for the next run of the program.
+    void aStartListIsReadFromAFileShownAndKept() {
+        const QString plik = folder.filePath(QStringLiteral("lista.csv"));
+        {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            std::string b;
+            dopiszWindows1250(b, "Nr;Nazwisko;Imię;Kategoria;Klasa\r\n1;Łoś;Żaneta;K;4a\r\n"
+                                 ";Bez;Numeru;M;4b\r\n2;Gąska;Józef;M;4b\r\n2;Drugi;Raz;M;4c\r\n");
+            f.write(b.data(), qint64(b.size()));
+        }
+        FrmListaStartowa* l = lista();
+        QVERIFY(l);
+        const auto komunikat = testy::odpowiedzNaKomunikat();
+        QVERIFY(l->wczytaj(plik));
+        QVERIFY(testy::czekajNaKomunikat(komunikat));
+        QVERIFY2(komunikat->tekst.contains(QStringLiteral("wiersz 3: brak numeru")),
+                 qPrintable(komunikat->tekst));
+        QVERIFY(komunikat->tekst.contains(
+            QStringLiteral("wiersze 4 i 5: ten sam numer 2; zostawiono pierwszy")));
+        QAbstractItemModel* m = l->tabela()->model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->columnCount(), 5);
+        QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Klasa"));
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral(u"Łoś Żaneta"));
+        QCOMPARE(m->index(1, 4).data().toString(), QStringLiteral("4b"));
+
+        // A number already taken is refused, and the list stays as it was.
+        const auto odmowa = testy::odpowiedzNaKomunikat();
+        QVERIFY(!m->setData(m->index(1, 0), QStringLiteral("1")));
+        QVERIFY(testy::czekajNaKomunikat(odmowa));
+        QCOMPARE(odmowa->tekst, QStringLiteral(u"Numer 1 ma już: Łoś Żaneta."));
+        QVERIFY(m->setData(m->index(1, 0), QStringLiteral("12")));
+        QCOMPARE(okno->przebieg().lista().znajdz(12)->nazwisko, "Gąska Józef");
+
+        // Rows pasted from a spreadsheet are added.
+        l->wklej(QStringLiteral("20\tNowak Ola\tK\t2\n"));
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(okno->przebieg().lista().znajdz(20)->okrazenia, 2u);
+
+        // The next run of the program has the list; "Nowa lista" empties it.
+        okno.reset();
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 3u);
+        lista()->nowaLista();
+        QVERIFY(okno->przebieg().lista().pusta());
+        QVERIFY(ui::zapisanaLista().pusta());
+    }
+
+    // Numbers typed after the finishers went to them in order; with no
+    // record waiting, the Enter is the finisher's moment; a row chosen gets
+    // its number changed, Delete takes one off, Ctrl+Z takes a change back.
+    void theFinishGivesNumbersTimeFirstOrTogether() {
+        ListaStartowa l;
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bielski Bartek", "M"});
+        l.dodaj({3, "Cichy Cezary", "M"});
+        okno->przebieg().ustawListe(l);
+        nacisnij(100.0);
+        FrmMeta* m = meta();
+        QVERIFY(m);
+        zegar.odczyt(36000.0 + 110.5, 110.5);
+        klawisz(m, Qt::Key_Space, 110.25); // a finisher: at the key's moment
+        zegar.odczyt(36000.0 + 111.0, 111.0);
+        klawisz(m, Qt::Key_Space, 110.75);
+        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QCOMPARE(rekord(1).chwilaNs, ns(110.25));
+
+        wpisz(m, "2", 112.0);
+        QCOMPARE(rekord(1).numer, 2u);
+        QVERIFY(m->numer().isEmpty());
+        wpisz(m, "9", 112.5); // not on the list: told, in words
+        QCOMPARE(rekord(2).numer, 9u);
+        QCOMPARE(m->modelMety()->uwagi(2), QStringLiteral("nieznany numer"));
+        zegar.odczyt(36000.0 + 114.0, 114.0);
+        wpisz(m, "1", 113.5); // none waits: a split at the Enter, with its number
+        QCOMPARE(okno->pomiar().IloscCzasow(), 4);
+        QCOMPARE(rekord(3).numer, 1u);
+        QCOMPARE(rekord(3).chwilaNs, ns(113.5));
+        QCOMPARE(m->modelMety()->rowCount(), 4);
+        QCOMPARE(m->modelMety()->index(3, ui::ModelMety::Czas).data().toString(),
+                 QStringLiteral("0:00:13.5"));
+        QCOMPARE(m->modelMety()->index(3, ui::ModelMety::Zawodnik).data().toString(),
+                 QStringLiteral("Adamska Ala"));
+
+        // The unknown 9 was a 3.
+        m->tabela()->selectRow(2);
+        wpisz(m, "3", 115.0);
+        QCOMPARE(rekord(2).numer, 3u);
+        QVERIFY(m->modelMety()->uwagi(2).isEmpty());
+        m->tabela()->selectRow(1);
+        klawisz(m, Qt::Key_Delete, 115.5);
+        QCOMPARE(rekord(1).numer, 0u);
+        QCOMPARE(m->modelMety()->index(1, ui::ModelMety::Numer).data().toString(),
+                 QStringLiteral(u"— bez numeru —"));
+        klawisz(m, Qt::Key_Z, 116.0, Qt::ControlModifier);
+        QCOMPARE(rekord(1).numer, 2u);
+
+        // Esc empties the field, and closes the window when it is empty.
+        klawisz(m, Qt::Key_4, 117.0);
+        QCOMPARE(m->numer(), QStringLiteral("4"));
+        klawisz(m, Qt::Key_Escape, 117.0);
+        QVERIFY(m->numer().isEmpty());
+        QVERIFY(m->isVisible());
+        klawisz(m, Qt::Key_Escape, 117.0);
+        QTRY_VERIFY(!testy::oknoNazwane<FrmMeta>("FrmMeta"));
+    }
+
+    // A wave start is a press that starts the categories ticked; the
+    // categories' times count from it.
+    void aWaveStartsTheCategoriesTicked() {
+        ListaStartowa l;
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bielski Bartek", "M"});
+        okno->przebieg().ustawListe(l);
+        nacisnij(100.0);
+        FrmMeta* m = meta();
+        QVERIFY(m);
+        QCOMPARE(m->kategorie().size(), std::size_t(2));
+        QCOMPARE(m->kategorie()[1]->text(), QStringLiteral("M"));
+        m->kategorie()[1]->setChecked(true);
+        zegar.odczyt(36000.0 + 130.0, 130.0);
+        m->startFali(std::nullopt);
+        QCOMPARE(rekord(1).fala, (std::vector<std::string>{"M"}));
+        QVERIFY(!m->kategorie()[1]->isChecked());
+        zegar.odczyt(36000.0 + 150.0, 150.0);
+        wpisz(m, "2", 150.0);
+        zegar.odczyt(36000.0 + 151.0, 151.0);
+        wpisz(m, "1", 151.0);
+        QCOMPARE(m->modelMety()->index(2, ui::ModelMety::Czas).data().toString(),
+                 QStringLiteral("0:00:20.0")); // M from its wave
+        QCOMPARE(m->modelMety()->index(3, ui::ModelMety::Czas).data().toString(),
+                 QStringLiteral("0:00:51.0")); // K from the run's first press
+        QCOMPARE(m->modelMety()->index(1, ui::ModelMety::Kategoria).data().toString(),
+                 QStringLiteral("fala: M"));
+    }
+};
+
+QTEST_MAIN(ZawodyTest)
+#include "zawody_test.moc"

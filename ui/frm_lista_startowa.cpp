@@ -1,0 +1,367 @@
+#include "frm_lista_startowa.h"
+
+#include "export/bledy.h"
+#include "export/dziennik_wiersze.h"
+#include "export/lista_startowa_csv.h"
+#include "export/zapis_pliku.h"
+#include "platform/platforma.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace czasomer::ui {
+
+namespace {
+
+constexpr int Stalych = 4; // Nr, Nazwisko i imię, Kategoria, Okrążenia
+
+QString powodOdmowy(ListaStartowa::Blad blad, std::uint32_t numer, const ListaStartowa& lista) {
+    switch (blad) {
+    case ListaStartowa::Blad::ZlyNumer:
+        return QStringLiteral(u"Numer musi być liczbą całkowitą od 1 do 99999.");
+    case ListaStartowa::Blad::ZajetyNumer:
+        return QStringLiteral(u"Numer %1 ma już: %2.")
+            .arg(numer)
+            .arg(zUtf8(lista.znajdz(numer)->nazwisko));
+    case ListaStartowa::Blad::ZleOkrazenia:
+        return QStringLiteral(u"Liczba okrążeń musi być liczbą całkowitą od 1 do 999.");
+    case ListaStartowa::Blad::Brak:
+        break;
+    }
+    return {};
+}
+
+// A whole number typed in a cell; 0 for any other text.
+std::uint32_t liczbaZTekstu(const QString& tekst) {
+    bool dobra = false;
+    const uint n = tekst.trimmed().toUInt(&dobra);
+    return dobra ? std::uint32_t(n) : 0;
+}
+
+} // namespace
+
+// --- The table --------------------------------------------------------------
+
+ModelListy::ModelListy(ModelPrzebiegu& model, QObject* rodzic)
+    : QAbstractTableModel(rodzic), model_(model) {
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+int ModelListy::rowCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : int(model_.przebieg().lista().zawodnicy().size());
+}
+
+int ModelListy::columnCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0
+                            : Stalych + int(model_.przebieg().lista().dodatkoweKolumny().size());
+}
+
+QVariant ModelListy::data(const QModelIndex& indeks, int rola) const {
+    if (!indeks.isValid() || (rola != Qt::DisplayRole && rola != Qt::EditRole)) {
+        return {};
+    }
+    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[std::size_t(indeks.row())];
+    switch (indeks.column()) {
+    case 0:
+        return z.numer;
+    case 1:
+        return zUtf8(z.nazwisko);
+    case 2:
+        return zUtf8(z.kategoria);
+    case 3:
+        return z.okrazenia;
+    default:
+        return zUtf8(z.dodatkowe[std::size_t(indeks.column() - Stalych)]);
+    }
+}
+
+QVariant ModelListy::headerData(int sekcja, Qt::Orientation kierunek, int rola) const {
+    if (rola != Qt::DisplayRole) {
+        return {};
+    }
+    if (kierunek == Qt::Vertical) {
+        return sekcja + 1;
+    }
+    static const QString stale[Stalych] = {QStringLiteral("Nr"), QStringLiteral(u"Nazwisko i imię"),
+                                           QStringLiteral("Kategoria"),
+                                           QStringLiteral(u"Okrążenia")};
+    return sekcja < Stalych
+               ? stale[sekcja]
+               : zUtf8(model_.przebieg().lista().dodatkoweKolumny()[std::size_t(sekcja - Stalych)]);
+}
+
+Qt::ItemFlags ModelListy::flags(const QModelIndex& indeks) const {
+    return QAbstractTableModel::flags(indeks) | Qt::ItemIsEditable;
+}
+
+bool ModelListy::setData(const QModelIndex& indeks, const QVariant& wartosc, int rola) {
+    if (!indeks.isValid() || rola != Qt::EditRole) {
+        return false;
+    }
+    ListaStartowa lista = model_.przebieg().lista();
+    Zawodnik z = lista.zawodnicy()[std::size_t(indeks.row())];
+    const QString tekst = wartosc.toString();
+    switch (indeks.column()) {
+    case 0:
+        z.numer = liczbaZTekstu(tekst);
+        break;
+    case 1:
+        z.nazwisko = tekst.toStdString();
+        break;
+    case 2:
+        z.kategoria = tekst.toStdString();
+        break;
+    case 3:
+        z.okrazenia = liczbaZTekstu(tekst);
+        break;
+    default:
+        z.dodatkowe[std::size_t(indeks.column() - Stalych)] = tekst.toStdString();
+        break;
+    }
+    const std::uint32_t numer = z.numer;
+    if (const auto blad = lista.zmien(std::size_t(indeks.row()), std::move(z));
+        blad != ListaStartowa::Blad::Brak) {
+        emit odmowa(powodOdmowy(blad, numer, lista));
+        return false;
+    }
+    model_.przebieg().ustawListe(std::move(lista));
+    return true;
+}
+
+// --- The window -------------------------------------------------------------
+
+FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, QWidget* rodzic)
+    : QWidget(rodzic), model_(model) {
+    setObjectName(QStringLiteral("FrmListaStartowa"));
+    setWindowTitle(QStringLiteral("Lista startowa"));
+    resize(640, 480);
+    auto* uklad = new QVBoxLayout(this);
+    auto* wiersz = new QHBoxLayout;
+    auto* etykieta = new QLabel(QStringLiteral(u"&Nazwa zawodów:"), this);
+    nazwa_ = new QLineEdit(this);
+    nazwa_->setObjectName(QStringLiteral("NazwaZawodow"));
+    nazwa_->setMaxLength(int(ListaStartowa::NajdluzszePole));
+    etykieta->setBuddy(nazwa_);
+    wiersz->addWidget(etykieta);
+    wiersz->addWidget(nazwa_, 1);
+    uklad->addLayout(wiersz);
+
+    modelListy_ = new ModelListy(model_, this);
+    tabela_ = new QTableView(this);
+    tabela_->setObjectName(QStringLiteral("Zawodnicy"));
+    tabela_->setAccessibleName(QStringLiteral("Zawodnicy"));
+    tabela_->setModel(modelListy_);
+    tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela_->horizontalHeader()->setStretchLastSection(true);
+    uklad->addWidget(tabela_, 1);
+
+    auto* przyciski = new QHBoxLayout;
+    const std::pair<QString, void (FrmListaStartowa::*)()> polecenia[] = {
+        {QStringLiteral(u"&Wczytaj z pliku…"), &FrmListaStartowa::wybierzPlik},
+        {QStringLiteral("W&klej"), &FrmListaStartowa::wklejSchowek},
+        {QStringLiteral("&Dodaj"), &FrmListaStartowa::dodaj},
+        {QStringLiteral(u"&Usuń"), &FrmListaStartowa::usun},
+        {QStringLiteral(u"&Zapisz listę…"), &FrmListaStartowa::zapiszListe},
+        {QStringLiteral("N&owa lista"), &FrmListaStartowa::nowaLista},
+    };
+    for (const auto& [napis, obsluga] : polecenia) {
+        auto* b = new QPushButton(napis, this);
+        b->setAutoDefault(false);
+        przyciski->addWidget(b);
+        connect(b, &QPushButton::clicked, this, obsluga);
+    }
+    uklad->addLayout(przyciski);
+
+    connect(modelListy_, &ModelListy::odmowa, this, &FrmListaStartowa::powiedz);
+    connect(nazwa_, &QLineEdit::editingFinished, this, [this] {
+        if (nazwa_->text().toStdString() != model_.przebieg().lista().nazwaZawodow()) {
+            ListaStartowa lista = model_.przebieg().lista();
+            lista.ustawNazweZawodow(nazwa_->text().toStdString());
+            model_.przebieg().ustawListe(std::move(lista));
+        }
+    });
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmListaStartowa::pokazNazwe);
+    pokazNazwe();
+}
+
+void FrmListaStartowa::pokazNazwe() {
+    const QString nazwa = zUtf8(model_.przebieg().lista().nazwaZawodow());
+    if (nazwa_->text() != nazwa) {
+        nazwa_->setText(nazwa);
+    }
+}
+
+void FrmListaStartowa::powiedz(const QString& tekst) {
+    komunikat(this, tekst);
+}
+
+void FrmListaStartowa::powiedzOPominietych(const std::vector<std::string>& uwagi) {
+    if (uwagi.empty()) {
+        return;
+    }
+    QString tekst = QStringLiteral(u"Nie wszystkie wiersze listy startowej wczytano:");
+    for (const std::string& u : uwagi) {
+        tekst += u'\n' + zUtf8(u);
+    }
+    powiedz(tekst);
+}
+
+bool FrmListaStartowa::wczytaj(const QString& plik) {
+    QFile f(plik);
+    if (f.size() > qint64(NajwiekszaListaStartowa)) {
+        powiedz(QStringLiteral(u"Plik %1 jest za duży na listę startową.").arg(plik));
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        powiedz(
+            QStringLiteral(u"Nie udało się otworzyć pliku: %1.\n%2").arg(plik, f.errorString()));
+        return false;
+    }
+    const QByteArray bajty = f.readAll();
+    OdczytListy o = czytajListeStartowa(std::string_view(bajty.constData(), bajty.size()));
+    o.lista.ustawNazweZawodow(model_.przebieg().lista().nazwaZawodow());
+    model_.przebieg().ustawListe(std::move(o.lista));
+    powiedzOPominietych(o.uwagi);
+    return true;
+}
+
+void FrmListaStartowa::wybierzPlik() {
+    const QString plik = QFileDialog::getOpenFileName(
+        this, QStringLiteral(u"Wczytaj listę startową"), QDir::homePath(),
+        QStringLiteral("Pliki CSV (*.csv *.txt);;Wszystkie pliki (*)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (!plik.isEmpty()) {
+        wczytaj(plik);
+    }
+}
+
+void FrmListaStartowa::wklejSchowek() {
+    wklej(QGuiApplication::clipboard()->text());
+}
+
+void FrmListaStartowa::wklej(const QString& tekst) {
+    const OdczytListy o = czytajListeStartowa(tekst.toStdString());
+    ListaStartowa lista = model_.przebieg().lista();
+    std::vector<std::string> uwagi = o.uwagi;
+    if (lista.dodatkoweKolumny().empty() && lista.pusta()) {
+        lista.ustawDodatkoweKolumny(o.lista.dodatkoweKolumny());
+    }
+    for (Zawodnik z : o.lista.zawodnicy()) {
+        const std::uint32_t numer = z.numer;
+        if (lista.dodaj(std::move(z)) == ListaStartowa::Blad::ZajetyNumer) {
+            uwagi.push_back("numer " + std::to_string(numer) + " jest już na liście; pominięto");
+        }
+    }
+    model_.przebieg().ustawListe(std::move(lista));
+    powiedzOPominietych(uwagi);
+}
+
+void FrmListaStartowa::dodaj() {
+    ListaStartowa lista = model_.przebieg().lista();
+    std::uint32_t numer = 1;
+    for (const Zawodnik& z : lista.zawodnicy()) {
+        numer = std::max(numer, z.numer + 1);
+    }
+    if (numer > ListaStartowa::NajwiekszyNumer) {
+        powiedz(QStringLiteral(u"Lista ma już numer 99999: nowemu zawodnikowi nie ma numeru."));
+        return;
+    }
+    lista.dodaj({numer, {}, {}});
+    model_.przebieg().ustawListe(std::move(lista));
+    const QModelIndex nowy = modelListy_->index(modelListy_->rowCount() - 1, 1);
+    tabela_->setCurrentIndex(nowy);
+    tabela_->edit(nowy);
+}
+
+void FrmListaStartowa::usun() {
+    const QModelIndexList wiersze = tabela_->selectionModel()->selectedRows();
+    std::vector<int> numery;
+    for (const QModelIndex& w : wiersze) {
+        numery.push_back(w.row());
+    }
+    if (numery.empty() && tabela_->currentIndex().isValid()) {
+        numery.push_back(tabela_->currentIndex().row());
+    }
+    std::sort(numery.rbegin(), numery.rend());
+    ListaStartowa lista = model_.przebieg().lista();
+    for (const int r : numery) {
+        lista.usun(std::size_t(r));
+    }
+    if (!numery.empty()) {
+        model_.przebieg().ustawListe(std::move(lista));
+    }
+}
+
+void FrmListaStartowa::zapiszListe() {
+    const QString plik = QFileDialog::getSaveFileName(
+        this, QStringLiteral(u"Zapisz listę startową"),
+        QDir::homePath() + QStringLiteral("/lista-startowa.csv"),
+        QStringLiteral("Pliki CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (plik.isEmpty()) {
+        return;
+    }
+    const WynikZapisu w = zapiszAtomowo(QFile::encodeName(plik).toStdString(),
+                                        bajtyListyStartowej(model_.przebieg().lista()));
+    powiedz(w.udany() ? QStringLiteral(u"Listę startową zapisano w pliku: %1.").arg(plik)
+                      : QStringLiteral(u"Nie udało się zapisać pliku: %1.\n%2")
+                            .arg(plik, zUtf8(powodPoPolsku(w.kod))));
+}
+
+void FrmListaStartowa::nowaLista() {
+    model_.przebieg().ustawListe(ListaStartowa{});
+}
+
+void FrmListaStartowa::keyPressEvent(QKeyEvent* zdarzenie) {
+    if (zdarzenie->matches(QKeySequence::Paste)) {
+        wklejSchowek();
+        return;
+    }
+    if (zdarzenie->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(zdarzenie);
+}
+
+// --- Kept between runs --------------------------------------------------------
+
+QString plikListyStartowej() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/czasomer/lista-startowa");
+}
+
+ListaStartowa zapisanaLista() {
+    QFile f(plikListyStartowej());
+    if (f.size() > qint64(NajwiekszyDziennik) || !f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bajty = f.readAll();
+    const OdczytDziennika o = czytajWiersze(std::string_view(bajty.constData(), bajty.size()));
+    return o.jestLista ? o.lista : ListaStartowa{};
+}
+
+bool zachowajListe(const ListaStartowa& lista) {
+    const QString plik = plikListyStartowej();
+    QDir().mkpath(QFileInfo(plik).path());
+    return zapiszAtomowo(QFile::encodeName(plik).toStdString(),
+                         wiersz::naglowek() + wiersz::lista(lista))
+        .udany();
+}
+
+} // namespace czasomer::ui

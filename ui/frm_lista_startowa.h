@@ -1,0 +1,87 @@
+#pragma once
+
+#include "model_przebiegu.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+class QLineEdit;
+class QTableView;
+
+namespace czasomer::ui {
+
+// The start list as a table: a row for each competitor, the columns "Nr",
+// "Nazwisko i imię", "Kategoria", "Okrążenia" and the further columns. An
+// edit goes to the run whole (Przebieg::ustawListe); one the list refuses is
+// told by odmowa.
+class ModelListy : public QAbstractTableModel {
+    Q_OBJECT
+    Q_DISABLE_COPY(ModelListy)
+
+public:
+    explicit ModelListy(ModelPrzebiegu& model, QObject* rodzic = nullptr);
+
+    int rowCount(const QModelIndex& rodzic = {}) const override;
+    int columnCount(const QModelIndex& rodzic = {}) const override;
+    QVariant data(const QModelIndex& indeks, int rola) const override;
+    QVariant headerData(int sekcja, Qt::Orientation kierunek, int rola) const override;
+    Qt::ItemFlags flags(const QModelIndex& indeks) const override;
+    bool setData(const QModelIndex& indeks, const QVariant& wartosc, int rola) override;
+
+signals:
+    void odmowa(const QString& powod);
+
+private:
+    ModelPrzebiegu& model_;
+};
+
+// "Lista startowa": the competitors of the event, its name above them. Read
+// from a CSV file or pasted from a spreadsheet (rows of tab-separated
+// fields, a header row or none), added, removed and edited in place, saved
+// back as CSV. The list lasts, in the program's data folder, across clears
+// and program runs until "Nowa lista" empties it.
+class FrmListaStartowa : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(FrmListaStartowa)
+
+public:
+    explicit FrmListaStartowa(ModelPrzebiegu& model, QWidget* rodzic = nullptr);
+
+    // Reads the list from a file in place of the one there was; what was
+    // passed over is told. False when the file cannot be read.
+    bool wczytaj(const QString& plik);
+    // Asks for a file and reads it.
+    void wybierzPlik();
+    // Adds the rows of a text pasted from a spreadsheet; of the clipboard's.
+    void wklej(const QString& tekst);
+    void wklejSchowek();
+    void dodaj();
+    void usun();
+    void zapiszListe();
+    void nowaLista();
+
+    QTableView* tabela() const { return tabela_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
+
+private:
+    void pokazNazwe();
+    void powiedz(const QString& tekst);
+    // The rows passed over, in one message.
+    void powiedzOPominietych(const std::vector<std::string>& uwagi);
+
+    ModelPrzebiegu& model_;
+    ModelListy* modelListy_ = nullptr;
+    QLineEdit* nazwa_ = nullptr;
+    QTableView* tabela_ = nullptr;
+};
+
+// Where the list lasts between runs: $XDG_DATA_HOME/czasomer/lista-startowa.
+QString plikListyStartowej();
+// The list kept there; an empty one when there is none or it cannot be read.
+ListaStartowa zapisanaLista();
+// Keeps the list there; false when it could not be written.
+bool zachowajListe(const ListaStartowa& lista);
+
+} // namespace czasomer::ui

@@ -1,0 +1,316 @@
+#include "frm_meta.h"
+
+#include "core/wyswietlacz.h"
+#include "dzialania.h"
+#include "platform/klawiatura_x11.h"
+#include "platform/platforma.h"
+#include "platform/przycisk.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace czasomer::ui {
+
+namespace {
+
+constexpr int NajdluzszyNumer = 5; // digits: 99999
+
+const QColor KolorUwagi(255, 214, 153);
+
+} // namespace
+
+// --- The records -------------------------------------------------------------
+
+ModelMety::ModelMety(const ModelPrzebiegu& model, QObject* rodzic)
+    : QAbstractTableModel(rodzic), model_(model) {
+    wierszy_ = model_.meta().koniec() - model_.meta().poczatek();
+    connect(&model_, &ModelPrzebiegu::zapisy, this, &ModelMety::pokaz);
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
+        beginResetModel();
+        wierszy_ = model_.meta().koniec() - model_.meta().poczatek();
+        endResetModel();
+    });
+}
+
+void ModelMety::pokaz(const ZmianaZapisow& zmiana) {
+    const Meta& m = model_.meta();
+    const int wierszy = m.koniec() - m.poczatek();
+    // A split of the same run appended: its rows alone.
+    if (zmiana.dopisane && zmiana.od > m.poczatek() && wierszy > wierszy_) {
+        beginInsertRows({}, wierszy_, wierszy - 1);
+        wierszy_ = wierszy;
+        endInsertRows();
+        return;
+    }
+    beginResetModel();
+    wierszy_ = wierszy;
+    endResetModel();
+}
+
+int ModelMety::rowCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : wierszy_;
+}
+
+int ModelMety::columnCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : Kolumn;
+}
+
+QString ModelMety::uwagi(int r) const {
+    const Meta::Wpis& w = model_.meta().wpis(rekord(r));
+    QStringList u;
+    if (w.nieznanyNumer) {
+        u << QStringLiteral("nieznany numer");
+    }
+    if (w.juzNaMecie) {
+        u << QStringLiteral(u"już na mecie");
+    }
+    if (w.nieWystartowala && w.numer != 0) {
+        u << QStringLiteral(u"kategoria nie wystartowała");
+    }
+    return u.join(QStringLiteral(", "));
+}
+
+QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
+    if (!indeks.isValid()) {
+        return {};
+    }
+    const std::int32_t i = rekord(indeks.row());
+    const Meta::Wpis& w = model_.meta().wpis(i);
+    if (rola == Qt::BackgroundRole) {
+        return uwagi(indeks.row()).isEmpty() ? QVariant() : QVariant(KolorUwagi);
+    }
+    if (rola == Qt::ForegroundRole) {
+        return uwagi(indeks.row()).isEmpty() ? QVariant() : QVariant(tekstNa(KolorUwagi));
+    }
+    if (rola != Qt::DisplayRole) {
+        return {};
+    }
+    switch (indeks.column()) {
+    case Zapis:
+        return i == model_.meta().poczatek() ? QStringLiteral("start") : QString::number(i);
+    case Czas:
+        return zUtf8(strCzasZawodnika(w.odStartuNs, model_.ustawienia()));
+    case Numer:
+        return w.start && w.numer == 0 ? QString()
+               : w.numer == 0          ? QStringLiteral(u"— bez numeru —")
+                                       : QString::number(w.numer);
+    case Zawodnik:
+        return w.zawodnik ? zUtf8(w.zawodnik->nazwisko) : QString();
+    case Kategoria: {
+        if (w.start) {
+            const auto& fala = model_.pomiar().Szczegoly()[std::size_t(i)].fala;
+            QStringList k;
+            for (const std::string& n : fala) {
+                k << zUtf8(n);
+            }
+            return fala.empty() ? QStringLiteral("start")
+                                : QStringLiteral("fala: ") + k.join(u", ");
+        }
+        return w.zawodnik ? zUtf8(w.zawodnik->kategoria) : QString();
+    }
+    case Uwagi:
+        return uwagi(indeks.row());
+    default:
+        return {};
+    }
+}
+
+QVariant ModelMety::headerData(int sekcja, Qt::Orientation kierunek, int rola) const {
+    if (rola != Qt::DisplayRole || kierunek != Qt::Horizontal) {
+        return {};
+    }
+    static const QString naglowki[Kolumn] = {
+        QStringLiteral("Zapis"),    QStringLiteral("Czas"),      QStringLiteral("Nr"),
+        QStringLiteral("Zawodnik"), QStringLiteral("Kategoria"), QStringLiteral("Uwagi")};
+    return naglowki[sekcja];
+}
+
+// --- The window --------------------------------------------------------------
+
+FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
+    : QWidget(rodzic), model_(model), dzialania_(dzialania) {
+    setObjectName(QStringLiteral("FrmMeta"));
+    setWindowTitle(QStringLiteral("Meta"));
+    resize(720, 520);
+    auto* uklad = new QVBoxLayout(this);
+
+    auto* gora = new QHBoxLayout;
+    auto* etykieta = new QLabel(QStringLiteral("Numer"), this);
+    numer_ = new QLineEdit(this);
+    numer_->setObjectName(QStringLiteral("Numer"));
+    numer_->setAccessibleName(QStringLiteral("Numer"));
+    numer_->setReadOnly(true); // the window's keys fill it
+    QFont duza = numer_->font();
+    duza.setPointSizeF(duza.pointSizeF() * 3);
+    duza.setBold(true);
+    numer_->setFont(duza);
+    etykieta->setFont(duza);
+    etykieta->setBuddy(numer_);
+    zapis_ = new PrzyciskNatychmiastowy(QStringLiteral("&Start / Zapis"), this);
+    zapis_->setObjectName(QStringLiteral("StartZapis"));
+    gora->addWidget(etykieta);
+    gora->addWidget(numer_, 1);
+    gora->addWidget(zapis_);
+    uklad->addLayout(gora);
+
+    wierszKategorii_ = new QHBoxLayout;
+    fala_ = new PrzyciskNatychmiastowy(QStringLiteral("Start &fali"), this);
+    fala_->setObjectName(QStringLiteral("StartFali"));
+    wierszKategorii_->addStretch(1);
+    wierszKategorii_->addWidget(fala_);
+    uklad->addLayout(wierszKategorii_);
+
+    modelMety_ = new ModelMety(model_, this);
+    tabela_ = new QTableView(this);
+    tabela_->setObjectName(QStringLiteral("Zapisy"));
+    tabela_->setAccessibleName(QStringLiteral(u"Zapisy na mecie"));
+    tabela_->setModel(modelMety_);
+    tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela_->horizontalHeader()->setStretchLastSection(true);
+    uklad->addWidget(tabela_, 1);
+
+    connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
+    connect(fala_, &PrzyciskNatychmiastowy::nacisniety, this, &FrmMeta::startFali);
+    connect(modelMety_, &QAbstractItemModel::rowsInserted, tabela_, &QTableView::scrollToBottom);
+    connect(modelMety_, &QAbstractItemModel::modelReset, tabela_, &QTableView::scrollToBottom);
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmMeta::pokazKategorie);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(numer_),
+                       static_cast<QWidget*>(tabela_), static_cast<QWidget*>(zapis_),
+                       static_cast<QWidget*>(fala_)}) {
+        w->installEventFilter(this);
+    }
+    pokazKategorie();
+    tabela_->scrollToBottom();
+    numer_->setFocus();
+}
+
+QString FrmMeta::numer() const {
+    return numer_->text();
+}
+
+void FrmMeta::pokazKategorie() {
+    for (QCheckBox* k : kategorie_) {
+        delete k;
+    }
+    kategorie_.clear();
+    int miejsce = 0;
+    for (const std::string& k : model_.przebieg().lista().kategorie()) {
+        auto* pole = new QCheckBox(k.empty() ? QStringLiteral("(bez kategorii)") : zUtf8(k), this);
+        pole->setProperty("kategoria", zUtf8(k));
+        pole->installEventFilter(this);
+        wierszKategorii_->insertWidget(miejsce++, pole);
+        kategorie_.push_back(pole);
+    }
+}
+
+int FrmMeta::wybranyWiersz() const {
+    const QModelIndexList wybrane = tabela_->selectionModel()->selectedRows();
+    return wybrane.isEmpty() ? -1 : wybrane.front().row();
+}
+
+void FrmMeta::zatwierdz(std::optional<ZnacznikZdarzenia> znacznik) {
+    const std::uint32_t n = numer_->text().toUInt();
+    if (n == 0) {
+        return; // an empty field does nothing here
+    }
+    numer_->clear();
+    if (const int r = wybranyWiersz(); r >= 0) {
+        model_.przebieg().numeruj(modelMety_->rekord(r), n);
+        tabela_->clearSelection();
+        return;
+    }
+    if (model_.przebieg().numerNaMecie(n, znacznik) < 0) {
+        komunikat(this, QStringLiteral(
+                            u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
+    }
+}
+
+void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
+    std::vector<std::string> kategorie;
+    for (QCheckBox* k : kategorie_) {
+        if (k->isChecked()) {
+            kategorie.push_back(k->property("kategoria").toString().toStdString());
+        }
+    }
+    if (kategorie.empty()) {
+        komunikat(this, QStringLiteral(u"Zaznacz kategorie, które startują w tej fali."));
+        return;
+    }
+    if (model_.przebieg().startFali(std::move(kategorie), znacznik) == Nacisniecie::Pominiete) {
+        komunikat(this, QStringLiteral(
+                            u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
+        return;
+    }
+    for (QCheckBox* k : kategorie_) {
+        k->setChecked(false);
+    }
+}
+
+bool FrmMeta::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+    if (zdarzenie->type() == QEvent::KeyPress && isActiveWindow()) {
+        return klawisz(*static_cast<QKeyEvent*>(zdarzenie));
+    }
+    return QWidget::eventFilter(obiekt, zdarzenie);
+}
+
+bool FrmMeta::klawisz(QKeyEvent& z) {
+    const auto modyfikatory = z.modifiers() & ~Qt::KeypadModifier;
+    const int k = z.key();
+    if (z.matches(QKeySequence::Undo)) {
+        model_.przebieg().cofnij();
+        return true;
+    }
+    if (z.matches(QKeySequence::Redo) || (k == Qt::Key_Y && modyfikatory == Qt::ControlModifier)) {
+        model_.przebieg().ponow();
+        return true;
+    }
+    if (modyfikatory != Qt::NoModifier) {
+        return false;
+    }
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+        if (numer_->text().size() < NajdluzszyNumer) {
+            numer_->setText(numer_->text() + QChar(u'0' + (k - Qt::Key_0)));
+        }
+        return true;
+    }
+    switch (k) {
+    case Qt::Key_Backspace:
+        numer_->setText(numer_->text().chopped(std::min<qsizetype>(1, numer_->text().size())));
+        return true;
+    case Qt::Key_Escape:
+        if (numer_->text().isEmpty()) {
+            close();
+        } else {
+            numer_->clear();
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!powtorzenieKlawisza(z)) {
+            zatwierdz(znacznikZdarzenia(z));
+        }
+        return true;
+    case Qt::Key_Space:
+        if (!powtorzenieKlawisza(z)) {
+            dzialania_.nacisnij(znacznikZdarzenia(z));
+        }
+        return true;
+    case Qt::Key_Delete:
+        if (const int r = wybranyWiersz(); r >= 0) {
+            model_.przebieg().numeruj(modelMety_->rekord(r), 0);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace czasomer::ui

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/zegar.h"
+#include "model_przebiegu.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
+class QTableView;
+
+namespace czasomer::ui {
+
+class Dzialania;
+class PrzyciskNatychmiastowy;
+
+// The records of the latest run as the finish reads them, a row each, the
+// newest at the bottom: the record's number in the list, the time since its
+// category's start, the competitor's number, name and category (or "— bez
+// numeru —"), and what is amiss, in words.
+class ModelMety : public QAbstractTableModel {
+    Q_OBJECT
+    Q_DISABLE_COPY(ModelMety)
+
+public:
+    enum Kolumna { Zapis, Czas, Numer, Zawodnik, Kategoria, Uwagi, Kolumn };
+
+    explicit ModelMety(const ModelPrzebiegu& model, QObject* rodzic = nullptr);
+
+    int rowCount(const QModelIndex& rodzic = {}) const override;
+    int columnCount(const QModelIndex& rodzic = {}) const override;
+    QVariant data(const QModelIndex& indeks, int rola) const override;
+    QVariant headerData(int sekcja, Qt::Orientation kierunek, int rola) const override;
+    // The record of row r.
+    std::int32_t rekord(int r) const { return model_.meta().poczatek() + r; }
+    // The warnings of row r: "nieznany numer", "już na mecie", "kategoria nie wystartowała".
+    QString uwagi(int r) const;
+
+private:
+    void pokaz(const ZmianaZapisow& zmiana);
+
+    const ModelPrzebiegu& model_;
+    int wierszy_ = 0;
+};
+
+// "Meta": the numbers at the finish. Digits typed go into the field
+// "Numer"; Enter gives the number to the row chosen, or else to the oldest
+// record of the run waiting for one, or records a split with it at that
+// Enter when none waits. Space, Alt+S and its own button press "Start /
+// Zapis"; Delete takes the chosen row's number off; Ctrl+Z and Ctrl+Y take
+// back and do again; Esc empties the field, then closes the window. A row of
+// the categories with "Start fali" starts those ticked.
+class FrmMeta : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(FrmMeta)
+
+public:
+    FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
+
+    QString numer() const;
+    QTableView* tabela() const { return tabela_; }
+    ModelMety* modelMety() const { return modelMety_; }
+    // The number typed, at the moment of the Enter's event.
+    void zatwierdz(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // "Start fali" for the categories ticked.
+    void startFali(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // The categories' boxes, in the start list's order.
+    const std::vector<QCheckBox*>& kategorie() const { return kategorie_; }
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+private:
+    bool klawisz(QKeyEvent& zdarzenie);
+    void pokazKategorie();
+    int wybranyWiersz() const;
+
+    ModelPrzebiegu& model_;
+    Dzialania& dzialania_;
+    QLineEdit* numer_ = nullptr;
+    PrzyciskNatychmiastowy* zapis_ = nullptr;
+    PrzyciskNatychmiastowy* fala_ = nullptr;
+    QHBoxLayout* wierszKategorii_ = nullptr;
+    std::vector<QCheckBox*> kategorie_;
+    ModelMety* modelMety_ = nullptr;
+    QTableView* tabela_ = nullptr;
+};
+
+} // namespace czasomer::ui
