@@ -149,6 +149,9 @@ int main(int argc, char* argv[]) {
             QCoreApplication::quit();
             return;
         }
+        if (!start.lista.isEmpty()) {
+            okno.otworzListe(start.lista);
+        }
         if (start.nacisnij) {
             okno.dzialania().nacisnijPolecenie(czasomer::ChwilaPolecenia{wywolanie});
         }

@@ -97,6 +97,7 @@ void Dzialania::wykonaj(Polecenie polecenie, std::optional<ChwilaPolecenia> chwi
 
 void Dzialania::sluchaj(SerwerPolecen& serwer) {
     connect(&serwer, &SerwerPolecen::polecenie, this, &Dzialania::wykonaj);
+    connect(&serwer, &SerwerPolecen::plik, this, &Dzialania::otworzListe);
 }
 
 void Dzialania::sluchaj(SkrotGlobalny& skrot) {

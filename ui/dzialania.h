@@ -69,6 +69,8 @@ signals:
     // A press refused: the store is full.
     void pominieto();
     void pokazOkno();
+    // A start list file to read, sent by another process.
+    void otworzListe(const QString& plik);
 
 private:
     void pokazEdycje();

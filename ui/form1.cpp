@@ -169,6 +169,7 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
     connect(&model_, &ModelPrzebiegu::zapisy, this, &Form1::pokazZapisy);
     connect(&dzialania_, &Dzialania::pominieto, &komunikaty_, &Komunikaty::powiedzOPominieciu);
     connect(&dzialania_, &Dzialania::pokazOkno, this, &Form1::pokazOkno);
+    connect(&dzialania_, &Dzialania::otworzListe, this, &Form1::otworzListe);
     // The start list lasts between runs, kept at every change.
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
         if (!zachowajListe(przebieg_.lista())) {
@@ -628,6 +629,11 @@ void Form1::mnuOpcje_Click() {
 void Form1::mnuListaStartowa_Click() {
     pokazJedno<FrmListaStartowa>(
         frmListaStartowa_, [this] { return new FrmListaStartowa(model_); }, this);
+}
+
+void Form1::otworzListe(const QString& plik) {
+    mnuListaStartowa_Click();
+    frmListaStartowa_->wczytaj(plik);
 }
 
 void Form1::mnuMeta_Click() {

@@ -90,6 +90,8 @@ public:
     // "Zawody": the start list and the finish, each one window.
     void mnuListaStartowa_Click();
     void mnuMeta_Click();
+    // The start list window, showing the list read from `plik`.
+    void otworzListe(const QString& plik);
     void mnu_pomoc_Click();
     void mnu_about_Click();
     void mnu_wyj_Click();

@@ -174,7 +174,9 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
     tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela_->horizontalHeader()->setStretchLastSection(true);
+    tabela_->verticalHeader()->setVisible(false);
+    tabela_->setWordWrap(false);
+    tabela_->horizontalHeader()->setSectionResizeMode(ModelMety::Zawodnik, QHeaderView::Stretch);
     uklad->addWidget(tabela_, 1);
 
     connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
@@ -203,7 +205,10 @@ void FrmMeta::pokazKategorie() {
     kategorie_.clear();
     int miejsce = 0;
     for (const std::string& k : model_.przebieg().lista().kategorie()) {
-        auto* pole = new QCheckBox(k.empty() ? QStringLiteral("(bez kategorii)") : zUtf8(k), this);
+        // The first nine with Alt and their digit: a wave is started from the keyboard.
+        const QString nazwa = k.empty() ? QStringLiteral("(bez kategorii)") : zUtf8(k);
+        auto* pole = new QCheckBox(
+            miejsce < 9 ? QStringLiteral("&%1: %2").arg(miejsce + 1).arg(nazwa) : nazwa, this);
         pole->setProperty("kategoria", zUtf8(k));
         pole->installEventFilter(this);
         wierszKategorii_->insertWidget(miejsce++, pole);

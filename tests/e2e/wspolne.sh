@@ -29,3 +29,60 @@ dom_i_ekran() {
     read -r -t 10 numer <&3 || { echo "Xvfb did not start"; exit 1; }
     export DISPLAY=":$numer"
 }
+
+# The first visible window whose name matches, letter case included (xdotool
+# ignores case, so "czasomer" would also find the main window "Czasomer").
+glowne=""
+widoczne() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        [ "$w" = "${glowne:-none}" ] && continue
+        if xdotool getwindowname "$w" 2>/dev/null | grep -Eq -- "$1"; then
+            echo "$w"
+            return 0
+        fi
+    done
+}
+
+# Windows are waited for a minute at most: a sanitizer build under strace on a
+# busy machine takes its time to start.
+czekaj_na() { # window name pattern; prints the window id
+    local koniec=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$koniec" ]; do
+        local w
+        w=$(widoczne "$1")
+        if [ -n "$w" ]; then
+            echo "$w"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# A dialog is closed once its own window is off the screen; from then on the
+# main window takes keys (Qt lifts a modal dialog's hold before it unmaps it).
+# The dialog is followed by its id: a search by name walks every window, and
+# while others come and go (a completer's popup, a dialog's own parts) it now
+# and then finds nothing, though the dialog is still up.
+czekaj_az_zniknie() { # window id
+    local koniec=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$koniec" ]; do
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+klawisz() { # window, keys...
+    local w=$1
+    shift
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key --delay 60 "$@"
+}
+
+# Types into a dialog, as a person would.
+wpisz() { # window, text
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool type --delay 15 "$2"
+}

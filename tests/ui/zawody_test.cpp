@@ -196,7 +196,7 @@ private slots:
         FrmMeta* m = meta();
         QVERIFY(m);
         QCOMPARE(m->kategorie().size(), std::size_t(2));
-        QCOMPARE(m->kategorie()[1]->text(), QStringLiteral("M"));
+        QCOMPARE(m->kategorie()[1]->text(), QStringLiteral("&2: M"));
         m->kategorie()[1]->setChecked(true);
         zegar.odczyt(36000.0 + 130.0, 130.0);
         m->startFali(std::nullopt);

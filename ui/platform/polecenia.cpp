@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdio>
@@ -96,8 +97,14 @@ void SerwerPolecen::Activate(const QVariantMap& dane) {
     emit polecenie(Polecenie::Pokaz, chwilaZDanych(dane));
 }
 
-void SerwerPolecen::Open(const QStringList& /*adresy*/, const QVariantMap& dane) {
+void SerwerPolecen::Open(const QStringList& adresy, const QVariantMap& dane) {
     emit polecenie(Polecenie::Pokaz, chwilaZDanych(dane));
+    // Only files of this machine: a start list is read from a path.
+    for (const QString& adres : adresy) {
+        if (const QUrl url(adres); url.isLocalFile()) {
+            emit plik(url.toLocalFile());
+        }
+    }
 }
 
 void SerwerPolecen::ActivateAction(const QString& nazwa, const QVariantList& /*parametry*/,
@@ -111,21 +118,20 @@ void SerwerPolecen::ActivateAction(const QString& nazwa, const QVariantList& /*p
     emit polecenie(*rozpoznane, chwilaZDanych(dane));
 }
 
-std::optional<bool> wyslijPolecenie(Polecenie polecenie, ChwilaPolecenia chwila) {
-    // A connection of its own, closed before the windows (if any) open theirs.
+namespace {
+
+// One call to the copy that owns the name, over a connection of its own,
+// closed before the windows (if any) open theirs: nothing when no copy runs.
+std::optional<bool> wyslij(const QString& metoda, const QVariantList& argumenty) {
     const QString nazwaPolaczenia = QStringLiteral("czasomer-polecenie");
     std::optional<bool> wynik;
     {
         QDBusConnection szyna =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, nazwaPolaczenia);
         if (szyna.isConnected()) {
-            QDBusMessage wywolanie =
-                QDBusMessage::createMethodCall(identyfikatorPulpitu(), sciezkaObiektu(), Interfejs,
-                                               QStringLiteral("ActivateAction"));
-            const QVariantMap dane{
-                {KluczChwili, QVariant::fromValue<qlonglong>(chwila.chwila.time_since_epoch() /
-                                                             std::chrono::nanoseconds(1))}};
-            wywolanie << nazwaPolecenia(polecenie) << QVariantList() << dane;
+            QDBusMessage wywolanie = QDBusMessage::createMethodCall(
+                identyfikatorPulpitu(), sciezkaObiektu(), Interfejs, metoda);
+            wywolanie.setArguments(argumenty);
             // No copy means no owner: the bus answers at once, and starts none.
             wywolanie.setAutoStartService(false);
             const QDBusMessage odpowiedz = szyna.call(wywolanie, QDBus::Block, 10000);
@@ -143,6 +149,21 @@ std::optional<bool> wyslijPolecenie(Polecenie polecenie, ChwilaPolecenia chwila)
     }
     QDBusConnection::disconnectFromBus(nazwaPolaczenia);
     return wynik;
+}
+
+} // namespace
+
+std::optional<bool> wyslijPolecenie(Polecenie polecenie, ChwilaPolecenia chwila) {
+    const QVariantMap dane{
+        {KluczChwili, QVariant::fromValue<qlonglong>(chwila.chwila.time_since_epoch() /
+                                                     std::chrono::nanoseconds(1))}};
+    return wyslij(QStringLiteral("ActivateAction"),
+                  {nazwaPolecenia(polecenie), QVariantList(), dane});
+}
+
+std::optional<bool> wyslijPlik(const QString& plik) {
+    return wyslij(QStringLiteral("Open"),
+                  {QStringList{QUrl::fromLocalFile(plik).toString()}, QVariantMap()});
 }
 
 } // namespace czasomer::ui

@@ -44,6 +44,8 @@ signals:
     // clock first thing in the sending process.
     void polecenie(czasomer::ui::Polecenie polecenie,
                    std::optional<czasomer::ChwilaPolecenia> chwila);
+    // A file to open (Open with its URI): a start list.
+    void plik(const QString& sciezka);
 
 public slots:
     Q_SCRIPTABLE void Activate(const QVariantMap& dane);
@@ -59,5 +61,7 @@ private:
 // name, with the moment the sender read. Nothing when no copy runs; otherwise
 // whether the copy took it (a reason goes to standard error when it did not).
 std::optional<bool> wyslijPolecenie(Polecenie polecenie, ChwilaPolecenia chwila);
+// The same for a start list file to read.
+std::optional<bool> wyslijPlik(const QString& plik);
 
 } // namespace czasomer::ui

@@ -67,7 +67,7 @@ QString polskiBlad(const QCommandLineParser& parser) {
 }
 
 constexpr const char* Uzycie =
-    "Użycie: czasomer [--help] [--version] [--zapis | --zatrzymaj | --pokaz]\n";
+    "Użycie: czasomer [--help] [--version] [--zapis | --zatrzymaj | --pokaz] [lista.csv]\n";
 
 } // namespace
 
@@ -98,6 +98,10 @@ struct Opcje {
         for (const QCommandLineOption* o : {&pomoc, &wersja, &zapis, &zatrzymaj, &pokaz}) {
             parser.addOption(*o);
         }
+        parser.addPositionalArgument(
+            QStringLiteral("lista.csv"),
+            QStringLiteral(u"Lista startowa do wczytania (CSV), także w działającym programie."),
+            QStringLiteral("[lista.csv]"));
         // Qt's own options (-platform xcb, -reverse, ...) are the windows'
         // business: known here only to be let through.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -163,6 +167,7 @@ std::optional<int> polecenieWiersza(const QCommandLineParser& parser, const Opcj
 
 PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
     bool nacisnij = false;
+    QString lista;
     {
         QCoreApplication aplikacja(argc, argv);
         QCoreApplication::setApplicationName(tytulProgramu());
@@ -185,6 +190,16 @@ PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
         if (const auto koniec = polecenieWiersza(parser, opcje, wywolanie, nacisnij)) {
             return {.koniec = *koniec};
         }
+        if (const QStringList pliki = parser.positionalArguments(); !pliki.isEmpty()) {
+            if (pliki.size() > 1) {
+                std::fprintf(stderr, "czasomer: podaj jeden plik listy startowej\n%s", Uzycie);
+                return {.koniec = 2};
+            }
+            lista = QFileInfo(pliki.constFirst()).absoluteFilePath();
+            if (const auto przyjety = wyslijPlik(lista)) {
+                return {.koniec = *przyjety ? 0 : 1};
+            }
+        }
     }
     if (potrzebaEkranu() && !maX11() && !maWayland()) {
         std::fputs("czasomer: nie można połączyć się z ekranem; ustaw zmienną DISPLAY (X11) "
@@ -192,7 +207,7 @@ PrzedOknami przedOknami(int argc, char** argv, Chwila wywolanie) {
                    stderr);
         return {.koniec = 1};
     }
-    return {.koniec = std::nullopt, .nacisnij = nacisnij};
+    return {.koniec = std::nullopt, .nacisnij = nacisnij, .lista = lista};
 }
 
 void poOtwarciuEkranu() {

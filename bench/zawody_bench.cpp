@@ -1,0 +1,81 @@
+// The start list and the finish: reading a list of 10,000 competitors
+// beside a plain parse of the same CSV, and the finish's reading of a run of
+// 5,000 records with 2,000 competitors (what a number typed at the finish
+// costs the run before the windows follow it).
+#include "core/meta.h"
+#include "export/lista_startowa_csv.h"
+#include "export/pola_csv.h"
+#include "przebieg/przebieg.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using namespace czasomer;
+
+std::string listaCsv(int ile) {
+    std::string t = "Nr;Nazwisko i imię;Kategoria;Okrążenia;Klasa\r\n";
+    for (int i = 1; i <= ile; ++i) {
+        t.append(std::to_string(i)).append(";Zawodnik Żaneta ").append(std::to_string(i));
+        t.append(";Kategoria ").append(std::to_string(i % 8)).append(";1;4a\r\n");
+    }
+    return t;
+}
+
+void BM_CzytajListe10000(benchmark::State& state) {
+    const std::string t = listaCsv(10000);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(czytajListeStartowa(t));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * t.size()));
+}
+BENCHMARK(BM_CzytajListe10000)->Unit(benchmark::kMillisecond);
+
+// The fields alone, as any CSV reader would split them.
+void BM_CzytajListe10000_Baseline(benchmark::State& state) {
+    const std::string t = listaCsv(10000);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(wierszeCsv(t, ';'));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * t.size()));
+}
+BENCHMARK(BM_CzytajListe10000_Baseline)->Unit(benchmark::kMillisecond);
+
+// A run of 5,000 records, 2,000 competitors in 8 categories, each record
+// numbered: one number more, given to the record waiting.
+void BM_NumerNaMecie5000(benchmark::State& state) {
+    double t = 0;
+    Przebieg p([&t] {
+        t += 0.25;
+        return Odczyt{t, Chwila(std::chrono::duration_cast<Chwila::duration>(
+                             std::chrono::duration<double>(1000 + t)))};
+    });
+    ListaStartowa l;
+    for (std::uint32_t n = 1; n <= 2000; ++n) {
+        std::string nazwa = "Zawodnik ";
+        std::string kategoria = "K";
+        l.dodaj({n, nazwa.append(std::to_string(n)), kategoria.append(std::to_string(n % 8)), 3});
+    }
+    p.ustawListe(l);
+    for (std::uint32_t i = 0; i < 5000; ++i) {
+        p.numerNaMecie(i % 2000 + 1);
+    }
+    p.nacisnij();
+    const std::int32_t ostatni = p.pomiar().IloscCzasow() - 1;
+    std::uint32_t n = 1;
+    for (auto _ : state) {
+        p.numeruj(ostatni, n);
+        n = n % 2000 + 1;
+        Meta m;
+        m.przelicz(p.pomiar(), p.lista());
+        benchmark::DoNotOptimize(m.oczekujacy());
+    }
+}
+BENCHMARK(BM_NumerNaMecie5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
