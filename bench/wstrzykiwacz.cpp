@@ -11,6 +11,8 @@
 //   czasomer_wstrzykiwacz zapelnij N          N presses of Alt+S at full speed, unmeasured
 //   czasomer_wstrzykiwacz rowno N MS [KEY]    N presses of Alt+S (Alt+KEY, a keysym name)
 //                                             MS milliseconds apart, unmeasured
+//   czasomer_wstrzykiwacz numery N MS FIRST   N numbers typed with Return, MS milliseconds
+//                                             apart: FIRST, FIRST + 1 ..., unmeasured
 // Output: one line per measured press, "SECONDS.NANOSECONDS KIND" (k key, m mouse,
 // a the press that rebuilds, b the press behind it, z the press during a save).
 #include <X11/Xlib.h>
@@ -106,6 +108,22 @@ int main(int argc, char** argv) {
             kiedy = dodaj(kiedy, odstep);
             czekajDo(kiedy);
             altS(nullptr, symbol);
+        }
+    } else if (tryb == "numery" && argc >= 5) {
+        const long odstep = std::atol(argv[3]);
+        const long pierwszy = std::atol(argv[4]);
+        timespec kiedy = teraz();
+        for (int i = 0; i < ile; ++i) {
+            kiedy = dodaj(kiedy, odstep);
+            czekajDo(kiedy);
+            for (const char c : std::to_string(pierwszy + i)) {
+                const KeySym cyfra = XK_0 + KeySym(c - '0');
+                klawisz(cyfra, true);
+                klawisz(cyfra, false);
+            }
+            klawisz(XK_Return, true);
+            klawisz(XK_Return, false);
+            XFlush(ekran);
         }
     } else if (tryb == "losowo" && argc >= 6) {
         const int x = std::atoi(argv[4]);

@@ -178,6 +178,31 @@ w_przedzialach("command line", [c for c, _ in rekordy(program.pid)[przed:]], prz
 sprawdz("--zatrzymaj ends with 0", subprocess.run([PROGRAM, "--zatrzymaj"]).returncode == 0)
 sprawdz("and the run stops", czekaj(lambda: zatrzymania(program.pid) == 1, 30))
 
+# A start list named on the command line goes to the copy that runs (Open
+# with the file's URI): its window shows, and the list is in the journal.
+lista = os.path.join(os.environ["HOME"], "lista startowa.csv")
+with open(lista, "w", encoding="utf-8") as f:
+    f.write("Nr;Nazwisko i imię;Kategoria\n7;Żak Józef;M\n")
+
+
+def wiersze_listy(pid):
+    n = 0
+    for plik in dzienniki(pid):
+        with open(plik, encoding="ascii", errors="replace") as f:
+            n += sum(1 for w in f if w.startswith("L "))
+    return n
+
+
+sprawdz("a start list sent to the running copy ends with 0",
+        subprocess.run([PROGRAM, lista]).returncode == 0)
+sprawdz("the running copy reads it into its journal",
+        czekaj(lambda: wiersze_listy(program.pid) >= 1, 30))
+sprawdz("and shows it", czekaj(lambda: subprocess.run(
+    ["xdotool", "search", "--onlyvisible", "--name", "^Lista startowa$"],
+    capture_output=True).returncode == 0, 30))
+subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Lista startowa$",
+                "windowfocus", "--sync", "key", "Escape"])
+
 # The bus lets anyone send a moment: one at the ends of the clock, or not
 # inside the last 2 s, counts when the press is handled.
 aplikacja = dbus.Interface(szyna.get_object(NAZWA, "/example/kwadrans/czasomer"),

@@ -24,7 +24,12 @@ for opcja in --help -h; do
     for polecenie in --zapis --zatrzymaj --pokaz; do
         check "$opcja names $polecenie" grep -q -- "^ *$polecenie  " "$tmp/wyjscie"
     done
+    check "$opcja names the start list argument" grep -q -- "^ *lista.csv  *Lista startowa" "$tmp/wyjscie"
 done
+bez_ekranu "$program" a.csv b.csv >"$tmp/wyjscie" 2>"$tmp/bledy"
+kod=$?
+check "two start lists: exit status 2 ($kod)" test "$kod" -eq 2
+check "two start lists: told in Polish" grep -q "^czasomer: podaj jeden plik listy startowej$" "$tmp/bledy"
 for opcja in --version -v; do
     bez_ekranu "$program" "$opcja" >"$tmp/wyjscie" 2>"$tmp/bledy"
     check "$opcja ends with 0" test $? -eq 0
@@ -37,7 +42,7 @@ for opcja in --bogus -x; do
     check "$opcja: exit status 2 ($kod)" test "$kod" -eq 2
     check "$opcja: named on standard error" grep -q -- "nieznana opcja „$opcja”" "$tmp/bledy"
     check "$opcja: the usage follows" \
-        grep -q "^Użycie: czasomer \[--help\] \[--version\] \[--zapis | --zatrzymaj | --pokaz\]$" "$tmp/bledy"
+        grep -q "^Użycie: czasomer \[--help\] \[--version\] \[--zapis | --zatrzymaj | --pokaz\] \[lista.csv\]$" "$tmp/bledy"
     check "$opcja: nothing on standard output" test ! -s "$tmp/wyjscie"
 done
 # A press or a stop goes to the running copy over the session bus; with no
