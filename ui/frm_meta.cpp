@@ -48,6 +48,13 @@ void ModelMety::pokaz(const ZmianaZapisow& zmiana) {
         endInsertRows();
         return;
     }
+    // The same rows, changed from a record on (a number given or taken): those
+    // rows again; the laps and warnings of a competitor may follow it anywhere after.
+    if (!zmiana.nowe && !zmiana.dopisane && wierszy == wierszy_ && zmiana.od >= m.poczatek() &&
+        wierszy > 0) {
+        emit dataChanged(index(0, 0), index(wierszy - 1, Kolumn - 1));
+        return;
+    }
     beginResetModel();
     wierszy_ = wierszy;
     endResetModel();
@@ -175,6 +182,9 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
     tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabela_->verticalHeader()->setVisible(false);
+    // Rows of one height: a row added or changed lays out no other.
+    tabela_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabela_->verticalHeader()->setDefaultSectionSize(tabela_->fontMetrics().height() + 6);
     tabela_->setWordWrap(false);
     tabela_->horizontalHeader()->setSectionResizeMode(ModelMety::Zawodnik, QHeaderView::Stretch);
     uklad->addWidget(tabela_, 1);

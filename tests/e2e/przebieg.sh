@@ -211,11 +211,6 @@ przebieg_zegara() {
     check "Ctrl+X ends the program" czekaj_na_koniec
 }
 
-# The lines of the running journal (in $dzienniki, or the folder given).
-linie_dziennika() { # [folder]
-    cat "${1:-$dzienniki}"/dziennik-*.log 2>/dev/null || true
-}
-
 # What the screen and the running journal hold, for a step that went wrong:
 # the windows on show and the journal's lines (its folder, its records).
 stan() { # [journal folder]
@@ -660,19 +655,6 @@ przebieg_arkusza() { # LANG, field separator, decimal separator, LibreOffice lan
         kill -9 "$app_pid"
         czekaj_na_koniec || true
     fi
-}
-
-# The lines of a kind (N, U, I, P ...) in the running journal.
-wiersze_dziennika() { # letter
-    linie_dziennika | grep -c "^$1 "
-}
-czekaj_na_wiersze() { # letter, n
-    local i
-    for i in $(seq 400); do
-        [ "$(wiersze_dziennika "$1")" -ge "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
 }
 
 # A run of its own from the start: no journal of an earlier one, the program

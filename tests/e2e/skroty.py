@@ -60,12 +60,17 @@ def rekordy(pid):
     return wynik
 
 
-def zatrzymania(pid):
+def linie(pid, litera):
+    """How many lines of a kind (Z a stop, L a start list) a copy's journal has."""
     n = 0
     for plik in dzienniki(pid):
         with open(plik, encoding="ascii", errors="replace") as f:
-            n += sum(1 for w in f if w.startswith("Z "))
+            n += sum(1 for w in f if w.startswith(litera + " "))
     return n
+
+
+def zatrzymania(pid):
+    return linie(pid, "Z")
 
 
 szyna = dbus.SessionBus()
@@ -185,18 +190,11 @@ with open(lista, "w", encoding="utf-8") as f:
     f.write("Nr;Nazwisko i imię;Kategoria\n7;Żak Józef;M\n")
 
 
-def wiersze_listy(pid):
-    n = 0
-    for plik in dzienniki(pid):
-        with open(plik, encoding="ascii", errors="replace") as f:
-            n += sum(1 for w in f if w.startswith("L "))
-    return n
-
 
 sprawdz("a start list sent to the running copy ends with 0",
         subprocess.run([PROGRAM, lista]).returncode == 0)
 sprawdz("the running copy reads it into its journal",
-        czekaj(lambda: wiersze_listy(program.pid) >= 1, 30))
+        czekaj(lambda: linie(program.pid, "L") >= 1, 30))
 sprawdz("and shows it", czekaj(lambda: subprocess.run(
     ["xdotool", "search", "--onlyvisible", "--name", "^Lista startowa$"],
     capture_output=True).returncode == 0, 30))

@@ -86,3 +86,21 @@ wpisz() { # window, text
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool type --delay 15 "$2"
 }
+
+# The lines of the running journal (in $dzienniki, or the folder given).
+linie_dziennika() { # [folder]
+    cat "${1:-${dzienniki:-$XDG_STATE_HOME/czasomer}}"/dziennik-*.log 2>/dev/null || true
+}
+
+# The lines of a kind (N, U, I, P ...) in the running journal.
+wiersze_dziennika() { # letter
+    linie_dziennika | grep -c "^$1 "
+}
+czekaj_na_wiersze() { # letter, n
+    local i
+    for i in $(seq 400); do
+        [ "$(wiersze_dziennika "$1")" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}

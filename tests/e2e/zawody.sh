@@ -40,24 +40,6 @@ uruchom() { # arguments
     app_pid=$!
     glowne=$(czekaj_na '^Czasomer$') || return 1
 }
-rekordy_w_dzienniku() { cat "$XDG_STATE_HOME"/czasomer/dziennik-*.log 2>/dev/null | grep -c '^N ' || true; }
-czekaj_na_rekordy() { # n
-    local i
-    for i in $(seq 400); do
-        [ "$(rekordy_w_dzienniku)" -ge "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-linie() { cat "$XDG_STATE_HOME"/czasomer/dziennik-*.log 2>/dev/null | grep -c "^$1 " || true; }
-czekaj_na_linie() { # letter, n
-    local i
-    for i in $(seq 400); do
-        [ "$(linie "$1")" -ge "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # Ctrl+E into czasy.csv in the save folder (the program's own at first: $folder).
 eksport() { # copy to
     local d k
@@ -77,13 +59,13 @@ eksport() { # copy to
 uruchom "$tmp/lista.csv" || { check "the main window appears" false; exit 1; }
 lista=$(czekaj_na '^Lista startowa$') || true
 check "the start list named on the command line opens" test -n "$lista"
-check "the list is journaled" czekaj_na_linie L 1
+check "the list is journaled" czekaj_na_wiersze L 1
 zrzut zawody-lista
 klawisz "$lista" Escape
 czekaj_az_zniknie "$lista" || true
 
 klawisz "$glowne" alt+s # the run starts
-check "the run's first press reaches the journal" czekaj_na_rekordy 1
+check "the run's first press reaches the journal" czekaj_na_wiersze N 1
 klawisz "$glowne" ctrl+m
 meta=$(czekaj_na '^Meta$') || { check "Ctrl+M opens Meta" false; exit 1; }
 # The girls' wave, then the boys', a second apart: Alt+digit ticks a category.
@@ -96,7 +78,7 @@ t_fala2=$EPOCHREALTIME
 klawisz "$meta" alt+2
 sleep 0.3
 klawisz "$meta" alt+f
-check "both wave starts reach the journal" czekaj_na_linie A 2
+check "both wave starts reach the journal" czekaj_na_wiersze A 2
 sleep 1
 # The first three with their numbers as they cross; then nine bursts of three.
 klawisz "$meta" 1 Return 1 6 Return 2 Return
@@ -104,13 +86,13 @@ for _ in $(seq 9); do
     xdotool key --delay 150 space space space
     sleep 0.4
 done
-check "33 records reach the journal" czekaj_na_rekordy 33
+check "33 records reach the journal" czekaj_na_wiersze N 33
 t_koniec=$EPOCHREALTIME
 # The rest numbered afterwards, in the order they crossed: 3-15, then 17-30.
 for n in $(seq 3 15) $(seq 17 30); do
     xdotool key --delay 40 $(sed 's/./& /g' <<<"$n") Return
 done
-check "every number reaches the journal" czekaj_na_linie R 30
+check "every number reaches the journal" czekaj_na_wiersze R 30
 zrzut zawody-meta
 
 eksport "$tmp/przed.csv" || { check "the CSV is exported" false; exit 1; }
