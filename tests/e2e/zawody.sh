@@ -19,7 +19,7 @@ dom_i_ekran
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny
 export LANG=pl_PL.UTF-8
 app_pid=""
-trap '[ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
+trap '{ [ -n "$app_pid" ] && kill -9 "$app_pid"; [ -n "$xvfb" ] && kill "$xvfb"; } 2>/dev/null || true; rm -rf "$tmp"' EXIT
 zrzut() { import -window root "$zrzuty/$1.png" 2>/dev/null || true; }
 jezyk="zawody"
 
@@ -139,6 +139,8 @@ czekaj_az_zniknie "$pytanie" || true
 eksport "$tmp/po.csv" || { check "the CSV is exported after the restore" false; exit 1; }
 check "the restored run gives the same CSV" cmp -s "$tmp/przed.csv" "$tmp/po.csv"
 klawisz "$glowne" ctrl+x
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
 
 echo "zawody: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
