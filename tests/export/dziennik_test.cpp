@@ -112,9 +112,9 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         {"T -5", 2, 1},
         {"R 1 100000", 2, 1}, // a number past the start list's
         {"R 1", 2, 1},
-        {"A 1 4", 2, 1},      // half a byte
-        {"L 41", 2, 1},       // a name without a list
-        {"R 7 5", 2, 0, 1},   // a number for a record never made
+        {"A 1 4", 2, 1},    // half a byte
+        {"L 41", 2, 1},     // a name without a list
+        {"R 7 5", 2, 0, 1}, // a number for a record never made
         {"A 7 4b", 2, 0, 1},
         {"X", 2, 1},      // no such line
         {"U 7", 2, 0, 1}, // a delete of a record never made

@@ -65,7 +65,8 @@ std::vector<Przypadek> przypadki() {
           "wiersze 2, 8 i 11: ten sam numer 1; zostawiono pierwszy",
           "wiersze 7 i 10: ten sam numer 17; zostawiono pierwszy"}},
         {"ControlCharactersAndFormulaApostrophesInTexts",
-         "Nr;Nazwisko i imię;Kategoria\n8;'=Zgoda\x01" "Anna;'+K\n",
+         "Nr;Nazwisko i imię;Kategoria\n8;'=Zgoda\x01"
+         "Anna;'+K\n",
          {{8, "=Zgoda Anna", "+K"}}},
     };
 }
