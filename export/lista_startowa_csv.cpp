@@ -126,29 +126,13 @@ std::optional<Uklad> ukladNaglowka(const std::vector<std::string>& pola) {
     Uklad u;
     bool znany = false;
     for (std::size_t i = 0; i < pola.size(); ++i) {
-        std::optional<std::size_t>* miejsce = nullptr;
-        switch (kolumna(pola[i])) {
-        case Kolumna::Numer:
-            miejsce = &u.numer;
-            break;
-        case Kolumna::Nazwisko:
-            miejsce = &u.nazwisko;
-            break;
-        case Kolumna::Imie:
-            miejsce = &u.imie;
-            break;
-        case Kolumna::NazwiskoIImie:
-            miejsce = &u.nazwiskoIImie;
-            break;
-        case Kolumna::Kategoria:
-            miejsce = &u.kategoria;
-            break;
-        case Kolumna::Okrazenia:
-            miejsce = &u.okrazenia;
-            break;
-        case Kolumna::Inna:
-            break;
-        }
+        // Each known column's place, in the order of Kolumna.
+        static constexpr std::optional<std::size_t> Uklad::*Miejsca[] = {
+            &Uklad::numer,         &Uklad::nazwisko,  &Uklad::imie,
+            &Uklad::nazwiskoIImie, &Uklad::kategoria, &Uklad::okrazenia};
+        const Kolumna k = kolumna(pola[i]);
+        std::optional<std::size_t>* miejsce =
+            k == Kolumna::Inna ? nullptr : &(u.*Miejsca[std::size_t(k)]);
         if (miejsce && !*miejsce) {
             *miejsce = i;
             znany = true;

@@ -94,6 +94,16 @@ class ModelTest : public QObject {
         }
     }
 
+    // A click of the left button at `w` in window `okno`, its press at `sekundy`.
+    static void kliknij(QWidget* okno, QPointF w, double sekundy) {
+        for (const auto typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                okno->windowHandle(), testy::znacznik(sekundy).ms, w, okno->mapToGlobal(w),
+                typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                typ);
+        }
+    }
+
 private slots:
     void init() {
         zegar = ZegarSkryptowy();
@@ -158,32 +168,13 @@ private slots:
         zegar.odczyt(36200.0, 200.0); // every press below handled at 200 s
         std::vector<double> chwile;
 
-        // The button, clicked: its mouse press's timestamp.
-        {
-            auto* b = okno->findChild<QPushButton*>(QStringLiteral("Command1"));
-            const QPointF w = b->mapTo(okno.get(), b->rect().center());
-            for (const auto typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QWindowSystemInterface::handleMouseEvent<
-                    QWindowSystemInterface::SynchronousDelivery>(
-                    okno->windowHandle(), testy::znacznik(199.0).ms, w, okno->mapToGlobal(w),
-                    typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
-                    typ);
-            }
-            chwile.push_back(199.0);
-        }
-        // The big readout, clicked.
-        {
-            auto* d = testy::oknoNazwane<ui::FrmDuzy>("FrmDuzy");
-            const QPointF srodek = QRectF(d->rect()).center();
-            for (const auto typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QWindowSystemInterface::handleMouseEvent<
-                    QWindowSystemInterface::SynchronousDelivery>(
-                    d->windowHandle(), testy::znacznik(199.25).ms, srodek, d->mapToGlobal(srodek),
-                    typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
-                    typ);
-            }
-            chwile.push_back(199.25);
-        }
+        // The button, clicked: its mouse press's timestamp; the big readout, clicked.
+        auto* b = okno->findChild<QPushButton*>(QStringLiteral("Command1"));
+        kliknij(okno.get(), b->mapTo(okno.get(), QRectF(b->rect()).center()), 199.0);
+        chwile.push_back(199.0);
+        auto* d = testy::oknoNazwane<ui::FrmDuzy>("FrmDuzy");
+        kliknij(d, QRectF(d->rect()).center(), 199.25);
+        chwile.push_back(199.25);
         // The global shortcut (its X11 grab and the desktop's portal both
         // announce a press with its key event's timestamp).
         ui::SkrotGlobalny skrot(ui::SkrotGlobalny::Sposob::Brak);
