@@ -1,6 +1,32 @@
 #include "meta.h"
 
+#include <algorithm>
+
 namespace czasomer {
+
+namespace {
+
+// The first record of the latest run: its latest start press.
+std::int32_t poczatekBiegu(const Pomiar& pomiar) {
+    const auto& s = pomiar.Szczegoly();
+    std::int32_t p = pomiar.IloscCzasow();
+    while (p > 0 && !s[std::size_t(p - 1)].start) {
+        --p;
+    }
+    return std::max(0, p - 1);
+}
+
+} // namespace
+
+std::int32_t zapisOczekujacy(const Pomiar& pomiar) {
+    const auto& s = pomiar.Szczegoly();
+    for (auto k = std::size_t(poczatekBiegu(pomiar)) + 1; k < s.size(); ++k) {
+        if (s[k].numer == 0 && s[k].fala.empty()) {
+            return std::int32_t(k);
+        }
+    }
+    return -1;
+}
 
 std::optional<std::int64_t> Meta::startKategorii(const std::string& kategoria) const {
     const auto it = starty_.find(kategoria);
@@ -9,15 +35,11 @@ std::optional<std::int64_t> Meta::startKategorii(const std::string& kategoria) c
 
 void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
     const auto& s = pomiar.Szczegoly();
-    std::int32_t p = pomiar.IloscCzasow();
-    while (p > 0 && !s[std::size_t(p - 1)].start) {
-        --p;
-    }
-    poczatek_ = std::max(0, p - 1);
+    poczatek_ = poczatekBiegu(pomiar);
     wpisy_.clear();
     starty_.clear();
     startBiegu_.reset();
-    oczekujacy_ = -1;
+    oczekujacy_ = zapisOczekujacy(pomiar);
     if (s.empty()) {
         return;
     }
@@ -44,9 +66,6 @@ void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
         w.nieWystartowala = r.chwilaNs < start;
         w.odStartuNs = r.chwilaNs - start;
         w.juzNaMecie = w.zawodnik && w.okrazenie > w.zawodnik->okrazenia;
-        if (oczekujacy_ < 0 && r.numer == 0 && !w.start) {
-            oczekujacy_ = std::int32_t(k);
-        }
         wpisy_.push_back(w);
     }
 }

@@ -16,6 +16,11 @@ namespace czasomer {
 // run's first press when none does; a competitor's records are their laps,
 // the last of the laps the start list gives them is their finish, and their
 // time is the moment of a record less their category's start, exact.
+// The oldest record of the latest run that has no number and is not a
+// start (the run's first press or a wave start): the one a number typed at
+// the finish goes to. -1 when none waits.
+std::int32_t zapisOczekujacy(const Pomiar& pomiar);
+
 class Meta {
 public:
     struct Wpis {
@@ -37,8 +42,7 @@ public:
     // What record i of the latest run is; i from poczatek() on.
     const Wpis& wpis(std::int32_t i) const { return wpisy_[std::size_t(i - poczatek_)]; }
     std::int32_t koniec() const { return poczatek_ + std::int32_t(wpisy_.size()); }
-    // The oldest record of the run that has no number and is not a start:
-    // the one a number typed at the finish goes to. -1 when none waits.
+    // zapisOczekujacy() of the store read.
     std::int32_t oczekujacy() const { return oczekujacy_; }
     // The monotonic moment of a category's start; none before the run.
     std::optional<std::int64_t> startKategorii(const std::string& kategoria) const;

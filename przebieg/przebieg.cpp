@@ -137,8 +137,13 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
 }
 
 Nacisniecie Przebieg::nacisnij(std::optional<ZnacznikZdarzenia> znacznik) {
+    return nacisnij(znacznik, {});
+}
+
+Nacisniecie Przebieg::nacisnij(std::optional<ZnacznikZdarzenia> znacznik,
+                               const std::function<void(SzczegolyRekordu&)>& dopisz) {
     const StanPomiaru przed = pomiar_.Stan();
-    return zapamietajNacisniecie(przed, pomiar_.StartZapis(znacznik));
+    return zapamietajNacisniecie(przed, pomiar_.StartZapis(znacznik), dopisz);
 }
 
 Nacisniecie Przebieg::nacisnij(ChwilaPolecenia polecenie) {
@@ -185,24 +190,17 @@ void Przebieg::numeruj(std::int32_t i, std::uint32_t numer) {
 
 std::int32_t Przebieg::numerNaMecie(std::uint32_t numer,
                                     std::optional<ZnacznikZdarzenia> znacznik) {
-    Meta meta;
-    meta.przelicz(pomiar_, lista_);
-    if (const std::int32_t i = meta.oczekujacy(); i >= 0) {
+    if (const std::int32_t i = zapisOczekujacy(pomiar_); i >= 0) {
         numeruj(i, numer);
         return i;
     }
-    const StanPomiaru przed = pomiar_.Stan();
-    const Nacisniecie wynik = zapamietajNacisniecie(
-        przed, pomiar_.StartZapis(znacznik), [numer](SzczegolyRekordu& s) { s.numer = numer; });
+    const Nacisniecie wynik = nacisnij(znacznik, [numer](SzczegolyRekordu& s) { s.numer = numer; });
     return wynik == Nacisniecie::Pominiete ? -1 : pomiar_.IloscCzasow() - 1;
 }
 
 Nacisniecie Przebieg::startFali(std::vector<std::string> kategorie,
                                 std::optional<ZnacznikZdarzenia> znacznik) {
-    const StanPomiaru przed = pomiar_.Stan();
-    return zapamietajNacisniecie(
-        przed, pomiar_.StartZapis(znacznik),
-        [&kategorie](SzczegolyRekordu& s) { s.fala = std::move(kategorie); });
+    return nacisnij(znacznik, [&kategorie](SzczegolyRekordu& s) { s.fala = std::move(kategorie); });
 }
 
 void Przebieg::zatrzymaj() {

@@ -140,6 +140,9 @@ public:
     bool dokonczZapisy(std::chrono::milliseconds najdluzej = std::chrono::hours(24 * 365));
 
 private:
+    // A press whose record `dopisz` completes before anyone hears of it.
+    Nacisniecie nacisnij(std::optional<ZnacznikZdarzenia> znacznik,
+                         const std::function<void(SzczegolyRekordu&)>& dopisz);
     // A press the stopwatch took becomes a step of the history, announced;
     // `dopisz` completes its record first.
     Nacisniecie zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik,

@@ -71,6 +71,17 @@ void Dzialania::nacisnijPolecenie(ChwilaPolecenia chwila) {
     poNacisnieciu(model_.przebieg().nacisnij(chwila));
 }
 
+void Dzialania::numerNaMecie(std::uint32_t numer, std::optional<ZnacznikZdarzenia> znacznik) {
+    if (model_.przebieg().numerNaMecie(numer, znacznik) < 0) {
+        emit pominieto();
+    }
+}
+
+void Dzialania::startFali(std::vector<std::string> kategorie,
+                          std::optional<ZnacznikZdarzenia> znacznik) {
+    poNacisnieciu(model_.przebieg().startFali(std::move(kategorie), znacznik));
+}
+
 void Dzialania::poNacisnieciu(Nacisniecie wynik) {
     if (wynik == Nacisniecie::Pominiete) {
         emit pominieto();

@@ -6,7 +6,10 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 
@@ -31,6 +34,11 @@ public:
     void nacisnij(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // A press at the moment another process or the command line read.
     void nacisnijPolecenie(czasomer::ChwilaPolecenia chwila);
+    // The finish's presses: a number typed, to the record waiting for one or
+    // with a press (Przebieg::numerNaMecie); a wave start of these categories.
+    void numerNaMecie(std::uint32_t numer, std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    void startFali(std::vector<std::string> kategorie,
+                   std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // What another process asks: a press (at its moment when it sent one),
     // a stop, the window shown and raised.
     void wykonaj(czasomer::ui::Polecenie polecenie,

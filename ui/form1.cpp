@@ -170,7 +170,9 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
     connect(&dzialania_, &Dzialania::pominieto, &komunikaty_, &Komunikaty::powiedzOPominieciu);
     connect(&dzialania_, &Dzialania::pokazOkno, this, &Form1::pokazOkno);
     connect(&dzialania_, &Dzialania::otworzListe, this, &Form1::otworzListe);
-    // The start list lasts between runs, kept at every change.
+    Form_Load();
+    // The start list lasts between runs, kept at every change after the one
+    // read at the start.
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
         if (!zachowajListe(przebieg_.lista())) {
             uwaga(*this, QStringLiteral("UwagaListy"), QMessageBox::Warning,
@@ -178,7 +180,6 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
                       plikListyStartowej() + QStringLiteral(u". Dziennik zapisów ją przechowuje."));
         }
     });
-    Form_Load();
 }
 
 Form1::~Form1() {

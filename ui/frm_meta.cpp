@@ -242,10 +242,7 @@ void FrmMeta::zatwierdz(std::optional<ZnacznikZdarzenia> znacznik) {
         tabela_->clearSelection();
         return;
     }
-    if (model_.przebieg().numerNaMecie(n, znacznik) < 0) {
-        komunikat(this, QStringLiteral(
-                            u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
-    }
+    dzialania_.numerNaMecie(n, znacznik);
 }
 
 void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
@@ -259,11 +256,7 @@ void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
         komunikat(this, QStringLiteral(u"Zaznacz kategorie, które startują w tej fali."));
         return;
     }
-    if (model_.przebieg().startFali(std::move(kategorie), znacznik) == Nacisniecie::Pominiete) {
-        komunikat(this, QStringLiteral(
-                            u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
-        return;
-    }
+    dzialania_.startFali(std::move(kategorie), znacznik);
     for (QCheckBox* k : kategorie_) {
         k->setChecked(false);
     }
