@@ -246,7 +246,14 @@ void Dziennik::fala(std::uint64_t id, const std::vector<std::string>& kategorie)
 }
 
 void Dziennik::lista(const ListaStartowa& lista) {
-    dopisz(wiersz::lista(lista));
+    if (!lista_) {
+        dopisz(wiersz::lista(lista));
+    } else {
+        for (std::string& linia : wiersz::zmianaListy(*lista_, lista)) {
+            dopisz(std::move(linia));
+        }
+    }
+    lista_ = lista;
 }
 
 void Dziennik::usun() {

@@ -66,6 +66,7 @@ public:
     // its notes do: a CSV save holds them.
     void numer(std::uint64_t id, std::uint32_t numer);
     void fala(std::uint64_t id, const std::vector<std::string>& kategorie);
+    // The start list: whole the first time, then by what changed since.
     void lista(const ListaStartowa& lista);
     // How many records the journal has seen: what a save asked for now holds.
     std::uint64_t numer() const { return numer_; }
@@ -112,6 +113,7 @@ private:
     std::uint64_t numerOpisu_ = 0;
     std::uint64_t ostatniOpis_ = 0; // the latest note still in the store
     std::uint64_t numerZapisuCsv_ = 0;
+    std::optional<ListaStartowa> lista_; // the start list as the lines leave it
     // The writing thread's own: the file's length up to its last whole line
     // on the disk, the bytes of the lines due written after it, and whether a
     // torn fragment could not be cut off after it.

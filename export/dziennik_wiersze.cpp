@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -409,16 +410,33 @@ std::string wiersz::numer(std::uint64_t id, std::uint32_t numer) {
     return zSuma("R " + std::to_string(id) + ' ' + std::to_string(numer));
 }
 
-std::string wiersz::fala(std::uint64_t id, const std::vector<std::string>& kategorie) {
+namespace {
+
+// Texts joined, each but the last ended by Rozdzielacz.
+std::string polaczone(const std::vector<std::string>& pola) {
     std::string tekst;
-    for (std::size_t k = 0; k < kategorie.size(); ++k) {
+    for (std::size_t k = 0; k < pola.size(); ++k) {
         if (k > 0) {
             tekst += Rozdzielacz;
         }
-        tekst += kategorie[k];
+        tekst += pola[k];
     }
+    return tekst;
+}
+
+// The fields of a competitor's line, in hex.
+void dopiszZawodnika(std::string& l, const Zawodnik& z) {
+    std::vector<std::string> pola{std::to_string(z.numer), z.nazwisko, z.kategoria,
+                                  std::to_string(z.okrazenia)};
+    pola.insert(pola.end(), z.dodatkowe.begin(), z.dodatkowe.end());
+    dopiszTekstHex(l, polaczone(pola));
+}
+
+} // namespace
+
+std::string wiersz::fala(std::uint64_t id, const std::vector<std::string>& kategorie) {
     std::string l = "A " + std::to_string(id) + ' ';
-    dopiszTekstHex(l, tekst);
+    dopiszTekstHex(l, polaczone(kategorie));
     return zSuma(std::move(l));
 }
 
@@ -428,6 +446,38 @@ std::string wiersz::lista(const ListaStartowa& lista) {
     l += ' ';
     dopiszTekstHex(l, bajtyListyStartowej(lista));
     return zSuma(std::move(l));
+}
+
+std::vector<std::string> wiersz::zmianaListy(const ListaStartowa& przed, const ListaStartowa& po) {
+    if (przed.dodatkoweKolumny() != po.dodatkoweKolumny()) {
+        return {lista(po)};
+    }
+    std::vector<std::string> linie;
+    if (przed.nazwaZawodow() != po.nazwaZawodow()) {
+        std::string l = "H ";
+        dopiszTekstHex(l, po.nazwaZawodow());
+        linie.push_back(zSuma(std::move(l)));
+    }
+    const auto& a = przed.zawodnicy();
+    const auto& b = po.zawodnicy();
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    std::string l;
+    if (ia == a.end() && ib == b.end()) {
+        return linie;
+    }
+    if (ia == a.end() && b.end() - ib == 1) {
+        l = "D ";
+        dopiszZawodnika(l, *ib);
+    } else if (ia != a.end() && ib != b.end() && std::equal(ia + 1, a.end(), ib + 1, b.end())) {
+        l.append("E ").append(std::to_string(ia->numer)).append(" ");
+        dopiszZawodnika(l, *ib);
+    } else if (ia != a.end() && std::equal(ia + 1, a.end(), ib, b.end())) {
+        l.append("X ").append(std::to_string(ia->numer));
+    } else {
+        return {lista(po)};
+    }
+    linie.push_back(zSuma(std::move(l)));
+    return linie;
 }
 
 std::string wiersz::wznowienie() {
@@ -550,22 +600,31 @@ bool czytajNumer(std::string_view s, Stan& st) {
     return true;
 }
 
-bool czytajFale(std::string_view s, Stan& st) {
-    const auto id = identyfikator(s);
-    const auto tekst = id ? tekstZHex(s, true) : std::nullopt;
+// The texts of a hex field, as polaczone() joined them, each one line.
+std::optional<std::vector<std::string>> rozdzielone(std::string_view s) {
+    const auto tekst = tekstZHex(s, true);
     if (!tekst) {
-        return false;
+        return std::nullopt;
     }
-    std::vector<std::string> kategorie;
+    std::vector<std::string> pola;
     for (std::size_t od = 0; od <= tekst->size();) {
         const std::size_t koniec = std::min(tekst->find(Rozdzielacz, od), tekst->size());
-        kategorie.push_back(
+        pola.push_back(
             opisJednejLinii(tekst->substr(od, koniec - od), ListaStartowa::NajdluzszePole));
         od = koniec + 1;
     }
+    return pola;
+}
+
+bool czytajFale(std::string_view s, Stan& st) {
+    const auto id = identyfikator(s);
+    auto kategorie = id ? rozdzielone(s) : std::nullopt;
+    if (!kategorie) {
+        return false;
+    }
     ++st.opisow;
     if (SzczegolyRekordu* r = rekordLinii(st, *id)) {
-        r->fala = std::move(kategorie);
+        r->fala = std::move(*kategorie);
         st.opis = st.opisow;
     }
     return true;
@@ -583,6 +642,89 @@ bool czytajListe(std::string_view s, Stan& st) {
     st.w.lista.ustawNazweZawodow(*nazwa);
     st.w.jestLista = true;
     return true;
+}
+
+bool czytajNazweZawodow(std::string_view s, Stan& st) {
+    const auto nazwa = tekstZHex(s, true);
+    if (!nazwa) {
+        return false;
+    }
+    st.w.lista.ustawNazweZawodow(*nazwa);
+    st.w.jestLista = true;
+    return true;
+}
+
+// A whole decimal number of the field, from 1 to `najwieksza`.
+std::optional<std::uint32_t> liczbaPola(std::string_view pole, std::uint32_t najwieksza) {
+    const auto n = liczba(pole);
+    if (!n || !pole.empty() || *n < 1 || *n > najwieksza) {
+        return std::nullopt;
+    }
+    return std::uint32_t(*n);
+}
+
+std::optional<Zawodnik> zawodnikLinii(std::string_view s) {
+    auto pola = rozdzielone(s);
+    if (!pola || pola->size() < 4) {
+        return std::nullopt;
+    }
+    const auto numer = liczbaPola((*pola)[0], ListaStartowa::NajwiekszyNumer);
+    const auto okrazenia = liczbaPola((*pola)[3], ListaStartowa::NajwiecejOkrazen);
+    if (!numer || !okrazenia) {
+        return std::nullopt;
+    }
+    return Zawodnik{*numer, std::move((*pola)[1]), std::move((*pola)[2]), *okrazenia,
+                    std::vector<std::string>(std::make_move_iterator(pola->begin() + 4),
+                                             std::make_move_iterator(pola->end()))};
+}
+
+// A competitor's line that does not fit the list read so far (a line before
+// it was damaged) is passed over alone.
+bool bezZawodnika(Stan& st) {
+    ++st.w.bezZawodnika;
+    return true;
+}
+
+bool czytajDodanego(std::string_view s, Stan& st) {
+    auto z = zawodnikLinii(s);
+    if (!z) {
+        return false;
+    }
+    st.w.jestLista = true;
+    return st.w.lista.dodaj(std::move(*z)) == ListaStartowa::Blad::Brak || bezZawodnika(st);
+}
+
+// The place in the list of the competitor whose number begins the line.
+std::optional<std::size_t> zawodnikNr(std::string_view& s, const Stan& st) {
+    const auto numer = liczba(s);
+    const Zawodnik* z = numer && *numer <= ListaStartowa::NajwiekszyNumer
+                            ? st.w.lista.znajdz(std::uint32_t(*numer))
+                            : nullptr;
+    return z ? std::optional(std::size_t(z - st.w.lista.zawodnicy().data())) : std::nullopt;
+}
+
+bool czytajZmienionego(std::string_view s, Stan& st) {
+    std::string_view pola = s;
+    const auto numer = liczba(pola);
+    auto z = numer ? zawodnikLinii(pola) : std::nullopt;
+    if (!z) {
+        return false;
+    }
+    const auto i = zawodnikNr(s, st);
+    return (i && st.w.lista.zmien(*i, std::move(*z)) == ListaStartowa::Blad::Brak) ||
+           bezZawodnika(st);
+}
+
+bool czytajUsunietego(std::string_view s, Stan& st) {
+    std::string_view reszta = s;
+    if (!liczba(reszta) || !reszta.empty()) {
+        return false;
+    }
+    const auto i = zawodnikNr(s, st);
+    if (i) {
+        st.w.lista.usun(*i);
+    }
+    return i || bezZawodnika(st);
 }
 
 bool czytajZapisCsv(std::string_view s, Stan& st) {
@@ -620,11 +762,13 @@ struct Rodzaj {
 };
 
 constexpr Rodzaj Rodzaje[] = {
-    {'N', czytajRekord},     {'Z', czytajZatrzymanie}, {'W', czytajWyczyszczenie},
-    {'S', czytajZapis},      {'O', czytajOpcje},       {'F', czytajFolder},
-    {'I', czytajWstawienie}, {'U', czytajUsuniecie},   {'P', czytajOpis},
-    {'C', czytajWznowienie}, {'K', czytajZapisCsv},    {'T', czytajCel},
-    {'R', czytajNumer},      {'A', czytajFale},        {'L', czytajListe},
+    {'N', czytajRekord},       {'Z', czytajZatrzymanie}, {'W', czytajWyczyszczenie},
+    {'S', czytajZapis},        {'O', czytajOpcje},       {'F', czytajFolder},
+    {'I', czytajWstawienie},   {'U', czytajUsuniecie},   {'P', czytajOpis},
+    {'C', czytajWznowienie},   {'K', czytajZapisCsv},    {'T', czytajCel},
+    {'R', czytajNumer},        {'A', czytajFale},        {'L', czytajListe},
+    {'H', czytajNazweZawodow}, {'D', czytajDodanego},    {'E', czytajZmienionego},
+    {'X', czytajUsunietego},
 };
 
 // The line without its checksum, when the checksum is right.
@@ -719,6 +863,12 @@ void opiszPominiete(OdczytDziennika& w, bool zera, std::size_t ponadMiejsce) {
                     "Pominięto też " + std::to_string(w.bezZapisu) + ' ' +
                         odmiana(w.bezZapisu, "zmianę zapisu", "zmiany zapisów", "zmian zapisów") +
                         " z uszkodzonych wierszy.");
+    }
+    if (w.bezZawodnika > 0) {
+        dopiszUwage(w.uwaga, "Pominięto też " + std::to_string(w.bezZawodnika) + ' ' +
+                                 odmiana(w.bezZawodnika, "zmianę listy startowej",
+                                         "zmiany listy startowej", "zmian listy startowej") +
+                                 " z uszkodzonych wierszy.");
     }
     if (ponadMiejsce > 0) {
         dopiszUwage(w.uwaga, "Zapisów było więcej, niż mieści lista; przywrócić można " +

@@ -32,6 +32,12 @@ namespace czasomer {
 //   A <id> <hex bytes>           the record is the start of these categories
 //                                (a wave start), each but the last ended by 0x1F
 //   L <hex name> <hex bytes>     the start list: the event's name, the list as CSV
+//   H <hex bytes>                the start list's event's name
+//   D <hex fields>               a competitor added at the end of the start list:
+//                                number, name, category, laps and the values of the
+//                                further columns, each but the last ended by 0x1F
+//   E <number> <hex fields>      the start list's competitor of that number is now this one
+//   X <number>                   the start list's competitor of that number removed
 // each followed by " #" and the line's FNV-1a checksum in 8 hex digits and a
 // line end. The time of day and the interval are 32-bit floats as 8 hex
 // digits, the monotonic moment in nanoseconds and the exact time of day in
@@ -59,9 +65,13 @@ std::string cel(std::optional<std::int32_t> sekund);
 std::string numer(std::uint64_t id, std::uint32_t numer);
 std::string fala(std::uint64_t id, const std::vector<std::string>& kategorie);
 std::string lista(const ListaStartowa& lista);
+// The lines that take the start list `przed` to `po`: those of the name and
+// of the one competitor added, changed or removed when that is all that
+// changed, the whole list's line otherwise.
+std::vector<std::string> zmianaListy(const ListaStartowa& przed, const ListaStartowa& po);
 } // namespace wiersz
 
-// What separates the categories in a wave start's line.
+// What separates the categories in a wave start's line, and a competitor's fields.
 inline constexpr char Rozdzielacz = '\x1f';
 
 // What a journal rebuilds: the record store, the latest interval, the options
@@ -83,6 +93,7 @@ struct OdczytDziennika {
     std::time_t zmieniony = 0;     // the file's last change
     std::size_t pominiete = 0;     // damaged lines and stretches passed over
     std::size_t bezZapisu = 0;     // intact lines about a record that is not there
+    std::size_t bezZawodnika = 0;  // and about a competitor that is not, or is, on the list
     bool pusty = false;            // not one whole line: nothing in it to keep
     std::string uwaga;             // what was refused or passed over, for the user
 };
@@ -93,11 +104,11 @@ struct OdczytDziennika {
 // any other unreadable stretch (the NUL bytes a file system leaves of a lost
 // tail) is damage: passed over and counted, and every other line is read, in
 // order. A line about a record that is not there (its own line was damaged)
-// is passed over alone and counted. Values are brought into what the program
-// can have made: moments never go back within a run nor leave
-// Pomiar::NajdluzszyPrzebiegNs, and records past the 32,767 that the store
-// holds are passed over. uwaga says, in Polish, what was passed over or why
-// the file was refused. Files larger than NajwiekszyDziennik are refused.
+// is passed over alone and counted, and so is one that adds a competitor
+// whose number is taken or changes one who is not on the list. Values are brought into what the
+// program can have made: moments never go back within a run nor leave Pomiar::NajdluzszyPrzebiegNs,
+// and records past the 32,767 that the store holds are passed over. uwaga says, in Polish, what was
+// passed over or why the file was refused. Files larger than NajwiekszyDziennik are refused.
 inline constexpr std::size_t NajwiekszyDziennik = 64u << 20;
 OdczytDziennika czytajDziennik(const std::string& sciezka);
 // The same, from an open file.

@@ -90,6 +90,7 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         std::size_t rekordy;
         std::size_t pominiete;
         std::size_t bezZapisu = 0;
+        std::size_t bezZawodnika = 0;
     } przypadki[] = {
         {liniaRekordu("2", "7fc00000", "00000000"), 2, 1}, // a time of day that is not a number
         {liniaRekordu("2", "42c80000", "7f800000"), 2, 1}, // an endless interval
@@ -116,9 +117,15 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         {"L 41", 2, 1},     // a name without a list
         {"R 7 5", 2, 0, 1}, // a number for a record never made
         {"A 7 4b", 2, 0, 1},
-        {"X", 2, 1},      // no such line
+        {"Q", 2, 1},      // no such line
         {"U 7", 2, 0, 1}, // a delete of a record never made
         {"P 7 41", 2, 0, 1},
+        {"D 301f411f1f31", 2, 1},          // a competitor numbered 0
+        {"D 311f411f1f30", 2, 1},          // of no laps
+        {"D 311f41", 2, 1},                // without their laps
+        {"X 17 31", 2, 1},                 // more than a number
+        {"E 17 311f411f1f31", 2, 0, 0, 1}, // a change of a competitor not on the list
+        {"X 17", 2, 0, 0, 1},
     };
     for (const auto& p : przypadki) {
         std::string sciezka;
@@ -135,6 +142,7 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         EXPECT_EQ(o.czasy.back(), 102.0f) << p.linia;
         EXPECT_EQ(o.pominiete, p.pominiete) << p.linia;
         EXPECT_EQ(o.bezZapisu, p.bezZapisu) << p.linia;
+        EXPECT_EQ(o.bezZawodnika, p.bezZawodnika) << p.linia;
         for (std::size_t i = 0; i < o.czasy.size(); ++i) {
             const SzczegolyRekordu& s = o.szczegoly[i];
             EXPECT_TRUE(o.czasy[i] >= 0.0f && o.czasy[i] <= 86401.0f) << p.linia;
@@ -146,12 +154,15 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
             EXPECT_LE(s.chwilaNs - o.szczegoly[0].chwilaNs, Pomiar::NajdluzszyPrzebiegNs)
                 << p.linia;
         }
-        if (p.bezZapisu == 0) {
+        if (p.bezZapisu > 0) {
+            EXPECT_EQ(o.uwaga, "Pominięto też 1 zmianę zapisu z uszkodzonych wierszy.") << p.linia;
+        } else if (p.bezZawodnika > 0) {
+            EXPECT_EQ(o.uwaga, "Pominięto też 1 zmianę listy startowej z uszkodzonych wierszy.")
+                << p.linia;
+        } else {
             EXPECT_EQ(o.uwaga,
                       p.pominiete ? "1 wiersz dziennika był uszkodzony i został pominięty." : "")
                 << p.linia;
-        } else {
-            EXPECT_EQ(o.uwaga, "Pominięto też 1 zmianę zapisu z uszkodzonych wierszy.") << p.linia;
         }
         fs::remove(sciezka);
     }
@@ -216,6 +227,7 @@ TEST(CzytajWiersze, EveryIntactRecordOfADamagedJournalIsRead) {
         std::size_t niezapisane;
         std::size_t pominiete;
         std::size_t bezZapisu = 0;
+        std::size_t bezZawodnika = 0;
     } przypadki[] = {
         {"a flipped byte in the header", odwroc(3), 100, 40, 1},
         {"a flipped byte in the first record", odwroc(linia(wzor, 1) + 5), 99, 40, 1},
@@ -322,12 +334,34 @@ ListaStartowa listaTestowa() {
     return l;
 }
 
+// The test list edited as the start list's window edits it: one added, one
+// changed, one removed, the name changed.
+std::vector<ListaStartowa> edycjeListy() {
+    std::vector<ListaStartowa> l{listaTestowa()};
+    const auto dalej = [&l](auto zmiana) {
+        l.push_back(l.back());
+        zmiana(l.back());
+    };
+    dalej([](ListaStartowa& x) { x.dodaj({23, "Nowak Ewa", "K", 1}); });
+    dalej([](ListaStartowa& x) { x.dodaj({5, "Lis Jan", "M", 1}); });
+    dalej([](ListaStartowa& x) { x.zmien(0, {18, "Żak Józef", "M", 3}); });
+    dalej([](ListaStartowa& x) { x.usun(1); });
+    dalej([](ListaStartowa& x) { x.ustawNazweZawodow("Bieg Niepodległości"); });
+    return l;
+}
+
 std::string kazdyRodzajWierszy() {
     std::string t = wiersz::naglowek();
     t += wiersz::opcje({true, false, true, false, true, false});
     t += wiersz::folder("/home/uczen/wyniki");
     t += wiersz::cel(90);
-    t += wiersz::lista(listaTestowa());
+    const std::vector<ListaStartowa> edycje = edycjeListy();
+    t += wiersz::lista(edycje.front());
+    for (std::size_t k = 1; k < edycje.size(); ++k) {
+        for (const std::string& l : wiersz::zmianaListy(edycje[k - 1], edycje[k])) {
+            t += l;
+        }
+    }
     const Rekord pierwszy = rekordNr(1, 0, true);
     t += wiersz::rekord(pierwszy.czas, pierwszy.interwal, pierwszy.szczegoly);
     t += wiersz::wyczyszczenie();
@@ -382,7 +416,7 @@ TEST(CzytajWiersze, EveryLineOfEveryKindIsReadByItsRecordsIdentity) {
     EXPECT_EQ(caly.folder, "/home/uczen/wyniki");
     EXPECT_EQ(caly.czasDocelowy, std::optional<std::int32_t>(300));
     EXPECT_TRUE(caly.jestLista);
-    EXPECT_EQ(caly.lista, listaTestowa());
+    EXPECT_EQ(caly.lista, edycjeListy().back());
     EXPECT_EQ(caly.niezapisane, 1u);
     EXPECT_FALSE(caly.opisyNiezapisane);
 
@@ -412,6 +446,7 @@ TEST(CzytajWiersze, EveryLineOfEveryKindIsReadByItsRecordsIdentity) {
                 EXPECT_EQ(o.szczegoly, b.szczegoly) << gdzie;
                 EXPECT_EQ(o.czasy, b.czasy) << gdzie;
                 EXPECT_EQ(o.interwaly, b.interwaly) << gdzie;
+                EXPECT_EQ(o.lista, b.lista) << gdzie;
                 const bool rozdarty =
                     koniecLinii && n + 1 == linie.size() && t.back() >= ' ' && t.back() <= '~';
                 EXPECT_EQ(o.pominiete, rozdarty ? 0u : 1u) << gdzie;
@@ -421,6 +456,57 @@ TEST(CzytajWiersze, EveryLineOfEveryKindIsReadByItsRecordsIdentity) {
             }
         }
     }
+}
+
+// A start list edited all day long goes into the journal a competitor at a
+// time: the journal stays far below what it reads, and gives the list back
+// as it was left. A change of many at once goes in whole.
+TEST_F(DziennikTest, TheStartListIsJournaledByTheCompetitorEachEditTouches) {
+    // Texts with a number (appended: GCC 12 warns of "lit" + std::string wrongly).
+    const auto z = [](const char* tekst, std::uint32_t n) {
+        return std::string(tekst).append(std::to_string(n));
+    };
+    ListaStartowa lista;
+    for (std::uint32_t n = 1; n <= 2000; ++n) {
+        lista.dodaj({n, z("Zawodnik ", n), z("K", n % 8), 1, {}});
+    }
+    lista.ustawDodatkoweKolumny({"Klub"});
+    {
+        const auto d = nowy();
+        ASSERT_TRUE(d);
+        d->lista(lista);
+        for (std::uint32_t k = 0; k < 3000; ++k) {
+            const std::size_t i = (k * 7919) % lista.zawodnicy().size();
+            Zawodnik zmieniony = lista.zawodnicy()[i];
+            switch (k % 3) {
+            case 0:
+                zmieniony.nazwisko += z(" ", k);
+                zmieniony.dodatkowe = {"AZS"};
+                lista.zmien(i, zmieniony);
+                break;
+            case 1:
+                lista.usun(i);
+                break;
+            default:
+                lista.dodaj({10000 + k, z("Dopisany ", k), "K9", 2, {"MKS"}});
+            }
+            d->lista(lista);
+        }
+        ListaStartowa wklejona = lista;
+        wklejona.zmien(0, {99999, "Pierwszy", "K1", 1, {}});
+        wklejona.usun(wklejona.zawodnicy().size() - 1);
+        d->lista(wklejona);
+        lista = wklejona;
+        d->zatrzymanie(); // a line of its own after the list's
+        ASSERT_TRUE(d->oproznij());
+    }
+    const std::string sciezka = jedyny();
+    // The whole list twice, and a few hundred bytes an edit.
+    EXPECT_LT(fs::file_size(sciezka), 2 * wiersz::lista(lista).size() + 3000 * 300);
+    const OdczytDziennika o = czytajDziennik(sciezka);
+    ASSERT_TRUE(o.przyjety);
+    EXPECT_EQ(o.pominiete, 0u);
+    EXPECT_EQ(o.lista, lista);
 }
 
 // A journal of version 2 named records by their place; it reads as it did.
