@@ -11,8 +11,9 @@
 //   czasomer_wstrzykiwacz zapelnij N          N presses of Alt+S at full speed, unmeasured
 //   czasomer_wstrzykiwacz rowno N MS [KEY]    N presses of Alt+S (Alt+KEY, a keysym name)
 //                                             MS milliseconds apart, unmeasured
-//   czasomer_wstrzykiwacz numery N MS FIRST   N numbers typed with Return, MS milliseconds
-//                                             apart: FIRST, FIRST + 1 ..., unmeasured
+//   czasomer_wstrzykiwacz numery N MS FIRST [KEY]  N numbers typed with Return (or
+//                                             KEY, a keysym name), MS milliseconds apart:
+//                                             FIRST, FIRST + 1 ..., unmeasured
 // Output: one line per measured press, "SECONDS.NANOSECONDS KIND" (k key, m mouse,
 // a the press that rebuilds, b the press behind it, z the press during a save).
 #include <X11/Xlib.h>
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     } else if (tryb == "numery" && argc >= 5) {
         const long odstep = std::atol(argv[3]);
         const long pierwszy = std::atol(argv[4]);
+        const KeySym koniec = argc >= 6 ? XStringToKeysym(argv[5]) : XK_Return;
         timespec kiedy = teraz();
         for (int i = 0; i < ile; ++i) {
             kiedy = dodaj(kiedy, odstep);
@@ -121,8 +123,8 @@ int main(int argc, char** argv) {
                 klawisz(cyfra, true);
                 klawisz(cyfra, false);
             }
-            klawisz(XK_Return, true);
-            klawisz(XK_Return, false);
+            klawisz(koniec, true);
+            klawisz(koniec, false);
             XFlush(ekran);
         }
     } else if (tryb == "losowo" && argc >= 6) {
@@ -182,8 +184,8 @@ int main(int argc, char** argv) {
             czekajDo(dodaj(kiedy, 5));
             altS("z");
             czekajDo(dodaj(kiedy, 400));
-            klawisz(XK_Return, true);
-            klawisz(XK_Return, false);
+            klawisz(koniec, true);
+            klawisz(koniec, false);
             XFlush(ekran);
             kiedy = dodaj(kiedy, 700);
         }

@@ -35,11 +35,15 @@ std::optional<std::int64_t> Meta::startKategorii(const std::string& kategoria) c
 
 void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
     const auto& s = pomiar.Szczegoly();
+    const std::int32_t bylPoczatek = poczatek_;
+    std::vector<Wpis> byly = std::move(wpisy_);
     poczatek_ = poczatekBiegu(pomiar);
     wpisy_.clear();
     starty_.clear();
+    okrazenia_.clear();
     startBiegu_.reset();
     oczekujacy_ = zapisOczekujacy(pomiar);
+    zmienione_ = {0, 0};
     if (s.empty()) {
         return;
     }
@@ -50,24 +54,60 @@ void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
             starty_[kategoria] = s[k].chwilaNs;
         }
     }
-    std::unordered_map<std::uint32_t, std::uint32_t> okrazenia;
+    wpisy_.reserve(s.size() - std::size_t(poczatek_));
     for (std::size_t k = std::size_t(poczatek_); k < s.size(); ++k) {
-        const SzczegolyRekordu& r = s[k];
-        Wpis w;
-        w.start = k == std::size_t(poczatek_) || !r.fala.empty();
-        w.numer = r.numer;
-        if (r.numer != 0) {
-            w.zawodnik = lista.znajdz(r.numer);
-            w.nieznanyNumer = w.zawodnik == nullptr;
-            w.okrazenie = ++okrazenia[r.numer];
-        }
-        const std::int64_t start =
-            w.zawodnik ? *startKategorii(w.zawodnik->kategoria) : *startBiegu_;
-        w.nieWystartowala = r.chwilaNs < start;
-        w.odStartuNs = r.chwilaNs - start;
-        w.juzNaMecie = w.zawodnik && w.okrazenie > w.zawodnik->okrazenia;
-        wpisy_.push_back(w);
+        wpisy_.push_back(odczytaj(s[k], k == std::size_t(poczatek_), lista));
     }
+    if (bylPoczatek == poczatek_) {
+        const std::size_t n = std::min(byly.size(), wpisy_.size());
+        std::size_t od = 0;
+        while (od < n && byly[od] == wpisy_[od]) {
+            ++od;
+        }
+        std::size_t doWpisu = n;
+        while (doWpisu > od && byly[doWpisu - 1] == wpisy_[doWpisu - 1]) {
+            --doWpisu;
+        }
+        if (od < doWpisu) {
+            zmienione_ = {poczatek_ + std::int32_t(od), poczatek_ + std::int32_t(doWpisu)};
+        }
+    }
+}
+
+void Meta::dolicz(const Pomiar& pomiar, const ListaStartowa& lista, std::int32_t od) {
+    const auto& s = pomiar.Szczegoly();
+    const bool splity = !wpisy_.empty() && od == koniec() &&
+                        std::none_of(s.begin() + od, s.end(), [](const SzczegolyRekordu& r) {
+                            return r.start || !r.fala.empty();
+                        });
+    if (!splity) {
+        przelicz(pomiar, lista);
+        return;
+    }
+    zmienione_ = {0, 0};
+    for (auto k = std::size_t(od); k < s.size(); ++k) {
+        wpisy_.push_back(odczytaj(s[k], false, lista));
+        if (oczekujacy_ < 0 && s[k].numer == 0) {
+            oczekujacy_ = std::int32_t(k);
+        }
+    }
+}
+
+Meta::Wpis Meta::odczytaj(const SzczegolyRekordu& r, bool start, const ListaStartowa& lista) {
+    Wpis w;
+    w.start = start || !r.fala.empty();
+    w.numer = r.numer;
+    if (r.numer != 0) {
+        w.zawodnik = lista.znajdz(r.numer);
+        w.nieznanyNumer = w.zawodnik == nullptr;
+        w.okrazenie = ++okrazenia_[r.numer];
+    }
+    const std::int64_t poczatek =
+        w.zawodnik ? *startKategorii(w.zawodnik->kategoria) : *startBiegu_;
+    w.nieWystartowala = r.chwilaNs < poczatek;
+    w.odStartuNs = r.chwilaNs - poczatek;
+    w.juzNaMecie = w.zawodnik && w.okrazenie > w.zawodnik->okrazenia;
+    return w;
 }
 
 } // namespace czasomer

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace czasomer {
@@ -32,10 +33,19 @@ public:
         bool nieznanyNumer = false;         // a number the start list does not have
         bool juzNaMecie = false;            // more laps than the start list gives them
         bool nieWystartowala = false;       // before the category's start
+
+        bool operator==(const Wpis&) const = default;
     };
 
     // Reads the records of the latest run with the list.
     void przelicz(const Pomiar& pomiar, const ListaStartowa& lista);
+    // The same after records were appended from record `od` on, to a store
+    // and a list read before: splits of the same run are read alone, a start
+    // or a wave start among them reads the run again.
+    void dolicz(const Pomiar& pomiar, const ListaStartowa& lista, std::int32_t od);
+    // The records [first, second) of the same run that read otherwise than
+    // at the reading before; {0, 0} when none does or the run is another.
+    std::pair<std::int32_t, std::int32_t> zmienione() const { return zmienione_; }
 
     // The first record of the latest run.
     std::int32_t poczatek() const { return poczatek_; }
@@ -48,11 +58,16 @@ public:
     std::optional<std::int64_t> startKategorii(const std::string& kategoria) const;
 
 private:
+    // What record k is; its competitor's laps counted on.
+    Wpis odczytaj(const SzczegolyRekordu& r, bool start, const ListaStartowa& lista);
+
     std::int32_t poczatek_ = 0;
     std::int32_t oczekujacy_ = -1;
     std::vector<Wpis> wpisy_;
     std::optional<std::int64_t> startBiegu_;
     std::unordered_map<std::string, std::int64_t> starty_;
+    std::unordered_map<std::uint32_t, std::uint32_t> okrazenia_; // records of each number
+    std::pair<std::int32_t, std::int32_t> zmienione_{0, 0};
 };
 
 } // namespace czasomer

@@ -185,7 +185,7 @@ void Przebieg::numeruj(std::int32_t i, std::uint32_t numer) {
     krok.stanPo = krok.stanPrzed;
     zastosuj(i, 1, krok.po, krok.stanPo);
     zapamietaj(std::move(krok));
-    oglos({Zmiana::Rodzaj::Zmienione, i});
+    oglos({Zmiana::Rodzaj::Zmienione, i, true});
 }
 
 std::int32_t Przebieg::numerNaMecie(std::uint32_t numer,
@@ -256,7 +256,7 @@ void Przebieg::opisz(std::int32_t i, const std::string& opis) {
     krok.stanPo = krok.stanPrzed;
     zastosuj(i, 1, krok.po, krok.stanPo);
     zapamietaj(std::move(krok));
-    oglos({Zmiana::Rodzaj::Zmienione, i});
+    oglos({Zmiana::Rodzaj::Zmienione, i, true});
 }
 
 void Przebieg::zapamietaj(Krok krok) {
@@ -275,6 +275,20 @@ bool Przebieg::ponow() {
     return przestaw(ponowienia_, historia_, false);
 }
 
+namespace {
+
+// Whether the records differ in their notes or numbers alone.
+bool teSameCzasy(const std::vector<Rekord>& a, const std::vector<Rekord>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Rekord& x, const Rekord& y) {
+        return x.czas == y.czas && x.interwal == y.interwal &&
+               x.szczegoly.chwilaNs == y.szczegoly.chwilaNs &&
+               x.szczegoly.czasDniaUs == y.szczegoly.czasDniaUs &&
+               x.szczegoly.start == y.szczegoly.start && x.szczegoly.id == y.szczegoly.id;
+    });
+}
+
+} // namespace
+
 bool Przebieg::przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool wstecz) {
     if (skad.empty()) {
         return false;
@@ -287,7 +301,7 @@ bool Przebieg::przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool ws
     } else {
         zastosuj(k.od, k.przed.size(), k.po, k.stanPo);
     }
-    oglos({Zmiana::Rodzaj::Zmienione, k.od});
+    oglos({Zmiana::Rodzaj::Zmienione, k.od, teSameCzasy(k.przed, k.po)});
     return true;
 }
 

@@ -35,6 +35,8 @@ struct Zmiana {
     };
     Rodzaj rodzaj = Rodzaj::Zastapione;
     std::int32_t od = 0;
+    // Records changed: only their notes or numbers, every time as it was.
+    bool teSameCzasy = false;
 
     bool operator==(const Zmiana&) const = default;
 };

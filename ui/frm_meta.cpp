@@ -5,6 +5,7 @@
 #include "platform/klawiatura_x11.h"
 #include "platform/platforma.h"
 #include "platform/przycisk.h"
+#include "tabela_mety.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace czasomer::ui {
@@ -30,10 +30,12 @@ const QColor KolorUwagi(255, 214, 153);
 ModelMety::ModelMety(const ModelPrzebiegu& model, QObject* rodzic)
     : QAbstractTableModel(rodzic), model_(model) {
     wierszy_ = model_.meta().koniec() - model_.meta().poczatek();
+    poczatek_ = model_.meta().poczatek();
     connect(&model_, &ModelPrzebiegu::zapisy, this, &ModelMety::pokaz);
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
         beginResetModel();
         wierszy_ = model_.meta().koniec() - model_.meta().poczatek();
+        poczatek_ = model_.meta().poczatek();
         endResetModel();
     });
 }
@@ -41,22 +43,25 @@ ModelMety::ModelMety(const ModelPrzebiegu& model, QObject* rodzic)
 void ModelMety::pokaz(const ZmianaZapisow& zmiana) {
     const Meta& m = model_.meta();
     const int wierszy = m.koniec() - m.poczatek();
+    const bool tenSamBieg = m.poczatek() == poczatek_ && !zmiana.nowe;
     // A split of the same run appended: its rows alone.
-    if (zmiana.dopisane && zmiana.od > m.poczatek() && wierszy > wierszy_) {
+    if (tenSamBieg && zmiana.dopisane && zmiana.od > m.poczatek() && wierszy > wierszy_) {
         beginInsertRows({}, wierszy_, wierszy - 1);
         wierszy_ = wierszy;
         endInsertRows();
         return;
     }
-    // The same rows, changed from a record on (a number given or taken): those
-    // rows again; the laps and warnings of a competitor may follow it anywhere after.
-    if (!zmiana.nowe && !zmiana.dopisane && wierszy == wierszy_ && zmiana.od >= m.poczatek() &&
-        wierszy > 0) {
-        emit dataChanged(index(0, 0), index(wierszy - 1, Kolumn - 1));
+    // The same rows, some read otherwise (a number given, changed or taken
+    // off, and the laps that follow it): those rows alone.
+    if (tenSamBieg && !zmiana.dopisane && wierszy == wierszy_) {
+        if (const auto [od, doZapisu] = m.zmienione(); od < doZapisu) {
+            emit dataChanged(index(od - poczatek_, 0), index(doZapisu - 1 - poczatek_, Kolumn - 1));
+        }
         return;
     }
     beginResetModel();
     wierszy_ = wierszy;
+    poczatek_ = m.poczatek();
     endResetModel();
 }
 
@@ -89,11 +94,12 @@ QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
     }
     const std::int32_t i = rekord(indeks.row());
     const Meta::Wpis& w = model_.meta().wpis(i);
+    const bool uwaga = w.nieznanyNumer || w.juzNaMecie || (w.nieWystartowala && w.numer != 0);
     if (rola == Qt::BackgroundRole) {
-        return uwagi(indeks.row()).isEmpty() ? QVariant() : QVariant(KolorUwagi);
+        return uwaga ? QVariant(KolorUwagi) : QVariant();
     }
     if (rola == Qt::ForegroundRole) {
-        return uwagi(indeks.row()).isEmpty() ? QVariant() : QVariant(tekstNa(KolorUwagi));
+        return uwaga ? QVariant(tekstNa(KolorUwagi)) : QVariant();
     }
     if (rola != Qt::DisplayRole) {
         return {};
@@ -174,25 +180,15 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     uklad->addLayout(wierszKategorii_);
 
     modelMety_ = new ModelMety(model_, this);
-    tabela_ = new QTableView(this);
+    tabela_ = new TabelaMety(this);
     tabela_->setObjectName(QStringLiteral("Zapisy"));
     tabela_->setAccessibleName(QStringLiteral(u"Zapisy na mecie"));
-    tabela_->setModel(modelMety_);
-    tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela_->verticalHeader()->setVisible(false);
-    // Rows of one height: a row added or changed lays out no other.
-    tabela_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tabela_->verticalHeader()->setDefaultSectionSize(tabela_->fontMetrics().height() + 6);
-    tabela_->setWordWrap(false);
-    tabela_->horizontalHeader()->setSectionResizeMode(ModelMety::Zawodnik, QHeaderView::Stretch);
+    tabela_->ustawModel(modelMety_);
+    tabela_->naglowek()->setSectionResizeMode(ModelMety::Zawodnik, QHeaderView::Stretch);
     uklad->addWidget(tabela_, 1);
 
     connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
     connect(fala_, &PrzyciskNatychmiastowy::nacisniety, this, &FrmMeta::startFali);
-    connect(modelMety_, &QAbstractItemModel::rowsInserted, tabela_, &QTableView::scrollToBottom);
-    connect(modelMety_, &QAbstractItemModel::modelReset, tabela_, &QTableView::scrollToBottom);
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmMeta::pokazKategorie);
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(numer_),
                        static_cast<QWidget*>(tabela_), static_cast<QWidget*>(zapis_),
@@ -200,7 +196,6 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
         w->installEventFilter(this);
     }
     pokazKategorie();
-    tabela_->scrollToBottom();
     numer_->setFocus();
 }
 
@@ -226,20 +221,15 @@ void FrmMeta::pokazKategorie() {
     }
 }
 
-int FrmMeta::wybranyWiersz() const {
-    const QModelIndexList wybrane = tabela_->selectionModel()->selectedRows();
-    return wybrane.isEmpty() ? -1 : wybrane.front().row();
-}
-
 void FrmMeta::zatwierdz(std::optional<ZnacznikZdarzenia> znacznik) {
     const std::uint32_t n = numer_->text().toUInt();
     if (n == 0) {
         return; // an empty field does nothing here
     }
     numer_->clear();
-    if (const int r = wybranyWiersz(); r >= 0) {
+    if (const int r = tabela_->wybrany(); r >= 0) {
         model_.przebieg().numeruj(modelMety_->rekord(r), n);
-        tabela_->clearSelection();
+        tabela_->wybierz(-1);
         return;
     }
     dzialania_.numerNaMecie(n, znacznik);
@@ -312,7 +302,7 @@ bool FrmMeta::klawisz(QKeyEvent& z) {
         }
         return true;
     case Qt::Key_Delete:
-        if (const int r = wybranyWiersz(); r >= 0) {
+        if (const int r = tabela_->wybrany(); r >= 0) {
             model_.przebieg().numeruj(modelMety_->rekord(r), 0);
         }
         return true;

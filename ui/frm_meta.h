@@ -12,12 +12,12 @@
 class QCheckBox;
 class QHBoxLayout;
 class QLineEdit;
-class QTableView;
 
 namespace czasomer::ui {
 
 class Dzialania;
 class PrzyciskNatychmiastowy;
+class TabelaMety;
 
 // The records of the latest run as the finish reads them, a row each, the
 // newest at the bottom: the record's number in the list, the time since its
@@ -37,7 +37,7 @@ public:
     QVariant data(const QModelIndex& indeks, int rola) const override;
     QVariant headerData(int sekcja, Qt::Orientation kierunek, int rola) const override;
     // The record of row r.
-    std::int32_t rekord(int r) const { return model_.meta().poczatek() + r; }
+    std::int32_t rekord(int r) const { return poczatek_ + r; }
     // The warnings of row r: "nieznany numer", "już na mecie", "kategoria nie wystartowała".
     QString uwagi(int r) const;
 
@@ -46,6 +46,7 @@ private:
 
     const ModelPrzebiegu& model_;
     int wierszy_ = 0;
+    std::int32_t poczatek_ = 0; // the run's first record, the first row
 };
 
 // "Meta": the numbers at the finish. Digits typed go into the field
@@ -63,7 +64,7 @@ public:
     FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
 
     QString numer() const;
-    QTableView* tabela() const { return tabela_; }
+    TabelaMety* tabela() const { return tabela_; }
     ModelMety* modelMety() const { return modelMety_; }
     // The number typed, at the moment of the Enter's event.
     void zatwierdz(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
@@ -78,7 +79,6 @@ protected:
 private:
     bool klawisz(QKeyEvent& zdarzenie);
     void pokazKategorie();
-    int wybranyWiersz() const;
 
     ModelPrzebiegu& model_;
     Dzialania& dzialania_;
@@ -88,7 +88,7 @@ private:
     QHBoxLayout* wierszKategorii_ = nullptr;
     std::vector<QCheckBox*> kategorie_;
     ModelMety* modelMety_ = nullptr;
-    QTableView* tabela_ = nullptr;
+    TabelaMety* tabela_ = nullptr;
 };
 
 } // namespace czasomer::ui

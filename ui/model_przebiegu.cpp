@@ -12,9 +12,12 @@ ModelPrzebiegu::ModelPrzebiegu(Przebieg& przebieg, QObject* rodzic)
 
 void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
     using R = Zmiana::Rodzaj;
-    metaNieaktualna_ = metaNieaktualna_ || zmiana.rodzaj == R::Dopisane ||
-                       zmiana.rodzaj == R::Zmienione || zmiana.rodzaj == R::Zastapione ||
-                       zmiana.rodzaj == R::Lista;
+    if (zmiana.rodzaj == R::Dopisane) {
+        metaAktualnaDo_ = std::min(metaAktualnaDo_, zmiana.od);
+    } else if (zmiana.rodzaj == R::Zmienione || zmiana.rodzaj == R::Zastapione ||
+               zmiana.rodzaj == R::Lista) {
+        metaAktualnaDo_ = -1;
+    }
     switch (zmiana.rodzaj) {
     case R::Dopisane:
         statystyka_.dolicz(pomiar(), zmiana.od);
@@ -25,7 +28,9 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
         emit zapisy({zmiana.od, true, false});
         break;
     case R::Zmienione:
-        statystyka_.przelicz(pomiar());
+        if (!zmiana.teSameCzasy) {
+            statystyka_.przelicz(pomiar());
+        }
         emit zapisy({zmiana.od, false, false});
         break;
     case R::Zastapione:
@@ -83,10 +88,12 @@ std::optional<double> ModelPrzebiegu::odSredniej() const {
 }
 
 const Meta& ModelPrzebiegu::meta() const {
-    if (metaNieaktualna_) {
+    if (metaAktualnaDo_ < 0) {
         meta_.przelicz(pomiar(), przebieg_.lista());
-        metaNieaktualna_ = false;
+    } else if (metaAktualnaDo_ < pomiar().IloscCzasow()) {
+        meta_.dolicz(pomiar(), przebieg_.lista(), metaAktualnaDo_);
     }
+    metaAktualnaDo_ = pomiar().IloscCzasow();
     return meta_;
 }
 

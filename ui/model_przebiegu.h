@@ -60,8 +60,9 @@ public:
     bool saOpisy() const;
 
     // The finish's reading of the latest run with the start list: read again
-    // at the first call after a change of the records or of the list, so
-    // that it costs nothing while no window asks for it.
+    // at the first call after a change of the records or of the list (the
+    // records appended alone), so that it costs nothing while no window asks
+    // for it.
     const Meta& meta() const;
 
 signals:
@@ -80,7 +81,9 @@ private:
     StatystykaMiedzyczasow statystyka_;
     double odStartu_ = 0;
     mutable Meta meta_;
-    mutable bool metaNieaktualna_ = true;
+    // Since meta_ was read: nothing (Meta::koniec()), records appended from
+    // here on, or anything else (-1).
+    mutable std::int32_t metaAktualnaDo_ = -1;
 };
 
 } // namespace czasomer::ui

@@ -68,6 +68,9 @@ public:
     static void sprawdz(const Przebieg& p, const Przypadek& c, const char* gdzie) {
         Meta m;
         m.przelicz(p.pomiar(), p.lista());
+        sprawdz(m, c, gdzie);
+    }
+    static void sprawdz(const Meta& m, const Przypadek& c, const char* gdzie) {
         ASSERT_EQ(m.koniec() - m.poczatek(), std::int32_t(c.rekordy.size())) << gdzie;
         for (std::size_t k = 0; k < c.rekordy.size(); ++k) {
             const Meta::Wpis& w = m.wpis(m.poczatek() + std::int32_t(k));
@@ -87,14 +90,25 @@ public:
     }
 };
 
-// Each case as it is played, after its last change taken back and done
-// again, and as a restore from the journal after a crash gives it back.
+// Each case as it is played, read afresh and as the windows follow it (the
+// records appended alone), after its last change taken back and done again,
+// and as a restore from the journal after a crash gives it back.
 TEST_P(Bieg, EveryRecordIsTheLapOfItsNumberTimedFromItsCategorysStart) {
     const Przypadek& c = GetParam();
     auto p = nowy();
     p->ustawListe(listaTestowa());
+    Meta sledzona;
+    sledzona.przelicz(p->pomiar(), p->lista());
+    p->obserwuj([&](const Zmiana& z) {
+        if (z.rodzaj == Zmiana::Rodzaj::Dopisane) {
+            sledzona.dolicz(p->pomiar(), p->lista(), z.od);
+        } else {
+            sledzona.przelicz(p->pomiar(), p->lista());
+        }
+    });
     c.kroki(*this, *p);
     sprawdz(*p, c, "played");
+    sprawdz(sledzona, c, "followed");
     ASSERT_TRUE(p->cofnij());
     ASSERT_TRUE(p->ponow());
     sprawdz(*p, c, "undone and redone");
@@ -188,6 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 160.0}},
                   3}),
     [](const auto& i) { return std::string(i.param.nazwa); });
+
+// A number given, changed or taken off tells the records that read
+// otherwise: that one, and the later laps of the numbers it moved between.
+TEST_F(PrzebiegTest, TheFinishTellsWhichRecordsReadOtherwise) {
+    auto p = nowy();
+    p->ustawListe(listaTestowa());
+    for (const double t : {100.0, 110.0, 120.0, 130.0, 140.0}) {
+        nacisnij(*p, t, t);
+    }
+    Meta m;
+    const auto po = [&](auto zmiana) {
+        m.przelicz(p->pomiar(), p->lista());
+        zmiana();
+        m.przelicz(p->pomiar(), p->lista());
+        return m.zmienione();
+    };
+    using Zakres = std::pair<std::int32_t, std::int32_t>;
+    EXPECT_EQ(po([&] { p->numeruj(2, 2); }), Zakres(2, 3));
+    EXPECT_EQ(po([&] { p->numeruj(4, 2); }), Zakres(4, 5));       // 2's second lap
+    EXPECT_EQ(po([&] { p->numeruj(2, 3); }), Zakres(2, 5));       // and now its first
+    EXPECT_EQ(po([&] { p->opisz(3, "notatka"); }), Zakres(0, 0)); // a note reads the same
+    EXPECT_EQ(po([&] { p->numeruj(2, 0); }), Zakres(2, 3));
+}
 
 // A new run is read from its own first press; the records before it are another run's.
 TEST_F(PrzebiegTest, TheFinishReadsTheLatestRunOnly) {

@@ -482,11 +482,28 @@ TEST_F(PrzebiegTest, EveryChangeIsAnnouncedOnceAsWhatChanged) {
     using R = Zmiana::Rodzaj;
     nacisnij(*p, 100.0, 10.0);
     nacisnij(*p, 101.0, 11.0);
+    nacisnij(*p, 102.0, 12.0);
+    // A note or a number keeps every time; a delete, and its undo, do not.
+    p->opisz(1, "notatka");
+    p->numeruj(2, 7);
+    p->usun(1);
+    p->cofnij();
+    p->cofnij();
     p->zatrzymaj();
     p->wyczysc();
-    EXPECT_EQ(zmiany, (std::vector<Zmiana>{
-                          {R::Dopisane, 0}, {R::Dopisane, 1}, {R::Zatrzymanie}, {R::Zastapione}}));
-    EXPECT_EQ(wDzienniku, (std::vector<std::uint64_t>{1, 2, 2, 2}));
+    EXPECT_EQ(zmiany, (std::vector<Zmiana>{{R::Dopisane, 0},
+                                           {R::Dopisane, 1},
+                                           {R::Dopisane, 2},
+                                           {R::Zmienione, 1, true},
+                                           {R::Zmienione, 2, true},
+                                           {R::Zmienione, 1, false},
+                                           {R::Zmienione, 1, false},
+                                           {R::Zmienione, 2, true},
+                                           {R::Zatrzymanie},
+                                           {R::Zastapione}}));
+    // Each record is in the journal before anyone hears of it.
+    EXPECT_EQ(std::vector(wDzienniku.begin(), wDzienniku.begin() + 3),
+              (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
 // A restored store comes back with what a file already held: after 7 saved

@@ -4,9 +4,12 @@
 #include "frm_meta.h"
 #include "wspolne.h"
 
+#include "tabela_mety.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,11 +166,11 @@ private slots:
                  QStringLiteral("Adamska Ala"));
 
         // The unknown 9 was a 3.
-        m->tabela()->selectRow(2);
+        m->tabela()->wybierz(2);
         wpisz(m, "3", 115.0);
         QCOMPARE(rekord(2).numer, 3u);
         QVERIFY(m->modelMety()->uwagi(2).isEmpty());
-        m->tabela()->selectRow(1);
+        m->tabela()->wybierz(1);
         klawisz(m, Qt::Key_Delete, 115.5);
         QCOMPARE(rekord(1).numer, 0u);
         QCOMPARE(m->modelMety()->index(1, ui::ModelMety::Numer).data().toString(),
@@ -212,6 +215,63 @@ private slots:
                  QStringLiteral("0:00:51.0")); // K from the run's first press
         QCOMPARE(m->modelMety()->index(1, ui::ModelMety::Kategoria).data().toString(),
                  QStringLiteral("fala: M"));
+    }
+
+    // The finish's table follows the run row by row: with the end in sight,
+    // a press draws its own row alone (the rows above it move up), a number
+    // given draws its row alone, and the row chosen stays on its record. A
+    // table scrolled back stays where it is.
+    void theFinishsTableDrawsOnlyTheRowsThatChanged() {
+        ListaStartowa l;
+        for (std::uint32_t n = 1; n <= 100; ++n) {
+            l.dodaj({n, std::string("Zawodnik ").append(std::to_string(n)), "K"});
+        }
+        okno->przebieg().ustawListe(l);
+        for (int i = 0; i < 60; ++i) {
+            nacisnij(100.0 + i);
+        }
+        FrmMeta* m = meta();
+        QVERIFY(m);
+        ui::TabelaMety* t = m->tabela();
+        QScrollBar* pasek = t->verticalScrollBar();
+        QVERIFY(pasek->maximum() > 0);
+        QCOMPARE(pasek->value(), pasek->maximum());
+        struct Malowanie : QObject {
+            QRegion obszar;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    obszar += static_cast<QPaintEvent*>(e)->region();
+                }
+                return false;
+            }
+        } malowanie;
+        t->viewport()->installEventFilter(&malowanie);
+        const auto narysowane = [&](auto zmiana) {
+            QCoreApplication::processEvents();
+            malowanie.obszar = {};
+            zmiana();
+            QCoreApplication::processEvents();
+            return malowanie.obszar.boundingRect();
+        };
+        t->wybierz(57);
+        for (int i = 0; i < 5; ++i) {
+            const int nowy = t->model()->rowCount();
+            const QRect r = narysowane([&] { nacisnij(200.0 + i); });
+            QCOMPARE(t->model()->rowCount(), nowy + 1);
+            QCOMPARE(pasek->value(), pasek->maximum());
+            QVERIFY2(
+                r.height() <= t->wysokoscWiersza() + 1 && r.intersects(t->prostokatWiersza(nowy)),
+                qPrintable(QStringLiteral("drawn %1 px from %2").arg(r.height()).arg(r.top())));
+        }
+        QCOMPARE(t->wybrany(), 57);
+        const QRect r = narysowane([&] { wpisz(m, "7", 210.0); }); // to row 57, chosen
+        QCOMPARE(rekord(57).numer, 7u);
+        QCOMPARE(r, t->prostokatWiersza(57).intersected(t->viewport()->rect()));
+
+        pasek->setValue(0);
+        nacisnij(220.0);
+        QCOMPARE(pasek->value(), 0);
+        t->viewport()->removeEventFilter(&malowanie);
     }
 };
 

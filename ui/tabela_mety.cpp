@@ -1,0 +1,277 @@
+#include "tabela_mety.h"
+
+#include "platform/pasek_przewijania.h"
+#include "platform/platforma.h"
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+namespace czasomer::ui {
+
+namespace {
+
+constexpr int Margines = 4; // of a cell's text
+
+// What a screen reader has of the table: a list whose value is the row
+// chosen, or else the newest, read out as it changes.
+class DostepnaTabela : public QAccessibleWidget {
+public:
+    explicit DostepnaTabela(TabelaMety* tabela) : QAccessibleWidget(tabela, QAccessible::List) {}
+    QString text(QAccessible::Text rodzaj) const override {
+        if (rodzaj == QAccessible::Value) {
+            const auto* t = static_cast<const TabelaMety*>(widget());
+            const int wierszy = t->model() ? t->model()->rowCount() : 0;
+            return t->tekstWiersza(t->wybrany() >= 0 ? t->wybrany() : wierszy - 1);
+        }
+        return QAccessibleWidget::text(rodzaj);
+    }
+};
+
+} // namespace
+
+TabelaMety::TabelaMety(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
+    static const bool zarejestrowana =
+        (QAccessible::installFactory(dostepDo<TabelaMety, DostepnaTabela>), true);
+    (void)zarejestrowana;
+    pasek_ = new PasekPrzewijania(Qt::Vertical, this);
+    setVerticalScrollBar(pasek_);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    naglowek_ = new QHeaderView(Qt::Horizontal, this);
+    naglowek_->setSectionsClickable(false);
+    naglowek_->setHighlightSections(false);
+    wysokosc_ = fontMetrics().height() + 6;
+    connect(naglowek_, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
+}
+
+void TabelaMety::ustawModel(QAbstractItemModel* model) {
+    model_ = model;
+    naglowek_->setModel(model);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int od, int doWiersza) { wstawione(od, doWiersza); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& od, const QModelIndex& doIndeksu) {
+                zmienione(od.row(), doIndeksu.row());
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, &TabelaMety::odNowa);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TabelaMety::odNowa);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TabelaMety::odNowa);
+    odNowa();
+}
+
+int TabelaMety::wierszy() const {
+    return model_ ? model_->rowCount() : 0;
+}
+
+int TabelaMety::widocznych() const {
+    return std::max(1, viewport()->height() / wysokosc_);
+}
+
+void TabelaMety::ustawZakres() {
+    const bool naKoncu = pasek_->value() >= pasek_->maximum();
+    PasekPrzewijania::Naraz naraz(*pasek_);
+    pasek_->setRange(0, std::max(0, wierszy() - widocznych()));
+    pasek_->setPageStep(widocznych());
+    if (naKoncu) {
+        pasek_->setValue(pasek_->maximum());
+    }
+}
+
+QRect TabelaMety::prostokatWiersza(int r) const {
+    return {0, (r - pasek_->value()) * wysokosc_, viewport()->width(), wysokosc_};
+}
+
+QString TabelaMety::tekstWiersza(int r) const {
+    if (!model_ || r < 0 || r >= wierszy()) {
+        return {};
+    }
+    QStringList komorki;
+    for (int k = 0; k < model_->columnCount(); ++k) {
+        const QString tekst = model_->index(r, k).data().toString();
+        if (!tekst.isEmpty()) {
+            komorki << model_->headerData(k, Qt::Horizontal).toString() + QStringLiteral(": ") +
+                           tekst;
+        }
+    }
+    return komorki.join(QStringLiteral(", "));
+}
+
+void TabelaMety::przemaluj(int r) {
+    const QRect p = prostokatWiersza(r);
+    if (p.intersects(viewport()->rect())) {
+        viewport()->update(p);
+    }
+}
+
+// Rows appended: at the end in sight, the rows scroll up and only the new
+// ones are drawn; elsewhere, the rows in sight stay where they are.
+void TabelaMety::wstawione(int od, int doWiersza) {
+    if (wybrany_ >= od) {
+        wybrany_ += doWiersza - od + 1;
+    }
+    const int przed = pasek_->value();
+    ustawZakres();
+    if (pasek_->value() == przed) {
+        for (int r = od; r <= doWiersza; ++r) {
+            przemaluj(r);
+        }
+    }
+    if (QAccessible::isActive() && wybrany_ < 0) {
+        QAccessibleValueChangeEvent zmiana(this, tekstWiersza(wierszy() - 1));
+        QAccessible::updateAccessibility(&zmiana);
+    }
+}
+
+void TabelaMety::zmienione(int od, int doWiersza) {
+    const int pierwszy = std::max(od, pasek_->value());
+    const int ostatni = std::min(doWiersza, pasek_->value() + widocznych());
+    if (pierwszy <= ostatni) {
+        viewport()->update(prostokatWiersza(pierwszy).united(prostokatWiersza(ostatni)));
+    }
+}
+
+void TabelaMety::odNowa() {
+    wybrany_ = -1;
+    ustawZakres();
+    pasek_->setValue(pasek_->maximum());
+    viewport()->update();
+}
+
+void TabelaMety::wybierz(int r) {
+    r = r < 0 || wierszy() == 0 ? -1 : std::min(r, wierszy() - 1);
+    if (r == wybrany_) {
+        return;
+    }
+    przemaluj(wybrany_);
+    wybrany_ = r;
+    if (r >= 0) {
+        if (r < pasek_->value()) {
+            pasek_->setValue(r);
+        } else if (r >= pasek_->value() + widocznych()) {
+            pasek_->setValue(r - widocznych() + 1);
+        }
+        przemaluj(r);
+    }
+    emit wybranyZmieniony(r);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent zmiana(this, tekstWiersza(r));
+        QAccessible::updateAccessibility(&zmiana);
+    }
+}
+
+void TabelaMety::paintEvent(QPaintEvent* zdarzenie) {
+    if (!model_) {
+        return;
+    }
+    QPainter p(viewport());
+    const QRect obszar = zdarzenie->rect();
+    const int pierwszy = pasek_->value() + std::max(0, obszar.top()) / wysokosc_;
+    const int ostatni = std::min(wierszy() - 1, pasek_->value() + obszar.bottom() / wysokosc_);
+    const QFontMetrics miary = fontMetrics();
+    for (int r = pierwszy; r <= ostatni; ++r) {
+        const QRect wiersz = prostokatWiersza(r);
+        const bool wybrany = r == wybrany_;
+        const QVariant tlo = model_->index(r, 0).data(Qt::BackgroundRole);
+        if (wybrany) {
+            p.fillRect(wiersz, palette().brush(QPalette::Highlight));
+        } else if (tlo.isValid()) {
+            p.fillRect(wiersz, tlo.value<QColor>());
+        }
+        const QVariant pioro = model_->index(r, 0).data(Qt::ForegroundRole);
+        p.setPen(wybrany           ? palette().color(QPalette::HighlightedText)
+                 : pioro.isValid() ? pioro.value<QColor>()
+                                   : palette().color(QPalette::Text));
+        for (int k = 0; k < model_->columnCount(); ++k) {
+            const QRect komorka(naglowek_->sectionViewportPosition(k) + Margines, wiersz.top(),
+                                naglowek_->sectionSize(k) - 2 * Margines, wysokosc_);
+            if (komorka.right() < obszar.left() || komorka.left() > obszar.right()) {
+                continue;
+            }
+            const QString tekst = model_->index(r, k).data().toString();
+            p.drawText(komorka, Qt::AlignLeft | Qt::AlignVCenter,
+                       miary.elidedText(tekst, Qt::ElideRight, komorka.width()));
+        }
+        if (wybrany && hasFocus()) {
+            QStyleOptionFocusRect ramka;
+            ramka.initFrom(this);
+            ramka.rect = wiersz.adjusted(1, 0, -1, 0);
+            ramka.backgroundColor = palette().color(QPalette::Highlight);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ramka, &p, this);
+        }
+    }
+}
+
+void TabelaMety::resizeEvent(QResizeEvent* zdarzenie) {
+    QAbstractScrollArea::resizeEvent(zdarzenie);
+    const int wysokoscNaglowka = naglowek_->sizeHint().height();
+    setViewportMargins(0, wysokoscNaglowka, 0, 0);
+    const QRect v = viewport()->geometry();
+    naglowek_->setGeometry(v.left(), v.top() - wysokoscNaglowka, v.width(), wysokoscNaglowka);
+    ustawZakres();
+}
+
+void TabelaMety::scrollContentsBy(int, int dy) {
+    viewport()->scroll(0, dy * wysokosc_);
+}
+
+void TabelaMety::keyPressEvent(QKeyEvent* zdarzenie) {
+    const int r = wybrany_ >= 0 ? wybrany_ : wierszy();
+    switch (zdarzenie->key()) {
+    case Qt::Key_Up:
+        wybierz(std::max(0, r - 1));
+        break;
+    case Qt::Key_Down:
+        wybierz(wybrany_ < 0 ? wierszy() - 1 : r + 1);
+        break;
+    case Qt::Key_PageUp:
+        wybierz(std::max(0, r - widocznych()));
+        break;
+    case Qt::Key_PageDown:
+        wybierz(r + widocznych());
+        break;
+    case Qt::Key_Home:
+        wybierz(0);
+        break;
+    case Qt::Key_End:
+        wybierz(wierszy() - 1);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(zdarzenie);
+    }
+}
+
+void TabelaMety::mousePressEvent(QMouseEvent* zdarzenie) {
+    const int r = pasek_->value() + int(zdarzenie->position().y()) / wysokosc_;
+    wybierz(r < wierszy() ? r : -1);
+}
+
+void TabelaMety::focusInEvent(QFocusEvent* zdarzenie) {
+    QAbstractScrollArea::focusInEvent(zdarzenie);
+    przemaluj(wybrany_);
+}
+
+void TabelaMety::focusOutEvent(QFocusEvent* zdarzenie) {
+    QAbstractScrollArea::focusOutEvent(zdarzenie);
+    przemaluj(wybrany_);
+}
+
+void TabelaMety::changeEvent(QEvent* zdarzenie) {
+    QAbstractScrollArea::changeEvent(zdarzenie);
+    if (zdarzenie->type() == QEvent::FontChange) {
+        wysokosc_ = fontMetrics().height() + 6;
+        ustawZakres();
+        viewport()->update();
+    }
+}
+
+} // namespace czasomer::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+
+class QAbstractItemModel;
+class QHeaderView;
+
+namespace czasomer::ui {
+
+class PasekPrzewijania;
+
+// The finish's records as a table of rows of one height under a header, the
+// newest at the bottom. It follows its model row by row: a row appended
+// while the end is in sight scrolls the rows in sight up by its height and
+// draws that row alone, a row changed is drawn again alone, so that a press
+// costs the same at the 20th record as at the 5,000th. One row is chosen at a
+// time (a click, the arrows, Page Up and Down, Home, End).
+class TabelaMety : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_DISABLE_COPY(TabelaMety)
+
+public:
+    explicit TabelaMety(QWidget* rodzic = nullptr);
+
+    // The model is the caller's and outlives the table.
+    void ustawModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const { return model_; }
+    QHeaderView* naglowek() const { return naglowek_; }
+
+    // The row chosen, -1 for none.
+    int wybrany() const { return wybrany_; }
+    // Chooses row r (-1: none) and brings it in sight.
+    void wybierz(int r);
+    // Where row r is in the viewport, whether in sight or not.
+    QRect prostokatWiersza(int r) const;
+    int wysokoscWiersza() const { return wysokosc_; }
+    // The row's cells joined, as a screen reader has it.
+    QString tekstWiersza(int r) const;
+
+signals:
+    void wybranyZmieniony(int r);
+
+protected:
+    void paintEvent(QPaintEvent* zdarzenie) override;
+    void resizeEvent(QResizeEvent* zdarzenie) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
+    void mousePressEvent(QMouseEvent* zdarzenie) override;
+    void focusInEvent(QFocusEvent* zdarzenie) override;
+    void focusOutEvent(QFocusEvent* zdarzenie) override;
+    void changeEvent(QEvent* zdarzenie) override;
+
+private:
+    int wierszy() const;
+    int widocznych() const;
+    // The scroll bar's range for the rows; the end stays in sight if it was.
+    void ustawZakres();
+    void wstawione(int od, int doWiersza);
+    void zmienione(int od, int doWiersza);
+    void odNowa();
+    void przemaluj(int r);
+
+    QAbstractItemModel* model_ = nullptr;
+    QHeaderView* naglowek_ = nullptr;
+    PasekPrzewijania* pasek_ = nullptr;
+    int wysokosc_ = 0;
+    int wybrany_ = -1;
+};
+
+} // namespace czasomer::ui
