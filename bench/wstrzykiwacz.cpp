@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
             czekajDo(dodaj(kiedy, 5));
             altS("z");
             czekajDo(dodaj(kiedy, 400));
-            klawisz(koniec, true);
-            klawisz(koniec, false);
+            klawisz(XK_Return, true);
+            klawisz(XK_Return, false);
             XFlush(ekran);
             kiedy = dodaj(kiedy, 700);
         }
