@@ -185,7 +185,7 @@ void Przebieg::numeruj(std::int32_t i, std::uint32_t numer) {
     krok.stanPo = krok.stanPrzed;
     zastosuj(i, 1, krok.po, krok.stanPo);
     zapamietaj(std::move(krok));
-    oglos({Zmiana::Rodzaj::Zmienione, i, true});
+    oglos({Zmiana::Rodzaj::Zmienione, i, 1, true});
 }
 
 std::int32_t Przebieg::numerNaMecie(std::uint32_t numer,
@@ -256,7 +256,7 @@ void Przebieg::opisz(std::int32_t i, const std::string& opis) {
     krok.stanPo = krok.stanPrzed;
     zastosuj(i, 1, krok.po, krok.stanPo);
     zapamietaj(std::move(krok));
-    oglos({Zmiana::Rodzaj::Zmienione, i, true});
+    oglos({Zmiana::Rodzaj::Zmienione, i, 1, true});
 }
 
 void Przebieg::zapamietaj(Krok krok) {
@@ -301,7 +301,9 @@ bool Przebieg::przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool ws
     } else {
         zastosuj(k.od, k.przed.size(), k.po, k.stanPo);
     }
-    oglos({Zmiana::Rodzaj::Zmienione, k.od, teSameCzasy(k.przed, k.po)});
+    const bool wMiejscu = k.przed.size() == k.po.size();
+    oglos({Zmiana::Rodzaj::Zmienione, k.od, wMiejscu ? std::int32_t(k.po.size()) : 0,
+           teSameCzasy(k.przed, k.po)});
     return true;
 }
 

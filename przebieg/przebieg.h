@@ -35,7 +35,10 @@ struct Zmiana {
     };
     Rodzaj rodzaj = Rodzaj::Zastapione;
     std::int32_t od = 0;
-    // Records changed: only their notes or numbers, every time as it was.
+    // Zmienione: how many records changed in place, as many as before (0:
+    // the store from `od` on may be another), and whether only their notes
+    // or numbers did, every time as it was.
+    std::int32_t ile = 0;
     bool teSameCzasy = false;
 
     bool operator==(const Zmiana&) const = default;

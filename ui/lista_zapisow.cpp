@@ -63,17 +63,32 @@ void ListaZapisow::pokaz(const ModelPrzebiegu& model, const ZmianaZapisow& zmian
     u_ = model.ustawienia();
     ilosc_ = std::max(0, pomiar.IloscCzasow() - 1);
     const int od = wszystko ? 0 : std::min(zmiana.od - 1, std::min(bylo, ilosc_));
-    zapomnijOd(od);
+    // Rows changed in place, each on as many lines as before (a number given,
+    // a note of the same length): those rows alone are drawn again.
+    const bool wMiejscu = !wszystko && !zmiana.dopisane && zmiana.ile > 0 && ilosc_ == bylo &&
+                          tyleSamoLinii(od, std::min(ilosc_, zmiana.od - 1 + zmiana.ile));
+    if (!wMiejscu) {
+        zapomnijOd(od);
+    }
     kursor_ = zmiana.nowe ? -1 : std::min(kursor_, ilosc_ - 1);
     if (kotwica_ >= ilosc_ || kursor_ < 0) {
         kotwica_ = -1;
     }
     {
         PasekPrzewijania::Naraz naraz(*pasek_);
-        ustawZakres();
+        if (!wMiejscu) {
+            ustawZakres();
+        }
         pasek_->setValue(pasek_->maximum());
     }
-    przemalujOd(od);
+    if (!wMiejscu) {
+        przemalujOd(od);
+    }
+    for (int r = od; wMiejscu && r < std::min(ilosc_, zmiana.od - 1 + zmiana.ile); ++r) {
+        if (const QRect p = prostokatWiersza(r); p.intersects(viewport()->rect())) {
+            viewport()->update(p);
+        }
+    }
 
     if (const QString po = dostep ? tekstZPoczatkami() : QString(); po != przed) {
         const int poczatek = od == 0 ? 0 : poczatekWiersza(od) - (od == bylo ? 1 : 0);
@@ -208,6 +223,17 @@ QRect ListaZapisow::prostokatWiersza(int r) const {
     const int y = Margines + (linie_.liniaWiersza(r) - verticalScrollBar()->value()) * wysokosc;
     const int n = r >= 0 && r < ilosc_ ? std::max(1, linie_.linie(r)) : 1;
     return {0, y, viewport()->width(), n * wysokosc};
+}
+
+bool ListaZapisow::tyleSamoLinii(int od, int doWiersza) {
+    ++wersja_; // the row laid out last may be one of them
+    for (int r = od; r < doWiersza; ++r) {
+        const int bylo = linie_.linie(r); // 0: not laid out, taken for one
+        if (bylo != 0 && ulozony(r).lineCount() != bylo) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ListaZapisow::zapomnijOd(int r) {

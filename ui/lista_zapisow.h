@@ -90,6 +90,8 @@ private:
     int linie(int r);
     int zapamietaj(int r, int linii);
     int wierszW(QPoint punkt) const;
+    // Whether rows [od, doWiersza), laid out anew, take the lines they took.
+    bool tyleSamoLinii(int od, int doWiersza);
     void zapomnijOd(int r);
     void ustawZakres();
     void pokazWiersz(int r);

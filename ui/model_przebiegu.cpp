@@ -31,7 +31,7 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
         if (!zmiana.teSameCzasy) {
             statystyka_.przelicz(pomiar());
         }
-        emit zapisy({zmiana.od, false, false});
+        emit zapisy({zmiana.od, false, false, zmiana.ile});
         break;
     case R::Zastapione:
         statystyka_.przelicz(pomiar());

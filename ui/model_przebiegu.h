@@ -17,6 +17,9 @@ struct ZmianaZapisow {
     std::int32_t od = 0;   // the first record that is not what it was
     bool dopisane = false; // the records from `od` on were appended; those before stay
     bool nowe = false;     // the whole store is new: emptied, or put back from a journal
+    // Records changed in place from `od` on, as many as before; 0: the
+    // records from `od` on may be others.
+    std::int32_t ile = 0;
 };
 
 // The run as the windows show it. It follows the run's announcements once,

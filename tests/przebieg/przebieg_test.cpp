@@ -494,11 +494,11 @@ TEST_F(PrzebiegTest, EveryChangeIsAnnouncedOnceAsWhatChanged) {
     EXPECT_EQ(zmiany, (std::vector<Zmiana>{{R::Dopisane, 0},
                                            {R::Dopisane, 1},
                                            {R::Dopisane, 2},
-                                           {R::Zmienione, 1, true},
-                                           {R::Zmienione, 2, true},
-                                           {R::Zmienione, 1, false},
-                                           {R::Zmienione, 1, false},
-                                           {R::Zmienione, 2, true},
+                                           {R::Zmienione, 1, 1, true},
+                                           {R::Zmienione, 2, 1, true},
+                                           {R::Zmienione, 1, 0, false},
+                                           {R::Zmienione, 1, 0, false},
+                                           {R::Zmienione, 2, 1, true},
                                            {R::Zatrzymanie},
                                            {R::Zastapione}}));
     // Each record is in the journal before anyone hears of it.

@@ -198,6 +198,43 @@ private slots:
         QCOMPARE(lista->wierszKursora(), -1);
     }
 
+    // A row changed in place on as many lines as before is drawn alone, one
+    // out of sight not at all; a row that now wraps moves the rows below it.
+    void aRowChangedInPlaceIsDrawnAloneUnlessItsLinesChange() {
+        for (int i = 0; i < 20; ++i) {
+            przebieg->nacisnij();
+        }
+        struct Malowanie : QObject {
+            QRegion obszar;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    obszar += static_cast<QPaintEvent*>(e)->region();
+                }
+                return false;
+            }
+        } malowanie;
+        lista->viewport()->installEventFilter(&malowanie);
+        const auto narysowane = [&](auto zmiana) {
+            QCoreApplication::processEvents();
+            malowanie.obszar = {};
+            zmiana();
+            QCoreApplication::processEvents();
+            return malowanie.obszar.boundingRect();
+        };
+        const int r = lista->iloscWierszy() - 2; // in sight: row r is record r + 1
+        const QRect wiersz = lista->prostokatWiersza(r);
+        QCOMPARE(narysowane([&] { przebieg->numeruj(r + 1, 17); }), wiersz);
+        QCOMPARE(narysowane([&] { przebieg->opisz(r + 1, "a"); }), wiersz);
+        QCOMPARE(narysowane([&] { przebieg->numeruj(2, 5); }), QRect()); // out of sight
+        QVERIFY(jakCaly());
+        const QRect zawiniety = narysowane(
+            [&] { przebieg->opisz(r + 1, "numer startowy 17, Anna Kowalska z klubu Sokół"); });
+        QVERIFY(zawiniety.height() > wiersz.height());
+        QVERIFY(jakCaly());
+        QCOMPARE(lista->tekst(), oczekiwanyTekst());
+        lista->viewport()->removeEventFilter(&malowanie);
+    }
+
     // A row appended changes the scroll bar's range and nothing else: no
     // relayout of the scroll area is put in the event loop for it, and the
     // list shows every row all the same.
