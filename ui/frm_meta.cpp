@@ -8,6 +8,7 @@
 #include "tabela_mety.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -185,6 +186,14 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     tabela_->setAccessibleName(QStringLiteral(u"Zapisy na mecie"));
     tabela_->ustawModel(modelMety_);
     tabela_->naglowek()->setSectionResizeMode(ModelMety::Zawodnik, QHeaderView::Stretch);
+    // Room for the widest text of each narrow column.
+    const QFontMetrics miary = tabela_->fontMetrics();
+    for (const auto& [kolumna, najszerszy] :
+         {std::pair{ModelMety::Zapis, QStringLiteral("99999")},
+          std::pair{ModelMety::Czas, QStringLiteral("99:99:99,9")},
+          std::pair{ModelMety::Numer, QStringLiteral(u"— bez numeru —")}}) {
+        tabela_->naglowek()->resizeSection(kolumna, miary.horizontalAdvance(najszerszy) + 16);
+    }
     uklad->addWidget(tabela_, 1);
 
     connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
@@ -254,7 +263,16 @@ void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
 
 bool FrmMeta::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     if (zdarzenie->type() == QEvent::KeyPress && isActiveWindow()) {
-        return klawisz(*static_cast<QKeyEvent*>(zdarzenie));
+        auto& z = *static_cast<QKeyEvent*>(zdarzenie);
+        // The rows are chosen from anywhere in the window.
+        const bool wybor = (z.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                           (z.key() == Qt::Key_Up || z.key() == Qt::Key_Down ||
+                            z.key() == Qt::Key_PageUp || z.key() == Qt::Key_PageDown);
+        if (wybor && obiekt != tabela_) {
+            QCoreApplication::sendEvent(tabela_, &z);
+            return true;
+        }
+        return klawisz(z);
     }
     return QWidget::eventFilter(obiekt, zdarzenie);
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -119,12 +120,11 @@ void TabelaMety::wstawione(int od, int doWiersza) {
     if (wybrany_ >= od) {
         wybrany_ += doWiersza - od + 1;
     }
-    const int przed = pasek_->value();
     ustawZakres();
-    if (pasek_->value() == przed) {
-        for (int r = od; r <= doWiersza; ++r) {
-            przemaluj(r);
-        }
+    // Scrolled, the strip that came in sight is drawn, which need not be the
+    // whole of a row: the new rows are drawn whole besides.
+    for (int r = od; r <= doWiersza; ++r) {
+        przemaluj(r);
     }
     if (QAccessible::isActive() && wybrany_ < 0) {
         QAccessibleValueChangeEvent zmiana(this, tekstWiersza(wierszy() - 1));
@@ -169,6 +169,26 @@ void TabelaMety::wybierz(int r) {
     }
 }
 
+// A cell's text on one line, laid out once; cut with an ellipsis only when
+// it is wider than the cell.
+void TabelaMety::rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst) const {
+    if (tekst.isEmpty()) {
+        return;
+    }
+    QTextLayout uklad(tekst, font());
+    uklad.beginLayout();
+    QTextLine linia = uklad.createLine();
+    linia.setLineWidth(1e6);
+    uklad.endLayout();
+    if (linia.naturalTextWidth() > komorka.width()) {
+        p.drawText(komorka, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(tekst, Qt::ElideRight, komorka.width()));
+        return;
+    }
+    const qreal y = komorka.top() + (komorka.height() - linia.height()) / 2;
+    uklad.draw(&p, QPointF(komorka.left(), y));
+}
+
 void TabelaMety::paintEvent(QPaintEvent* zdarzenie) {
     if (!model_) {
         return;
@@ -177,7 +197,6 @@ void TabelaMety::paintEvent(QPaintEvent* zdarzenie) {
     const QRect obszar = zdarzenie->rect();
     const int pierwszy = pasek_->value() + std::max(0, obszar.top()) / wysokosc_;
     const int ostatni = std::min(wierszy() - 1, pasek_->value() + obszar.bottom() / wysokosc_);
-    const QFontMetrics miary = fontMetrics();
     for (int r = pierwszy; r <= ostatni; ++r) {
         const QRect wiersz = prostokatWiersza(r);
         const bool wybrany = r == wybrany_;
@@ -197,9 +216,7 @@ void TabelaMety::paintEvent(QPaintEvent* zdarzenie) {
             if (komorka.right() < obszar.left() || komorka.left() > obszar.right()) {
                 continue;
             }
-            const QString tekst = model_->index(r, k).data().toString();
-            p.drawText(komorka, Qt::AlignLeft | Qt::AlignVCenter,
-                       miary.elidedText(tekst, Qt::ElideRight, komorka.width()));
+            rysujKomorke(p, komorka, model_->index(r, k).data().toString());
         }
         if (wybrany && hasFocus()) {
             QStyleOptionFocusRect ramka;

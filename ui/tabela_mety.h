@@ -4,6 +4,7 @@
 
 class QAbstractItemModel;
 class QHeaderView;
+class QPainter;
 
 namespace czasomer::ui {
 
@@ -59,6 +60,7 @@ private:
     void zmienione(int od, int doWiersza);
     void odNowa();
     void przemaluj(int r);
+    void rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst) const;
 
     QAbstractItemModel* model_ = nullptr;
     QHeaderView* naglowek_ = nullptr;

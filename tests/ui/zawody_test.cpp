@@ -218,7 +218,8 @@ private slots:
     }
 
     // The finish's table follows the run row by row: with the end in sight,
-    // a press draws its own row alone (the rows above it move up), a number
+    // a press draws its own row (and the strip that comes in sight as the
+    // rows above it move up), a number
     // given draws its row alone, and the row chosen stays on its record. A
     // table scrolled back stays where it is.
     void theFinishsTableDrawsOnlyTheRowsThatChanged() {
@@ -253,17 +254,22 @@ private slots:
             QCoreApplication::processEvents();
             return malowanie.obszar.boundingRect();
         };
-        t->wybierz(57);
+        for (int i = 0; i < 3; ++i) { // from the field "Numer": the newest row, then up
+            klawisz(m, Qt::Key_Up, 199.0);
+        }
+        QCOMPARE(t->wybrany(), 57);
+        QVERIFY(m->focusWidget() != t);
         for (int i = 0; i < 5; ++i) {
             const int nowy = t->model()->rowCount();
             const QRect r = narysowane([&] { nacisnij(200.0 + i); });
             QCOMPARE(t->model()->rowCount(), nowy + 1);
             QCOMPARE(pasek->value(), pasek->maximum());
             QVERIFY2(
-                r.height() <= t->wysokoscWiersza() + 1 && r.intersects(t->prostokatWiersza(nowy)),
+                r.height() < 2 * t->wysokoscWiersza() && r.contains(t->prostokatWiersza(nowy)),
                 qPrintable(QStringLiteral("drawn %1 px from %2").arg(r.height()).arg(r.top())));
         }
         QCOMPARE(t->wybrany(), 57);
+        QCOMPARE(testy::naEkranie(t->viewport()), testy::narysowanyCaly(t->viewport()));
         const QRect r = narysowane([&] { wpisz(m, "7", 210.0); }); // to row 57, chosen
         QCOMPARE(rekord(57).numer, 7u);
         QCOMPARE(r, t->prostokatWiersza(57).intersected(t->viewport()->rect()));
