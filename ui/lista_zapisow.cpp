@@ -28,14 +28,8 @@ ListaZapisow::ListaZapisow(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
     static const bool zarejestrowana =
         (QAccessible::installFactory(dostepDo<ListaZapisow, DostepnaLista>), true);
     (void)zarejestrowana;
-    pasek_ = new PasekPrzewijania(Qt::Vertical, this);
-    setVerticalScrollBar(pasek_);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::StrongFocus);
+    pasek_ = PasekPrzewijania::dlaListy(*this);
     setAttribute(Qt::WA_InputMethodEnabled);
-    viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
     ustawZakres();
 }

@@ -41,13 +41,7 @@ TabelaMety::TabelaMety(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
     static const bool zarejestrowana =
         (QAccessible::installFactory(dostepDo<TabelaMety, DostepnaTabela>), true);
     (void)zarejestrowana;
-    pasek_ = new PasekPrzewijania(Qt::Vertical, this);
-    setVerticalScrollBar(pasek_);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::StrongFocus);
-    viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
+    pasek_ = PasekPrzewijania::dlaListy(*this);
     naglowek_ = new QHeaderView(Qt::Horizontal, this);
     naglowek_->setSectionsClickable(false);
     naglowek_->setHighlightSections(false);

@@ -204,23 +204,8 @@ private slots:
         for (int i = 0; i < 20; ++i) {
             przebieg->nacisnij();
         }
-        struct Malowanie : QObject {
-            QRegion obszar;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) {
-                    obszar += static_cast<QPaintEvent*>(e)->region();
-                }
-                return false;
-            }
-        } malowanie;
-        lista->viewport()->installEventFilter(&malowanie);
-        const auto narysowane = [&](auto zmiana) {
-            QCoreApplication::processEvents();
-            malowanie.obszar = {};
-            zmiana();
-            QCoreApplication::processEvents();
-            return malowanie.obszar.boundingRect();
-        };
+        testy::Malowanie malowanie(lista->viewport());
+        const auto narysowane = [&](auto zmiana) { return malowanie.po(zmiana); };
         const int r = lista->iloscWierszy() - 2; // in sight: row r is record r + 1
         const QRect wiersz = lista->prostokatWiersza(r);
         QCOMPARE(narysowane([&] { przebieg->numeruj(r + 1, 17); }), wiersz);
@@ -232,7 +217,6 @@ private slots:
         QVERIFY(zawiniety.height() > wiersz.height());
         QVERIFY(jakCaly());
         QCOMPARE(lista->tekst(), oczekiwanyTekst());
-        lista->viewport()->removeEventFilter(&malowanie);
     }
 
     // A row appended changes the scroll bar's range and nothing else: no

@@ -158,4 +158,34 @@ inline void zapiszObraz(QWidget* okno, const QString& nazwa) {
     okno->grab().save(folder + u'/' + nazwa + u".png");
 }
 
+// What a widget draws: the bounding rectangle of the regions of its paint
+// events while a change is made and handled, the events due before it left out.
+class Malowanie : public QObject {
+public:
+    explicit Malowanie(QWidget* w) : w_(w) { w_->installEventFilter(this); }
+    ~Malowanie() override { w_->removeEventFilter(this); }
+    Malowanie(const Malowanie&) = delete;
+    Malowanie& operator=(const Malowanie&) = delete;
+
+    QRect po(const std::function<void()>& zmiana) {
+        QCoreApplication::processEvents();
+        obszar_ = {};
+        zmiana();
+        QCoreApplication::processEvents();
+        return obszar_.boundingRect();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            obszar_ += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* w_;
+    QRegion obszar_;
+};
+
 } // namespace czasomer::testy

@@ -237,23 +237,8 @@ private slots:
         QScrollBar* pasek = t->verticalScrollBar();
         QVERIFY(pasek->maximum() > 0);
         QCOMPARE(pasek->value(), pasek->maximum());
-        struct Malowanie : QObject {
-            QRegion obszar;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) {
-                    obszar += static_cast<QPaintEvent*>(e)->region();
-                }
-                return false;
-            }
-        } malowanie;
-        t->viewport()->installEventFilter(&malowanie);
-        const auto narysowane = [&](auto zmiana) {
-            QCoreApplication::processEvents();
-            malowanie.obszar = {};
-            zmiana();
-            QCoreApplication::processEvents();
-            return malowanie.obszar.boundingRect();
-        };
+        testy::Malowanie malowanie(t->viewport());
+        const auto narysowane = [&](auto zmiana) { return malowanie.po(zmiana); };
         for (int i = 0; i < 3; ++i) { // from the field "Numer": the newest row, then up
             klawisz(m, Qt::Key_Up, 199.0);
         }
@@ -277,7 +262,6 @@ private slots:
         pasek->setValue(0);
         nacisnij(220.0);
         QCOMPARE(pasek->value(), 0);
-        t->viewport()->removeEventFilter(&malowanie);
     }
 };
 

@@ -6,6 +6,17 @@
 
 namespace czasomer::ui {
 
+PasekPrzewijania* PasekPrzewijania::dlaListy(QAbstractScrollArea& obszar) {
+    auto* pasek = new PasekPrzewijania(Qt::Vertical, &obszar);
+    obszar.setVerticalScrollBar(pasek);
+    obszar.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    obszar.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    obszar.setFocusPolicy(Qt::StrongFocus);
+    obszar.viewport()->setBackgroundRole(QPalette::Base);
+    obszar.viewport()->setAutoFillBackground(true);
+    return pasek;
+}
+
 PasekPrzewijania::Wyglad PasekPrzewijania::wyglad() const {
     QStyleOptionSlider opcje;
     initStyleOption(&opcje);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 #include <optional>
@@ -16,6 +17,11 @@ class PasekPrzewijania : public QScrollBar {
 
 public:
     using QScrollBar::QScrollBar;
+
+    // The vertical bar of a list of rows in `obszar`, made and set: always
+    // shown, so that a new range lays nothing out; no horizontal bar; the
+    // rows on the palette's Base; the list takes the keyboard.
+    static PasekPrzewijania* dlaListy(QAbstractScrollArea& obszar);
 
     // While one lives, the range, the steps and the value may be set one
     // after another; the picture is compared with them once, as it goes,
