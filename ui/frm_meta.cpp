@@ -50,20 +50,27 @@ void ModelMety::pokaz(const ZmianaZapisow& zmiana) {
         beginInsertRows({}, wierszy_, wierszy - 1);
         wierszy_ = wierszy;
         endInsertRows();
+        zmienione(m);
         return;
     }
     // The same rows, some read otherwise (a number given, changed or taken
     // off, and the laps that follow it): those rows alone.
     if (tenSamBieg && !zmiana.dopisane && wierszy == wierszy_) {
-        if (const auto [od, doZapisu] = m.zmienione(); od < doZapisu) {
-            emit dataChanged(index(od - poczatek_, 0), index(doZapisu - 1 - poczatek_, Kolumn - 1));
-        }
+        zmienione(m);
         return;
     }
     beginResetModel();
     wierszy_ = wierszy;
     poczatek_ = m.poczatek();
     endResetModel();
+}
+
+// The rows that read otherwise since the reading before (a wave start
+// appended moves its category's earlier times too).
+void ModelMety::zmienione(const Meta& m) {
+    if (const auto [od, doZapisu] = m.zmienione(); od < doZapisu) {
+        emit dataChanged(index(od - poczatek_, 0), index(doZapisu - 1 - poczatek_, Kolumn - 1));
+    }
 }
 
 int ModelMety::rowCount(const QModelIndex& rodzic) const {

@@ -43,6 +43,7 @@ public:
 
 private:
     void pokaz(const ZmianaZapisow& zmiana);
+    void zmienione(const Meta& m);
 
     const ModelPrzebiegu& model_;
     int wierszy_ = 0;

@@ -215,6 +215,17 @@ private slots:
                  QStringLiteral("0:00:51.0")); // K from the run's first press
         QCOMPARE(m->modelMety()->index(1, ui::ModelMety::Kategoria).data().toString(),
                  QStringLiteral("fala: M"));
+
+        // M started again (a false start): its finisher before it is told so,
+        // and their row is drawn again.
+        testy::Malowanie malowanie(m->tabela()->viewport());
+        const QRect r = malowanie.po([&] {
+            m->kategorie()[1]->setChecked(true);
+            zegar.odczyt(36000.0 + 160.0, 160.0);
+            m->startFali(std::nullopt);
+        });
+        QCOMPARE(m->modelMety()->uwagi(2), QStringLiteral(u"kategoria nie wystartowała"));
+        QVERIFY(r.contains(m->tabela()->prostokatWiersza(2)));
     }
 
     // The finish's table follows the run row by row: with the end in sight,
