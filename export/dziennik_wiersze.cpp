@@ -694,33 +694,30 @@ bool czytajDodanego(std::string_view s, Stan& st) {
     return st.w.lista.dodaj(std::move(*z)) == ListaStartowa::Blad::Brak || bezZawodnika(st);
 }
 
-// The place in the list of the competitor whose number begins the line.
-std::optional<std::size_t> zawodnikNr(std::string_view& s, const Stan& st) {
-    const auto numer = liczba(s);
-    const Zawodnik* z = numer && *numer <= ListaStartowa::NajwiekszyNumer
-                            ? st.w.lista.znajdz(std::uint32_t(*numer))
-                            : nullptr;
+// The place in the list of the competitor of this number.
+std::optional<std::size_t> miejsceZawodnika(std::uint64_t numer, const Stan& st) {
+    const Zawodnik* z =
+        numer <= ListaStartowa::NajwiekszyNumer ? st.w.lista.znajdz(std::uint32_t(numer)) : nullptr;
     return z ? std::optional(std::size_t(z - st.w.lista.zawodnicy().data())) : std::nullopt;
 }
 
 bool czytajZmienionego(std::string_view s, Stan& st) {
-    std::string_view pola = s;
-    const auto numer = liczba(pola);
-    auto z = numer ? zawodnikLinii(pola) : std::nullopt;
+    const auto numer = liczba(s);
+    auto z = numer ? zawodnikLinii(s) : std::nullopt;
     if (!z) {
         return false;
     }
-    const auto i = zawodnikNr(s, st);
+    const auto i = miejsceZawodnika(*numer, st);
     return (i && st.w.lista.zmien(*i, std::move(*z)) == ListaStartowa::Blad::Brak) ||
            bezZawodnika(st);
 }
 
 bool czytajUsunietego(std::string_view s, Stan& st) {
-    std::string_view reszta = s;
-    if (!liczba(reszta) || !reszta.empty()) {
+    const auto numer = liczba(s);
+    if (!numer || !s.empty()) {
         return false;
     }
-    const auto i = zawodnikNr(s, st);
+    const auto i = miejsceZawodnika(*numer, st);
     if (i) {
         st.w.lista.usun(*i);
     }

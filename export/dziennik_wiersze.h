@@ -105,10 +105,12 @@ struct OdczytDziennika {
 // tail) is damage: passed over and counted, and every other line is read, in
 // order. A line about a record that is not there (its own line was damaged)
 // is passed over alone and counted, and so is one that adds a competitor
-// whose number is taken or changes one who is not on the list. Values are brought into what the
-// program can have made: moments never go back within a run nor leave Pomiar::NajdluzszyPrzebiegNs,
-// and records past the 32,767 that the store holds are passed over. uwaga says, in Polish, what was
-// passed over or why the file was refused. Files larger than NajwiekszyDziennik are refused.
+// whose number is taken or changes one who is not on the list. Values are
+// brought into what the program can have made: moments never go back within
+// a run nor leave Pomiar::NajdluzszyPrzebiegNs, and records past the 32,767
+// that the store holds are passed over. uwaga says, in Polish, what was
+// passed over or why the file was refused. Files larger than
+// NajwiekszyDziennik are refused.
 inline constexpr std::size_t NajwiekszyDziennik = 64u << 20;
 OdczytDziennika czytajDziennik(const std::string& sciezka);
 // The same, from an open file.

@@ -59,8 +59,9 @@ void ListaZapisow::pokaz(const ModelPrzebiegu& model, const ZmianaZapisow& zmian
     const int od = wszystko ? 0 : std::min(zmiana.od - 1, std::min(bylo, ilosc_));
     // Rows changed in place, each on as many lines as before (a number given,
     // a note of the same length): those rows alone are drawn again.
+    const int doWiersza = std::min(ilosc_, zmiana.od - 1 + zmiana.ile);
     const bool wMiejscu = !wszystko && !zmiana.dopisane && zmiana.ile > 0 && ilosc_ == bylo &&
-                          tyleSamoLinii(od, std::min(ilosc_, zmiana.od - 1 + zmiana.ile));
+                          tyleSamoLinii(od, doWiersza);
     if (!wMiejscu) {
         zapomnijOd(od);
     }
@@ -75,13 +76,10 @@ void ListaZapisow::pokaz(const ModelPrzebiegu& model, const ZmianaZapisow& zmian
         }
         pasek_->setValue(pasek_->maximum());
     }
-    if (!wMiejscu) {
+    if (wMiejscu) {
+        przemalujWiersze(od, doWiersza);
+    } else {
         przemalujOd(od);
-    }
-    for (int r = od; wMiejscu && r < std::min(ilosc_, zmiana.od - 1 + zmiana.ile); ++r) {
-        if (const QRect p = prostokatWiersza(r); p.intersects(viewport()->rect())) {
-            viewport()->update(p);
-        }
     }
 
     if (const QString po = dostep ? tekstZPoczatkami() : QString(); po != przed) {
@@ -276,6 +274,15 @@ void ListaZapisow::przemalujOd(int od) {
     const int gora = std::max(0, prostokatWiersza(od).top());
     if (gora < viewport()->height()) {
         viewport()->update(0, gora, viewport()->width(), viewport()->height() - gora);
+    }
+}
+
+// Repaints rows [od, doWiersza) where they are in sight.
+void ListaZapisow::przemalujWiersze(int od, int doWiersza) {
+    for (int r = od; r < doWiersza; ++r) {
+        if (const QRect p = prostokatWiersza(r); p.intersects(viewport()->rect())) {
+            viewport()->update(p);
+        }
     }
 }
 

@@ -95,6 +95,7 @@ private:
     void zapomnijOd(int r);
     void ustawZakres();
     void pokazWiersz(int r);
+    void przemalujWiersze(int od, int doWiersza);
     void przemalujOd(int od);
     void zacznijEdycje();
     void zakonczEdycje();

@@ -120,8 +120,14 @@ void TabelaMety::wstawione(int od, int doWiersza) {
     for (int r = od; r <= doWiersza; ++r) {
         przemaluj(r);
     }
-    if (QAccessible::isActive() && wybrany_ < 0) {
-        QAccessibleValueChangeEvent zmiana(this, tekstWiersza(wierszy() - 1));
+    if (wybrany_ < 0) {
+        powiedz(wierszy() - 1);
+    }
+}
+
+void TabelaMety::powiedz(int r) {
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent zmiana(this, tekstWiersza(r));
         QAccessible::updateAccessibility(&zmiana);
     }
 }
@@ -156,11 +162,7 @@ void TabelaMety::wybierz(int r) {
         }
         przemaluj(r);
     }
-    emit wybranyZmieniony(r);
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent zmiana(this, tekstWiersza(r));
-        QAccessible::updateAccessibility(&zmiana);
-    }
+    powiedz(r);
 }
 
 // A cell's text on one line, laid out once; cut with an ellipsis only when

@@ -38,9 +38,6 @@ public:
     // The row's cells joined, as a screen reader has it.
     QString tekstWiersza(int r) const;
 
-signals:
-    void wybranyZmieniony(int r);
-
 protected:
     void paintEvent(QPaintEvent* zdarzenie) override;
     void resizeEvent(QResizeEvent* zdarzenie) override;
@@ -60,6 +57,8 @@ private:
     void zmienione(int od, int doWiersza);
     void odNowa();
     void przemaluj(int r);
+    // Tells a screen reader the table's value: row r's text.
+    void powiedz(int r);
     void rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst) const;
 
     QAbstractItemModel* model_ = nullptr;
