@@ -2,10 +2,17 @@
 // offscreen platform: the record, the list update and the repaint it causes,
 // with about 1,000, 10,000 and 32,767 records in the store, with the journal
 // off (0) and on (1). And how soon 2,000 presses at full speed are all on the
-// disk in the journal after the last of them, with no one asking.
+// disk in the journal after the last of them, with no one asking. And the
+// PDF of the results of 2,000 competitors.
 //   QT_QPA_PLATFORM=offscreen build/release/bench/czasomer_ui_bench
+#include "core/meta.h"
+#include "core/wyniki.h"
+#include "druk_wynikow.h"
 #include "export/dziennik_folder.h"
 #include "form1.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -193,6 +200,44 @@ void BM_DwaTysiaceWDzienniku(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DwaTysiaceWDzienniku)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The results of 2,000 competitors in 8 categories, with 5,000 records, as
+// a PDF of A4 pages, in memory: what "Zapisz jako PDF…" costs.
+void BM_PdfWynikow2000(benchmark::State& state) {
+    using namespace czasomer;
+    double t = 0;
+    Przebieg p([&t] {
+        t += 0.25;
+        return Odczyt{t, Chwila(std::chrono::duration_cast<Chwila::duration>(
+                             std::chrono::duration<double>(1000 + t)))};
+    });
+    ListaStartowa l;
+    l.ustawNazweZawodow("Bieg Niepodległości");
+    for (std::uint32_t n = 1; n <= 2000; ++n) {
+        l.dodaj({n, "Zawodniczka Żaneta " + std::to_string(n), "Kategoria " + std::to_string(n % 8),
+                 3});
+    }
+    p.ustawListe(l);
+    for (std::uint32_t i = 0; i < 5000; ++i) {
+        p.numerNaMecie(i % 2000 + 1);
+    }
+    Meta m;
+    m.przelicz(p.pomiar(), p.lista());
+    Wyniki w;
+    w.przelicz(m, p.lista());
+    for (auto _ : state) {
+        QBuffer bufor;
+        bufor.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&bufor);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        const int stron = ui::rysujDruk(
+            pdf, ui::drukWynikow(w, p.lista(), p.ustawienia(), false, QDate::currentDate()));
+        state.counters["stron"] = stron;
+        state.counters["bajtow"] = double(bufor.size());
+    }
+}
+BENCHMARK(BM_PdfWynikow2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

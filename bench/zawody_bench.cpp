@@ -1,8 +1,9 @@
 // The start list and the finish: reading a list of 10,000 competitors
 // beside a plain parse of the same CSV, and the finish's reading of a run of
 // 5,000 records with 2,000 competitors (what a number typed at the finish
-// costs the run before the windows follow it).
+// costs the run before the windows follow it), and the results of that run.
 #include "core/meta.h"
+#include "core/wyniki.h"
 #include "export/lista_startowa_csv.h"
 #include "export/pola_csv.h"
 #include "przebieg/przebieg.h"
@@ -75,6 +76,80 @@ void BM_NumerNaMecie5000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NumerNaMecie5000)->Unit(benchmark::kMicrosecond);
+
+// The results of that run: read again after each number given (the
+// competitors whose records read otherwise placed again) beside a reading
+// afresh; and after a status set.
+struct RunWynikow {
+    double t = 0;
+    Przebieg p{[this] {
+        t += 0.25;
+        return Odczyt{t, Chwila(std::chrono::duration_cast<Chwila::duration>(
+                             std::chrono::duration<double>(1000 + t)))};
+    }};
+    Meta meta;
+    Wyniki wyniki;
+    RunWynikow() {
+        ListaStartowa l;
+        for (std::uint32_t n = 1; n <= 2000; ++n) {
+            std::string nazwa = "Zawodnik ";
+            std::string kategoria = "K";
+            l.dodaj(
+                {n, nazwa.append(std::to_string(n)), kategoria.append(std::to_string(n % 8)), 3});
+        }
+        p.ustawListe(l);
+        for (std::uint32_t i = 0; i < 5000; ++i) {
+            p.numerNaMecie(i % 2000 + 1);
+        }
+        p.nacisnij();
+        meta.przelicz(p.pomiar(), p.lista());
+        wyniki.przelicz(meta, p.lista());
+    }
+};
+
+void BM_WynikiPoNumerze5000(benchmark::State& state) {
+    RunWynikow r;
+    const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
+    std::uint32_t n = 1;
+    for (auto _ : state) {
+        r.p.numeruj(ostatni, n);
+        n = n % 2000 + 1;
+        r.meta.przelicz(r.p.pomiar(), r.p.lista());
+        r.wyniki.odswiez(r.meta, r.p.lista());
+        benchmark::DoNotOptimize(r.wyniki.zmienione());
+    }
+}
+BENCHMARK(BM_WynikiPoNumerze5000)->Unit(benchmark::kMicrosecond);
+
+void BM_WynikiPoNumerze5000_OdNowa(benchmark::State& state) {
+    RunWynikow r;
+    const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
+    std::uint32_t n = 1;
+    for (auto _ : state) {
+        r.p.numeruj(ostatni, n);
+        n = n % 2000 + 1;
+        r.meta.przelicz(r.p.pomiar(), r.p.lista());
+        r.wyniki.przelicz(r.meta, r.p.lista());
+        benchmark::DoNotOptimize(r.wyniki.zmienione());
+    }
+}
+BENCHMARK(BM_WynikiPoNumerze5000_OdNowa)->Unit(benchmark::kMicrosecond);
+
+void BM_WynikiPoStatusie5000(benchmark::State& state) {
+    RunWynikow r;
+    std::uint32_t n = 1;
+    bool dsq = true;
+    for (auto _ : state) {
+        r.p.ustawStatus(n, dsq ? Status::Zdyskwalifikowany : Status::Brak);
+        if (n == 2000) {
+            dsq = !dsq;
+        }
+        n = n % 2000 + 1;
+        r.wyniki.odswiez(r.meta, r.p.lista());
+        benchmark::DoNotOptimize(r.wyniki.zmienione());
+    }
+}
+BENCHMARK(BM_WynikiPoStatusie5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,6 +6,20 @@
 
 namespace czasomer {
 
+std::string_view skrotStatusu(Status s) {
+    switch (s) {
+    case Status::NieUkonczyl:
+        return "NU";
+    case Status::Zdyskwalifikowany:
+        return "DSQ";
+    case Status::NieWystartowal:
+        return "NS";
+    case Status::Brak:
+        break;
+    }
+    return "";
+}
+
 const Zawodnik* ListaStartowa::znajdz(std::uint32_t numer) const {
     const auto it = wedlugNumeru_.find(numer);
     return it == wedlugNumeru_.end() ? nullptr : &zawodnicy_[it->second];
@@ -68,6 +82,15 @@ ListaStartowa::Blad ListaStartowa::zmien(std::size_t i, Zawodnik z) {
 void ListaStartowa::usun(std::size_t i) {
     zawodnicy_.erase(zawodnicy_.begin() + std::ptrdiff_t(i));
     przenumeruj();
+}
+
+bool ListaStartowa::ustawStatus(std::uint32_t numer, Status status) {
+    const auto it = wedlugNumeru_.find(numer);
+    if (it == wedlugNumeru_.end()) {
+        return false;
+    }
+    zawodnicy_[it->second].status = status;
+    return true;
 }
 
 void ListaStartowa::wyczysc() {

@@ -3,10 +3,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace czasomer {
+
+// Where a competitor stands apart from their times, as the results tell it.
+enum class Status : std::uint8_t {
+    Brak,              // none: their records decide
+    NieUkonczyl,       // "NU"
+    Zdyskwalifikowany, // "DSQ"
+    NieWystartowal,    // "NS"
+};
+
+// "NU", "DSQ", "NS"; "" for none.
+std::string_view skrotStatusu(Status s);
 
 // One competitor of the start list.
 struct Zawodnik {
@@ -16,6 +28,7 @@ struct Zawodnik {
     std::uint32_t okrazenia = 1; // their finish is their record of this lap
     // The values of the list's further columns, in their order.
     std::vector<std::string> dodatkowe = {};
+    Status status = Status::Brak;
 
     bool operator==(const Zawodnik&) const = default;
 };
@@ -49,6 +62,8 @@ public:
     Blad dodaj(Zawodnik z);
     Blad zmien(std::size_t i, Zawodnik z);
     void usun(std::size_t i);
+    // False when no competitor has the number.
+    bool ustawStatus(std::uint32_t numer, Status status);
     void wyczysc();
 
     const std::string& nazwaZawodow() const { return nazwaZawodow_; }

@@ -465,18 +465,33 @@ std::vector<std::string> wiersz::zmianaListy(const ListaStartowa& przed, const L
     if (ia == a.end() && ib == b.end()) {
         return linie;
     }
+    // A competitor's line leaves their status as it was; a line of its own tells it.
+    Status status = Status::Brak;
     if (ia == a.end() && b.end() - ib == 1) {
         l = "D ";
         dopiszZawodnika(l, *ib);
     } else if (ia != a.end() && ib != b.end() && std::equal(ia + 1, a.end(), ib + 1, b.end())) {
-        l.append("E ").append(std::to_string(ia->numer)).append(" ");
-        dopiszZawodnika(l, *ib);
+        status = ia->status;
+        Zawodnik bezStatusu = *ib;
+        bezStatusu.status = status;
+        if (bezStatusu != *ia) {
+            l.append("E ").append(std::to_string(ia->numer)).append(" ");
+            dopiszZawodnika(l, *ib);
+        }
     } else if (ia != a.end() && std::equal(ia + 1, a.end(), ib, b.end())) {
         l.append("X ").append(std::to_string(ia->numer));
     } else {
         return {lista(po)};
     }
-    linie.push_back(zSuma(std::move(l)));
+    if (!l.empty()) {
+        linie.push_back(zSuma(std::move(l)));
+    }
+    if (ib != b.end() && ib->status != status) {
+        linie.push_back(zSuma(std::string("Q ")
+                                  .append(std::to_string(ib->numer))
+                                  .append(" ")
+                                  .append(std::to_string(int(ib->status)))));
+    }
     return linie;
 }
 
@@ -708,6 +723,9 @@ bool czytajZmienionego(std::string_view s, Stan& st) {
         return false;
     }
     const auto i = miejsceZawodnika(*numer, st);
+    if (i) {
+        z->status = st.w.lista.zawodnicy()[*i].status;
+    }
     return (i && st.w.lista.zmien(*i, std::move(*z)) == ListaStartowa::Blad::Brak) ||
            bezZawodnika(st);
 }
@@ -722,6 +740,18 @@ bool czytajUsunietego(std::string_view s, Stan& st) {
         st.w.lista.usun(*i);
     }
     return i || bezZawodnika(st);
+}
+
+// A competitor's status: "Q <number> <status>".
+bool czytajStatus(std::string_view s, Stan& st) {
+    const auto numer = liczba(s);
+    const auto kod = numer && !s.empty() ? liczba(s) : std::nullopt;
+    if (!kod || !s.empty() || *kod > std::uint64_t(Status::NieWystartowal)) {
+        return false;
+    }
+    return (*numer <= ListaStartowa::NajwiekszyNumer &&
+            st.w.lista.ustawStatus(std::uint32_t(*numer), Status(*kod))) ||
+           bezZawodnika(st);
 }
 
 bool czytajZapisCsv(std::string_view s, Stan& st) {
@@ -765,7 +795,7 @@ constexpr Rodzaj Rodzaje[] = {
     {'C', czytajWznowienie},   {'K', czytajZapisCsv},    {'T', czytajCel},
     {'R', czytajNumer},        {'A', czytajFale},        {'L', czytajListe},
     {'H', czytajNazweZawodow}, {'D', czytajDodanego},    {'E', czytajZmienionego},
-    {'X', czytajUsunietego},
+    {'X', czytajUsunietego},   {'Q', czytajStatus},
 };
 
 // The line without its checksum, when the checksum is right.

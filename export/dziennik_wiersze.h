@@ -67,7 +67,8 @@ std::string fala(std::uint64_t id, const std::vector<std::string>& kategorie);
 std::string lista(const ListaStartowa& lista);
 // The lines that take the start list `przed` to `po`: those of the name and
 // of the one competitor added, changed or removed when that is all that
-// changed, the whole list's line otherwise.
+// changed (with their status's line when it changed), the whole list's line
+// otherwise.
 std::vector<std::string> zmianaListy(const ListaStartowa& przed, const ListaStartowa& po);
 } // namespace wiersz
 

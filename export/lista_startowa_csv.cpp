@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
-enum class Kolumna { Numer, Nazwisko, Imie, NazwiskoIImie, Kategoria, Okrazenia, Inna };
+enum class Kolumna { Numer, Nazwisko, Imie, NazwiskoIImie, Kategoria, Okrazenia, Status, Inna };
 
 // The header names the columns are known by, as uproszczony() makes them.
 struct Nazwa {
@@ -40,6 +40,14 @@ constexpr Nazwa Nazwy[] = {
     {"category", Kolumna::Kategoria},
     {"okrazenia", Kolumna::Okrazenia},
     {"laps", Kolumna::Okrazenia},
+    {"status", Kolumna::Status},
+};
+
+// A status as the results write it, or as English lists do.
+constexpr std::pair<std::string_view, Status> Statusy[] = {
+    {"nu", Status::NieUkonczyl},        {"dnf", Status::NieUkonczyl},
+    {"dsq", Status::Zdyskwalifikowany}, {"dq", Status::Zdyskwalifikowany},
+    {"ns", Status::NieWystartowal},     {"dns", Status::NieWystartowal},
 };
 
 // A header's text without regard to case, Polish letters or the spaces
@@ -117,7 +125,7 @@ std::optional<std::uint32_t> liczba(std::string_view t, std::uint32_t najwiecej)
 
 // Where each part of a competitor is among a row's fields.
 struct Uklad {
-    std::optional<std::size_t> numer, nazwisko, imie, nazwiskoIImie, kategoria, okrazenia;
+    std::optional<std::size_t> numer, nazwisko, imie, nazwiskoIImie, kategoria, okrazenia, status;
     std::vector<std::size_t> inne;
     std::vector<std::string> naglowkiInnych;
 };
@@ -128,8 +136,8 @@ std::optional<Uklad> ukladNaglowka(const std::vector<std::string>& pola) {
     for (std::size_t i = 0; i < pola.size(); ++i) {
         // Each known column's place, in the order of Kolumna.
         static constexpr std::optional<std::size_t> Uklad::*Miejsca[] = {
-            &Uklad::numer,         &Uklad::nazwisko,  &Uklad::imie,
-            &Uklad::nazwiskoIImie, &Uklad::kategoria, &Uklad::okrazenia};
+            &Uklad::numer,     &Uklad::nazwisko,  &Uklad::imie,  &Uklad::nazwiskoIImie,
+            &Uklad::kategoria, &Uklad::okrazenia, &Uklad::status};
         const Kolumna k = kolumna(pola[i]);
         std::optional<std::size_t>* miejsce =
             k == Kolumna::Inna ? nullptr : &(u.*Miejsca[std::size_t(k)]);
@@ -222,6 +230,15 @@ void czytajWiersz(const WierszCsv& w, const Uklad& u, OdczytListy& o, Uwagi& uwa
                         w.linia);
         }
     }
+    if (const std::string st = pole(w.pola, u.status); !st.empty()) {
+        const auto s = std::find_if(std::begin(Statusy), std::end(Statusy),
+                                    [&](auto& p) { return p.first == uproszczony(st); });
+        if (s != std::end(Statusy)) {
+            z.status = s->second;
+        } else {
+            uwagi.dodaj("nieznany status „" + opisJednejLinii(st, 20) + "”; pominięto", w.linia);
+        }
+    }
     for (const std::size_t i : u.inne) {
         z.dodatkowe.push_back(pole(w.pola, i));
     }
@@ -287,12 +304,22 @@ std::string bajtyListyStartowej(const ListaStartowa& lista) {
     for (const std::string& n : lista.dodatkoweKolumny()) {
         naglowek.push_back(tekstKomorki(n));
     }
+    // The statuses' column when any competitor has one.
+    const auto& zawodnicy = lista.zawodnicy();
+    const bool statusy = std::any_of(zawodnicy.begin(), zawodnicy.end(),
+                                     [](const Zawodnik& z) { return z.status != Status::Brak; });
+    if (statusy) {
+        naglowek.emplace_back("Status");
+    }
     wiersz(naglowek);
     for (const Zawodnik& z : lista.zawodnicy()) {
         std::vector<std::string> pola{std::to_string(z.numer), tekstKomorki(z.nazwisko),
                                       tekstKomorki(z.kategoria), std::to_string(z.okrazenia)};
         for (const std::string& d : z.dodatkowe) {
             pola.push_back(tekstKomorki(d));
+        }
+        if (statusy) {
+            pola.emplace_back(skrotStatusu(z.status));
         }
         wiersz(pola);
     }

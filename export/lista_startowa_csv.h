@@ -32,11 +32,14 @@ inline constexpr std::size_t NajwiekszaListaStartowa = 16u << 20;
 // make one name. Empty rows are passed over unsaid; a row without a number
 // or with a number that is not 1..99999, and the later rows with a number
 // taken, are passed over and told; a bad lap count is told and taken as 1.
+// A column "Status" gives competitors their status (NU, DSQ, NS, or in
+// English DNF, DSQ, DNS); another text there is told and passed over.
 OdczytListy czytajListeStartowa(std::string_view bajty);
 
 // The list as the CSV that czytajListeStartowa reads back: UTF-8 with a BOM,
 // ";" between the fields, CR LF, the header row "Nr;Nazwisko i imię;
-// Kategoria;Okrążenia" and the further columns; a text that would start a
+// Kategoria;Okrążenia", the further columns and "Status" when a competitor
+// has one; a text that would start a
 // formula gets a leading apostrophe, which the reader takes off.
 std::string bajtyListyStartowej(const ListaStartowa& lista);
 

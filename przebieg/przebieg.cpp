@@ -131,6 +131,7 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
         dziennik_->cel(czasDocelowy_);
         break;
     case Zmiana::Rodzaj::Lista:
+    case Zmiana::Rodzaj::Status:
         dziennik_->lista(lista_);
         break;
     }
@@ -169,6 +170,25 @@ Nacisniecie Przebieg::zapamietajNacisniecie(const StanPomiaru& przed, Nacisnieci
 void Przebieg::ustawListe(ListaStartowa lista) {
     lista_ = std::move(lista);
     oglos({Zmiana::Rodzaj::Lista});
+}
+
+void Przebieg::ustawStatus(std::uint32_t numer, Status status) {
+    const Zawodnik* z = lista_.znajdz(numer);
+    if (!z || z->status == status) {
+        return;
+    }
+    Krok krok{"status zawodnika " + std::to_string(numer),
+              pomiar_.IloscCzasow(),
+              {},
+              {},
+              pomiar_.Stan(),
+              pomiar_.Stan(),
+              Krok::ZmianaStatusu{numer, z->status, status}};
+    lista_.ustawStatus(numer, status);
+    zapamietaj(std::move(krok));
+    Zmiana zmiana{Zmiana::Rodzaj::Status};
+    zmiana.numer = numer;
+    oglos(zmiana);
 }
 
 void Przebieg::numeruj(std::int32_t i, std::uint32_t numer) {
@@ -296,6 +316,13 @@ bool Przebieg::przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool ws
     dokad.push_back(std::move(skad.back()));
     skad.pop_back();
     const Krok& k = dokad.back();
+    if (k.status) {
+        lista_.ustawStatus(k.status->numer, wstecz ? k.status->przed : k.status->po);
+        Zmiana zmiana{Zmiana::Rodzaj::Status};
+        zmiana.numer = k.status->numer;
+        oglos(zmiana);
+        return true;
+    }
     if (wstecz) {
         zastosuj(k.od, k.po.size(), k.przed, k.stanPrzed);
     } else {

@@ -32,6 +32,7 @@ struct Zmiana {
         Folder,      // the save folder
         Cel,         // the target time
         Lista,       // the start list
+        Status,      // a competitor's status, by `numer`
     };
     Rodzaj rodzaj = Rodzaj::Zastapione;
     std::int32_t od = 0;
@@ -40,6 +41,7 @@ struct Zmiana {
     // or numbers did, every time as it was.
     std::int32_t ile = 0;
     bool teSameCzasy = false;
+    std::uint32_t numer = 0;
 
     bool operator==(const Zmiana&) const = default;
 };
@@ -109,6 +111,9 @@ public:
     // The competitors; kept whole in the journal at each change.
     const ListaStartowa& lista() const { return lista_; }
     void ustawListe(ListaStartowa lista);
+    // The status of the competitor with this number, a change that can be
+    // taken back; nothing for a number the list does not have.
+    void ustawStatus(std::uint32_t numer, Status status);
     // The finish. Record i's competitor number (0 takes it off), a change
     // that can be taken back.
     void numeruj(std::int32_t i, std::uint32_t numer);
@@ -162,6 +167,14 @@ private:
         std::vector<Rekord> po;
         StanPomiaru stanPrzed;
         StanPomiaru stanPo;
+        // A competitor's status it set instead: their number, and the
+        // status before and after.
+        struct ZmianaStatusu {
+            std::uint32_t numer = 0;
+            Status przed = Status::Brak;
+            Status po = Status::Brak;
+        };
+        std::optional<ZmianaStatusu> status = std::nullopt;
     };
     void zapamietaj(Krok krok);
     // Moves the latest step of `skad` to `dokad`, taking it back (wstecz) or

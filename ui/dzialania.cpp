@@ -50,6 +50,7 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
       listaStartowa(
           akcja(this, "mnuListaStartowa", QStringLiteral(u"&Lista startowa…"), {ctrl(Qt::Key_L)})),
       meta(akcja(this, "mnuMeta", QStringLiteral(u"&Meta…"), {ctrl(Qt::Key_M)})),
+      wyniki(akcja(this, "mnuWyniki", QStringLiteral(u"&Wyniki…"), {ctrl(Qt::Key_R)})),
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
       pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model) {
@@ -60,6 +61,7 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
     connect(ponow, &QAction::triggered, this, [this] { model_.przebieg().ponow(); });
     connect(&model_, &ModelPrzebiegu::zapisy, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::zatrzymany, this, &Dzialania::pokazEdycje);
+    connect(&model_, &ModelPrzebiegu::statusZmieniony, this, &Dzialania::pokazEdycje);
     pokazEdycje();
 }
 

@@ -68,6 +68,7 @@ public:
     // "Zawody": the start list, the finish.
     QAction* const listaStartowa;
     QAction* const meta;
+    QAction* const wyniki;
     // "Pomoc", and F1 from any of the program's windows.
     QAction* const pomoc;
     QAction* const oProgramie;

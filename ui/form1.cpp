@@ -10,6 +10,7 @@
 #include "frm_options.h"
 #include "frm_skrot.h"
 #include "frm_wykres.h"
+#include "frm_wyniki.h"
 #include "ikona.h"
 #include "lista_zapisow.h"
 #include "platform/platforma.h"
@@ -190,6 +191,7 @@ Form1::~Form1() {
     delete frmDuzy_;
     delete frmListaStartowa_;
     delete frmMeta_;
+    delete frmWyniki_;
     delete podgladPomocy_;
 }
 
@@ -322,9 +324,10 @@ void Form1::zbudujMenuZawody() {
     const Dzialania& d = dzialania_;
     QMenu* zawody = menuBar()->addMenu(QStringLiteral("Zaw&ody"));
     zawody->setObjectName(QStringLiteral("mnuZawody"));
-    zawody->addActions({d.listaStartowa, d.meta});
+    zawody->addActions({d.listaStartowa, d.meta, d.wyniki});
     connect(d.listaStartowa, &QAction::triggered, this, &Form1::mnuListaStartowa_Click);
     connect(d.meta, &QAction::triggered, this, &Form1::mnuMeta_Click);
+    connect(d.wyniki, &QAction::triggered, this, &Form1::mnuWyniki_Click);
 }
 
 // Esc in an open menu leaves the menu bar holding the keyboard, which many
@@ -640,6 +643,11 @@ void Form1::otworzListe(const QString& plik) {
 void Form1::mnuMeta_Click() {
     pokazJedno<FrmMeta>(
         frmMeta_, [this] { return new FrmMeta(model_, dzialania_); }, this);
+}
+
+void Form1::mnuWyniki_Click() {
+    pokazJedno<FrmWyniki>(
+        frmWyniki_, [this] { return new FrmWyniki(model_); }, this);
 }
 
 void Form1::mnu_pomoc_Click() {

@@ -23,6 +23,7 @@ class FrmWykres;
 class FrmDuzy;
 class FrmListaStartowa;
 class FrmMeta;
+class FrmWyniki;
 class FrmSkrot;
 class SkrotGlobalny;
 class ListaZapisow;
@@ -90,6 +91,7 @@ public:
     // "Zawody": the start list and the finish, each one window.
     void mnuListaStartowa_Click();
     void mnuMeta_Click();
+    void mnuWyniki_Click();
     // The start list window, showing the list read from `plik`.
     void otworzListe(const QString& plik);
     void mnu_pomoc_Click();
@@ -147,6 +149,7 @@ private:
     QPointer<FrmDuzy> frmDuzy_;
     QPointer<FrmListaStartowa> frmListaStartowa_;
     QPointer<FrmMeta> frmMeta_;
+    QPointer<FrmWyniki> frmWyniki_;
     QPointer<FrmSkrot> frmSkrot_;
     QPointer<SkrotGlobalny> skrotGlobalny_;
     // The control that had the keyboard when a menu opened.

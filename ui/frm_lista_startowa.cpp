@@ -4,6 +4,7 @@
 #include "export/dziennik_wiersze.h"
 #include "export/lista_startowa_csv.h"
 #include "export/zapis_pliku.h"
+#include "frm_wyniki.h"
 #include "platform/platforma.h"
 
 #include <QApplication>
@@ -169,6 +170,18 @@ FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, QWidget* rodzic)
     tabela_->setModel(modelListy_);
     tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabela_->horizontalHeader()->setStretchLastSection(true);
+    // A competitor's status, as in the results.
+    tabela_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabela_, &QWidget::customContextMenuRequested, this, [this](const QPoint& gdzie) {
+        const QModelIndex indeks = tabela_->indexAt(gdzie);
+        const auto& zawodnicy = model_.przebieg().lista().zawodnicy();
+        if (!indeks.isValid() || std::size_t(indeks.row()) >= zawodnicy.size()) {
+            return;
+        }
+        const std::uint32_t numer = zawodnicy[std::size_t(indeks.row())].numer;
+        menuStatusu(tabela_->viewport(), gdzie, zawodnicy[std::size_t(indeks.row())].status,
+                    [this, numer](Status s) { model_.przebieg().ustawStatus(numer, s); });
+    });
     uklad->addWidget(tabela_, 1);
 
     auto* przyciski = new QHBoxLayout;

@@ -279,9 +279,21 @@ bool FrmMeta::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
             QCoreApplication::sendEvent(tabela_, &z);
             return true;
         }
-        return klawisz(z);
+        return klawisz(z) || przedPolem(obiekt, z);
+    }
+    if ((zdarzenie->type() == QEvent::KeyRelease ||
+         zdarzenie->type() == QEvent::ShortcutOverride) &&
+        obiekt == numer_) {
+        return przedPolem(obiekt, *static_cast<QKeyEvent*>(zdarzenie));
     }
     return QWidget::eventFilter(obiekt, zdarzenie);
+}
+
+// The number field is read-only and filled by the window's keys: a key it
+// has no use for stops before it, as each would have it redraw its cursor;
+// all but Tab and Shift+Tab, which move the focus.
+bool FrmMeta::przedPolem(const QObject* obiekt, const QKeyEvent& z) const {
+    return obiekt == numer_ && z.key() != Qt::Key_Tab && z.key() != Qt::Key_Backtab;
 }
 
 bool FrmMeta::klawisz(QKeyEvent& z) {

@@ -79,6 +79,7 @@ protected:
 
 private:
     bool klawisz(QKeyEvent& zdarzenie);
+    bool przedPolem(const QObject* obiekt, const QKeyEvent& zdarzenie) const;
     void pokazKategorie();
 
     ModelPrzebiegu& model_;

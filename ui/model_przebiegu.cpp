@@ -18,6 +18,10 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
                zmiana.rodzaj == R::Lista) {
         metaAktualnaDo_ = -1;
     }
+    if (zmiana.rodzaj == R::Dopisane || zmiana.rodzaj == R::Zmienione ||
+        zmiana.rodzaj == R::Zastapione || zmiana.rodzaj == R::Lista || zmiana.rodzaj == R::Status) {
+        wynikiAktualne_ = false;
+    }
     switch (zmiana.rodzaj) {
     case R::Dopisane:
         statystyka_.dolicz(pomiar(), zmiana.od);
@@ -46,6 +50,9 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
         break;
     case R::Lista:
         emit listaZmieniona();
+        break;
+    case R::Status:
+        emit statusZmieniony(zmiana.numer);
         break;
     case R::Opcje:
     case R::Folder:
@@ -95,6 +102,14 @@ const Meta& ModelPrzebiegu::meta() const {
     }
     metaAktualnaDo_ = pomiar().IloscCzasow();
     return meta_;
+}
+
+const Wyniki& ModelPrzebiegu::wyniki() const {
+    if (!wynikiAktualne_) {
+        wyniki_.odswiez(meta(), przebieg_.lista());
+        wynikiAktualne_ = true;
+    }
+    return wyniki_;
 }
 
 bool ModelPrzebiegu::saOpisy() const {

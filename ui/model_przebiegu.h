@@ -2,6 +2,7 @@
 
 #include "core/meta.h"
 #include "core/statystyka.h"
+#include "core/wyniki.h"
 #include "core/wyswietlacz.h"
 #include "przebieg/przebieg.h"
 
@@ -67,6 +68,9 @@ public:
     // records appended alone), so that it costs nothing while no window asks
     // for it.
     const Meta& meta() const;
+    // The results by category, the same way: read again, the changed
+    // competitors alone, at the first call after a change.
+    const Wyniki& wyniki() const;
 
 signals:
     void zapisy(const czasomer::ui::ZmianaZapisow& zmiana);
@@ -75,6 +79,7 @@ signals:
     void czasZmieniony();
     void celZmieniony();
     void listaZmieniona();
+    void statusZmieniony(std::uint32_t numer);
 
 private:
     void pokaz(const Zmiana& zmiana);
@@ -87,6 +92,8 @@ private:
     // Since meta_ was read: nothing (Meta::koniec()), records appended from
     // here on, or anything else (-1).
     mutable std::int32_t metaAktualnaDo_ = -1;
+    mutable Wyniki wyniki_;
+    mutable bool wynikiAktualne_ = false;
 };
 
 } // namespace czasomer::ui

@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -46,6 +47,7 @@ TabelaMety::TabelaMety(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
     naglowek_->setSectionsClickable(false);
     naglowek_->setHighlightSections(false);
     wysokosc_ = fontMetrics().height() + 6;
+    przygotujCyfry();
     connect(naglowek_, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
 }
 
@@ -165,10 +167,62 @@ void TabelaMety::wybierz(int r) {
     powiedz(r);
 }
 
+namespace {
+
+// What times and numbers are written with: one glyph each, side by side.
+constexpr char16_t ZnakiCyfr[] = u"0123456789:,.";
+
+} // namespace
+
+void TabelaMety::przygotujCyfry() {
+    cyfry_ = QRawFont::fromFont(font());
+    const QString znaki = QString::fromUtf16(ZnakiCyfr);
+    glifyCyfr_ = cyfry_.glyphIndexesForString(znaki);
+    przesunieciaCyfr_ = cyfry_.advancesForGlyphIndexes(glifyCyfr_);
+    // Only when every character has its own glyph.
+    if (glifyCyfr_.size() != znaki.size() || glifyCyfr_.contains(0)) {
+        glifyCyfr_.clear();
+    }
+}
+
+// A cell of a time or a number, its glyphs put side by side, as laying its
+// text out would put them; false for any other text, or one too wide.
+bool TabelaMety::rysujCyfry(QPainter& p, const QRect& komorka, const QString& tekst) const {
+    if (glifyCyfr_.isEmpty() || tekst.size() > 24) {
+        return false;
+    }
+    const QString znaki = QString::fromUtf16(ZnakiCyfr);
+    QList<quint32> glify;
+    QList<QPointF> miejsca;
+    glify.reserve(tekst.size());
+    miejsca.reserve(tekst.size());
+    qreal x = 0;
+    for (const QChar c : tekst) {
+        const qsizetype k = znaki.indexOf(c);
+        if (k < 0) {
+            return false;
+        }
+        glify.push_back(glifyCyfr_[k]);
+        miejsca.push_back(QPointF(x, 0));
+        x += przesunieciaCyfr_[k].x();
+    }
+    if (x > komorka.width()) {
+        return false;
+    }
+    QGlyphRun znakiWiersza;
+    znakiWiersza.setRawFont(cyfry_);
+    znakiWiersza.setGlyphIndexes(glify);
+    znakiWiersza.setPositions(miejsca);
+    const QFontMetrics m = fontMetrics();
+    const qreal linia = komorka.top() + (komorka.height() - m.height()) / 2.0 + m.ascent();
+    p.drawGlyphRun(QPointF(komorka.left(), linia), znakiWiersza);
+    return true;
+}
+
 // A cell's text on one line, laid out once; cut with an ellipsis only when
 // it is wider than the cell.
 void TabelaMety::rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst) const {
-    if (tekst.isEmpty()) {
+    if (tekst.isEmpty() || rysujCyfry(p, komorka, tekst)) {
         return;
     }
     QTextLayout uklad(tekst, font());
@@ -282,6 +336,7 @@ void TabelaMety::changeEvent(QEvent* zdarzenie) {
     QAbstractScrollArea::changeEvent(zdarzenie);
     if (zdarzenie->type() == QEvent::FontChange) {
         wysokosc_ = fontMetrics().height() + 6;
+        przygotujCyfry();
         ustawZakres();
         viewport()->update();
     }

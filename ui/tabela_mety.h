@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QList>
+#include <QRawFont>
 
 class QAbstractItemModel;
 class QHeaderView;
@@ -65,6 +67,13 @@ private:
     QHeaderView* naglowek_ = nullptr;
     PasekPrzewijania* pasek_ = nullptr;
     int wysokosc_ = 0;
+    // The glyphs of the characters of times and numbers, and their advances:
+    // such a cell is drawn without laying its text out.
+    void przygotujCyfry();
+    bool rysujCyfry(QPainter& p, const QRect& komorka, const QString& tekst) const;
+    QRawFont cyfry_;
+    QList<quint32> glifyCyfr_;
+    QList<QPointF> przesunieciaCyfr_;
     int wybrany_ = -1;
 };
 

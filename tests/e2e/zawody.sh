@@ -6,7 +6,8 @@
 # first three with their numbers typed as they cross, the rest numbered
 # afterwards in order). The CSV export holds every number on its record, each
 # competitor's time measured from their own wave; a kill -9 and the restore
-# give the same CSV back.
+# give the same CSV back. The results window's CSV has the places and times
+# those records give by hand, and its PDF each category on a page of its own.
 #   tests/e2e/zawody.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -138,6 +139,36 @@ klawisz "$pytanie" Return
 czekaj_az_zniknie "$pytanie" || true
 eksport "$tmp/po.csv" || { check "the CSV is exported after the restore" false; exit 1; }
 check "the restored run gives the same CSV" cmp -s "$tmp/przed.csv" "$tmp/po.csv"
+
+# The results: Ctrl+R, saved as CSV (Ctrl+S) and as a PDF (Ctrl+Shift+P),
+# each through its file dialog, offered in the save folder.
+zapisz_wyniki() { # keys, dialog title, file
+    local d k
+    klawisz "$wyniki" "$1"
+    d=$(czekaj_na "^$2\$") || return 1
+    xdotool key --window "$d" ctrl+a
+    wpisz "$d" "$3"
+    xdotool key Return
+    czekaj_az_zniknie "$d" || true
+    k=$(czekaj_na '^czasomer$') || return 1
+    klawisz "$k" Return
+    czekaj_az_zniknie "$k" || true
+    test -s "$3"
+}
+klawisz "$glowne" ctrl+r
+wyniki=$(czekaj_na '^Wyniki$') || { check "Ctrl+R opens Wyniki" false; exit 1; }
+xdotool windowsize "$wyniki" 900 640
+sleep 0.5
+import -window "$wyniki" "$zrzuty/wyniki.png" 2>/dev/null || true
+check "the results are saved as CSV" zapisz_wyniki ctrl+s 'Zapisz wyniki' "$folder/wyniki.csv"
+check "the results are saved as a PDF" \
+    zapisz_wyniki ctrl+shift+p 'Zapisz wyniki jako PDF' "$folder/wyniki.pdf"
+cp "$folder/wyniki.csv" "$folder/wyniki.pdf" "$zrzuty/" 2>/dev/null || true
+pdftotext -layout "$folder/wyniki.pdf" "$tmp/wyniki.txt" 2>/dev/null || true
+stron=$(pdfinfo "$folder/wyniki.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+check "the results' places and times are those of the records by hand, and the PDF has them" \
+    python3 "$tu/wyniki.py" "$tmp/przed.csv" "$folder/wyniki.csv" "$tmp/wyniki.txt" \
+    "${stron:-0}" Dziewczęta Chłopcy
 klawisz "$glowne" ctrl+x
 wait "$app_pid" 2>/dev/null || true
 app_pid=""

@@ -117,7 +117,7 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         {"L 41", 2, 1},     // a name without a list
         {"R 7 5", 2, 0, 1}, // a number for a record never made
         {"A 7 4b", 2, 0, 1},
-        {"Q", 2, 1},      // no such line
+        {"J", 2, 1},      // no such line
         {"U 7", 2, 0, 1}, // a delete of a record never made
         {"P 7 41", 2, 0, 1},
         {"D 301f411f1f31", 2, 1},          // a competitor numbered 0
@@ -126,6 +126,9 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         {"X 17 31", 2, 1},                 // more than a number
         {"E 17 311f411f1f31", 2, 0, 0, 1}, // a change of a competitor not on the list
         {"X 17", 2, 0, 0, 1},
+        {"Q 17 4", 2, 1},       // a status past "NS"
+        {"Q 17", 2, 1},         // without one
+        {"Q 17 2", 2, 0, 0, 1}, // of a competitor not on the list
     };
     for (const auto& p : przypadki) {
         std::string sciezka;

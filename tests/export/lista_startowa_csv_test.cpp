@@ -16,6 +16,7 @@ struct Oczekiwany {
     std::string kategoria;
     std::uint32_t okrazenia = 1;
     std::vector<std::string> dodatkowe = {};
+    Status status = Status::Brak;
 };
 
 struct Przypadek {
@@ -68,6 +69,16 @@ std::vector<Przypadek> przypadki() {
          "Nr;Nazwisko i imię;Kategoria\n8;'=Zgoda\x01"
          "Anna;'+K\n",
          {{8, "=Zgoda Anna", "+K"}}},
+        {"StatusesInPolishOrEnglishAnOtherTextTold",
+         "Nr;Nazwisko i imię;Kategoria;Status\n1;A;K;DSQ\n2;B;K;dnf\n3;C;K; ns \n4;D;K;\n"
+         "5;E;K;chory\n",
+         {{1, "A", "K", 1, {}, Status::Zdyskwalifikowany},
+          {2, "B", "K", 1, {}, Status::NieUkonczyl},
+          {3, "C", "K", 1, {}, Status::NieWystartowal},
+          {4, "D", "K"},
+          {5, "E", "K"}},
+         {},
+         {"wiersz 6: nieznany status „chory”; pominięto"}},
     };
 }
 
@@ -87,6 +98,7 @@ TEST_P(CzytajListe, ReadsTheCompetitorsAndTellsWhatItPassedOver) {
         EXPECT_EQ(z.kategoria, e.kategoria) << i;
         EXPECT_EQ(z.okrazenia, e.okrazenia) << i;
         EXPECT_EQ(z.dodatkowe, e.dodatkowe) << i;
+        EXPECT_EQ(z.status, e.status) << i;
     }
     EXPECT_EQ(o.lista.dodatkoweKolumny(), p.kolumny);
     EXPECT_EQ(o.uwagi, p.uwagi);
@@ -102,9 +114,12 @@ TEST(ListaStartowaCsv, TheListWrittenReadsBackTheSame) {
     lista.ustawDodatkoweKolumny({"Klub", "=Uwagi"});
     ASSERT_EQ(lista.dodaj({1, "Żak; \"Józef\"", "M", 3, {"AZS", "-"}}), ListaStartowa::Blad::Brak);
     ASSERT_EQ(lista.dodaj({99999, "@Ewa", "=K", 1, {"", "+1"}}), ListaStartowa::Blad::Brak);
+    EXPECT_EQ(bajtyListyStartowej(lista).find("Status"), std::string::npos); // none has one
+    ASSERT_TRUE(lista.ustawStatus(1, Status::NieWystartowal));
     const std::string bajty = bajtyListyStartowej(lista);
     EXPECT_EQ(bajty.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(bajty.find("\r\n99999;'@Ewa;'=K;1;;'+1\r\n"), std::string::npos) << bajty;
+    EXPECT_NE(bajty.find("\r\n99999;'@Ewa;'=K;1;;'+1;\r\n"), std::string::npos) << bajty;
+    EXPECT_NE(bajty.find(";AZS;'-;NS\r\n"), std::string::npos) << bajty;
     const OdczytListy o = czytajListeStartowa(bajty);
     EXPECT_TRUE(o.uwagi.empty());
     EXPECT_EQ(o.lista.zawodnicy(), lista.zawodnicy());

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/lista_startowa.h"
+#include "core/ustawienia.h"
+#include "core/wyniki.h"
+
+#include <string>
+
+namespace czasomer {
+
+// The results for a spreadsheet: a title row (the event's name, and
+// "Wyniki oficjalne" or "Wyniki nieoficjalne"), a header row, then every
+// competitor once in the order of the results: "Miejsce", "Miejsce w
+// kategorii" (whole numbers; empty for those without a place), "Nr",
+// "Nazwisko i imię", "Kategoria", the list's further columns, "Okrążenia"
+// ("1 z 2", when a competitor runs more than one), "Czas" (h:mm:ss,s, which
+// a spreadsheet reads as a time; a status or "bez czasu" for those without a
+// place) and "Strata" (a time too, without a sign). UTF-8 with a BOM, CR LF, RFC 4180, ";"
+// between the fields where the decimal separator is ",", else ","; a text
+// that would start a formula gets a leading apostrophe.
+std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
+                         const UstawieniaRegionalne& u, bool oficjalne);
+
+} // namespace czasomer

@@ -1,0 +1,258 @@
+#include "form1.h"
+#include "frm_lista_startowa.h"
+#include "frm_wyniki.h"
+#include "model_wynikow.h"
+#include "wspolne.h"
+
+#include "core/meta.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace czasomer;
+using czasomer::testy::ZegarSkryptowy;
+using czasomer::ui::Form1;
+using czasomer::ui::FrmWyniki;
+using czasomer::ui::ModelWynikow;
+
+// The results window, as a teacher reads it out after the last finisher.
+class WynikiTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> okno;
+    ZegarSkryptowy zegar;
+    QTemporaryDir folder;
+
+    FrmWyniki* wyniki() {
+        okno->mnuWyniki_Click();
+        auto* w = testy::oknoNazwane<FrmWyniki>("FrmWyniki");
+        if (w) {
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w)) {
+                return nullptr;
+            }
+        }
+        return w;
+    }
+    void nacisnij(double t) {
+        zegar.odczyt(36000.0 + t, t);
+        okno->Command1_Click(std::nullopt);
+    }
+    // A number typed at t: the clock is read only for a press, when no record waits.
+    void numer(std::uint32_t n, double t) {
+        if (zapisOczekujacy(okno->przebieg().pomiar()) < 0) {
+            zegar.odczyt(36000.0 + t, t);
+        }
+        okno->przebieg().numerNaMecie(n);
+    }
+    static int kolumna(const QAbstractItemModel* m, const char* naglowek) {
+        for (int k = 0; k < m->columnCount(); ++k) {
+            if (m->headerData(k, Qt::Horizontal).toString() == QString::fromUtf8(naglowek)) {
+                return k;
+            }
+        }
+        return -1;
+    }
+    static QString komorka(const QAbstractItemModel* m, int r, const char* naglowek) {
+        return m->index(r, kolumna(m, naglowek)).data().toString();
+    }
+    // The text of the context menu's item to choose once the menu shows.
+    static void wybierzZMenu(const QString& tekst) {
+        auto* zegar = new QTimer(qApp);
+        zegar->setInterval(10);
+        QObject::connect(zegar, &QTimer::timeout, zegar, [zegar, tekst] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                return;
+            }
+            for (QAction* a : menu->actions()) {
+                if (a->text() == tekst) {
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                }
+            }
+            zegar->deleteLater();
+        });
+        zegar->start();
+    }
+
+private slots:
+    void init() {
+        QFile::remove(ui::plikListyStartowej());
+        zegar = ZegarSkryptowy();
+        zegar.odczyt(36000.0, 0.0);
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+    }
+    void cleanup() { okno.reset(); }
+
+    // Forty competitors in two categories: the tabs, the columns, each
+    // finisher placed as their number comes, marked for a while, and only
+    // the rows that changed drawn again.
+    void theResultsFollowTheFinishRowByRow() {
+        ListaStartowa l;
+        for (std::uint32_t n = 1; n <= 40; ++n) {
+            l.dodaj({n, "Zawodnik " + std::to_string(n), n % 2 ? "K" : "M"});
+        }
+        okno->przebieg().ustawListe(l);
+        nacisnij(100.0);
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        QTabBar* zakladki = w->zakladki();
+        QCOMPARE(zakladki->count(), 3);
+        QCOMPARE(zakladki->tabText(0), QStringLiteral("Wszyscy"));
+        QCOMPARE(zakladki->tabText(2), QStringLiteral("M"));
+        QTableView* t = w->tabela();
+        const QAbstractItemModel* m = t->model();
+        QCOMPARE(m->rowCount(), 40);
+        QStringList naglowki;
+        for (int k = 0; k < m->columnCount(); ++k) {
+            naglowki << m->headerData(k, Qt::Horizontal).toString();
+        }
+        QCOMPARE(naglowki.join(u';'),
+                 QStringLiteral(u"Miejsce;Miejsce w kategorii;Nr;Nazwisko i imię;Kategoria;Czas;"
+                                u"Strata"));
+
+        numer(7, 110.0);
+        QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("7"));
+        QCOMPARE(komorka(m, 0, "Miejsce"), QStringLiteral("1"));
+        QCOMPARE(komorka(m, 0, "Czas"), QStringLiteral("0:00:10.0 (nowy)"));
+        QVERIFY(m->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+        testy::Malowanie malowanie(t->viewport());
+        QVERIFY(malowanie.po([&] { nacisnij(111.0); }).isEmpty()); // a record without a number
+        // Competitor 12, given that record, goes from row 11 (among those
+        // without a time) to row 1.
+        const QRect r = malowanie.po([&] { numer(12, 111.5); });
+        QCOMPARE(komorka(m, 1, "Nr"), QStringLiteral("12"));
+        QCOMPARE(komorka(m, 1, "Strata"), QStringLiteral("+0:00:01.0"));
+        QCOMPARE(komorka(m, 1, "Miejsce w kategorii"), QStringLiteral("1"));
+        const int wiersz = t->rowHeight(0);
+        QVERIFY2(r.top() >= t->rowViewportPosition(1) && r.bottom() <= t->rowViewportPosition(12),
+                 qPrintable(QStringLiteral("drawn %1 to %2, rows of %3 px")
+                                .arg(r.top())
+                                .arg(r.bottom())
+                                .arg(wiersz)));
+        QCOMPARE(testy::naEkranie(t->viewport()), testy::narysowanyCaly(t->viewport()));
+
+        // A category's tab: its own place alone, its competitors alone.
+        zakladki->setCurrentIndex(2);
+        QCOMPARE(m->rowCount(), 20);
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Miejsce"));
+        QCOMPARE(kolumna(m, "Kategoria"), -1);
+        QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("12"));
+
+        // The mark goes after a few seconds; the time stays.
+        QTRY_COMPARE_WITH_TIMEOUT(komorka(m, 0, "Czas"), QStringLiteral("0:00:11.0"),
+                                  ModelWynikow::OznaczenieMs + 3000);
+        QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
+    }
+
+    // A status from the row's context menu moves the competitor among the
+    // statuses, and Ctrl+Z takes it back; the results saved as CSV, the
+    // hand-computed places and times; as a PDF; a save that fails says so
+    // and leaves the file as it was.
+    void statusesAndTheResultsSaved() {
+        ListaStartowa l;
+        l.ustawNazweZawodow("Bieg");
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bielski Bartek", "M"});
+        l.dodaj({3, "Cichy Cezary", "M"});
+        okno->przebieg().ustawListe(l);
+        nacisnij(100.0);
+        numer(2, 110.25);
+        numer(1, 112.0);
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        QTableView* t = w->tabela();
+        const QAbstractItemModel* m = t->model();
+        QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("2"));
+
+        wybierzZMenu(QStringLiteral("&Zdyskwalifikowany"));
+        emit t->customContextMenuRequested(t->visualRect(m->index(0, 2)).center());
+        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Zdyskwalifikowany);
+        QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("1"));
+        QCOMPARE(komorka(m, 0, "Miejsce"), QStringLiteral("1"));
+        QCOMPARE(komorka(m, 1, "Czas"), QStringLiteral("DSQ (nowy)"));
+        QCOMPARE(komorka(m, 1, "Miejsce"), QString());
+        QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Brak);
+        QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("2"));
+
+        // Ctrl+S and Ctrl+Shift+P offer their files in the save folder.
+        okno->przebieg().ustawFolder(QFile::encodeName(folder.path()).toStdString());
+        for (const auto& [klawisze, nazwa] :
+             {std::pair{QKeyCombination(Qt::ControlModifier, Qt::Key_S), "wyniki.csv"},
+              std::pair{QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P),
+                        "wyniki.pdf"}}) {
+            QString oferowany;
+            testy::gdyOtwarte<QFileDialog>([&oferowany](QFileDialog* d) {
+                oferowany = d->selectedFiles().value(0);
+                d->reject();
+                return true;
+            });
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QTest::keyClick(w, klawisze.key(), klawisze.keyboardModifiers());
+            QCOMPARE(oferowany, folder.filePath(QString::fromLatin1(nazwa)));
+        }
+
+        const QString plik = folder.filePath(QStringLiteral("wyniki.csv"));
+        auto k = testy::odpowiedzNaKomunikat();
+        QVERIFY(w->zapiszCsv(plik));
+        QVERIFY(testy::czekajNaKomunikat(k));
+        QCOMPARE(k->tekst, QStringLiteral(u"Wyniki zapisano w pliku: %1.").arg(plik));
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray oczekiwane =
+            QStringLiteral(u"\uFEFFBieg,Wyniki nieoficjalne\r\n"
+                           u"Miejsce,Miejsce w kategorii,Nr,Nazwisko i imię,"
+                           u"Kategoria,Czas,Strata\r\n"
+                           u"1,1,2,Bielski Bartek,M,0:00:10.3,\r\n"
+                           u"2,1,1,Adamska Ala,K,0:00:12.0,0:00:01.7\r\n"
+                           u",,3,Cichy Cezary,M,bez czasu,\r\n")
+                .toUtf8();
+        QCOMPARE(f.readAll(), oczekiwane);
+        f.close();
+
+        w->findChild<QCheckBox*>(QStringLiteral("Oficjalne"))->click();
+        const QString pdf = folder.filePath(QStringLiteral("wyniki.pdf"));
+        k = testy::odpowiedzNaKomunikat();
+        QVERIFY(w->zapiszPdf(pdf));
+        QVERIFY(testy::czekajNaKomunikat(k));
+        QFile p(pdf);
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QVERIFY(p.read(5) == "%PDF-");
+
+        // Into a folder that is not there: told, and the file saved before stays.
+        k = testy::odpowiedzNaKomunikat();
+        QVERIFY(!w->zapiszCsv(folder.filePath(QStringLiteral("brak/wyniki.csv"))));
+        QVERIFY(testy::czekajNaKomunikat(k));
+        QVERIFY2(k->tekst.startsWith(QStringLiteral(u"Nie udało się zapisać pliku:")),
+                 qPrintable(k->tekst));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), oczekiwane);
+
+        // The start list's rows have the same menu.
+        okno->mnuListaStartowa_Click();
+        auto* lista = testy::oknoNazwane<ui::FrmListaStartowa>("FrmListaStartowa");
+        QVERIFY(lista);
+        wybierzZMenu(QStringLiteral(u"Nie &wystartował"));
+        QTableView* zawodnicy = lista->tabela();
+        emit zawodnicy->customContextMenuRequested(
+            zawodnicy->visualRect(zawodnicy->model()->index(2, 1)).center());
+        QCOMPARE(okno->przebieg().lista().znajdz(3)->status, Status::NieWystartowal);
+        QCOMPARE(komorka(m, 2, "Czas"), QStringLiteral("NS (nowy)"));
+    }
+};
+
+QTEST_MAIN(WynikiTest)
+#include "wyniki_test.moc"

@@ -1,0 +1,305 @@
+#include "frm_wyniki.h"
+
+#include "druk_wynikow.h"
+#include "export/bledy.h"
+#include "export/wyniki_csv.h"
+#include "export/zapis_pliku.h"
+#include "model_wynikow.h"
+#include "platform/platforma.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace czasomer::ui {
+
+namespace {
+
+constexpr std::pair<Status, const char16_t*> Statusy[] = {
+    {Status::NieUkonczyl, u"Nie &ukończył"},
+    {Status::Zdyskwalifikowany, u"&Zdyskwalifikowany"},
+    {Status::NieWystartowal, u"Nie &wystartował"},
+    {Status::Brak, u"&Bez statusu"},
+};
+
+} // namespace
+
+void menuStatusu(QWidget* nad, const QPoint& gdzie, Status obecny,
+                 const std::function<void(Status)>& ustaw) {
+    QMenu menu(nad);
+    for (const auto& [status, tekst] : Statusy) {
+        QAction* a = menu.addAction(QString::fromUtf16(tekst));
+        a->setCheckable(true);
+        a->setChecked(obecny == status);
+        QObject::connect(a, &QAction::triggered, nad, [&ustaw, s = status] { ustaw(s); });
+    }
+    menu.exec(nad->mapToGlobal(gdzie));
+}
+
+FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), model_(model) {
+    setObjectName(QStringLiteral("FrmWyniki"));
+    setWindowTitle(QStringLiteral("Wyniki"));
+    resize(820, 560);
+    auto* uklad = new QVBoxLayout(this);
+    zakladki_ = new QTabBar(this);
+    zakladki_->setObjectName(QStringLiteral("Kategorie"));
+    zakladki_->setExpanding(false);
+    uklad->addWidget(zakladki_);
+
+    wyniki_ = new ModelWynikow(model_, this);
+    tabela_ = new QTableView(this);
+    tabela_->setObjectName(QStringLiteral("Wyniki"));
+    tabela_->setAccessibleName(QStringLiteral("Wyniki"));
+    tabela_->setModel(wyniki_);
+    tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela_->verticalHeader()->hide();
+    tabela_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabela_->verticalHeader()->setDefaultSectionSize(tabela_->fontMetrics().height() + 8);
+    tabela_->setWordWrap(false);
+    tabela_->setContextMenuPolicy(Qt::CustomContextMenu);
+    uklad->addWidget(tabela_, 1);
+
+    auto* dol = new QHBoxLayout;
+    oficjalne_ = new QCheckBox(QStringLiteral("Wyniki &oficjalne"), this);
+    oficjalne_->setObjectName(QStringLiteral("Oficjalne"));
+    dol->addWidget(oficjalne_);
+    dol->addStretch(1);
+    const std::tuple<const char16_t*, QKeySequence, void (FrmWyniki::*)()> przyciski[] = {
+        {u"&Zapisz wyniki…", QKeySequence(Qt::CTRL | Qt::Key_S), &FrmWyniki::zapiszWyniki},
+        {u"&Drukuj…", QKeySequence(Qt::CTRL | Qt::Key_P), &FrmWyniki::drukuj},
+        {u"Zapisz jako &PDF…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+         &FrmWyniki::zapiszJakoPdf},
+    };
+    for (const auto& [tekst, skrot, slot] : przyciski) {
+        auto* p = new QPushButton(QString::fromUtf16(tekst), this);
+        p->setAutoDefault(false);
+        dol->addWidget(p);
+        connect(p, &QPushButton::clicked, this, slot);
+        auto* a = new QAction(this);
+        a->setShortcut(skrot);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        p->setToolTip(skrot.toString(QKeySequence::NativeText));
+    }
+    uklad->addLayout(dol);
+    // A status set here is taken back here, as in the main window.
+    for (const auto& [skroty, wstecz] :
+         {std::pair{QList<QKeySequence>{QKeySequence::Undo}, true},
+          std::pair{QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                    false}}) {
+        auto* a = new QAction(this);
+        a->setShortcuts(skroty);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, w = wstecz] { w ? model_.przebieg().cofnij() : model_.przebieg().ponow(); });
+    }
+
+    connect(zakladki_, &QTabBar::currentChanged, this,
+            [this](int k) { wyniki_->ustawKategorie(k - 1); });
+    connect(wyniki_, &ModelWynikow::kategorieZmienione, this, &FrmWyniki::pokazZakladki);
+    connect(wyniki_, &QAbstractItemModel::modelReset, this, &FrmWyniki::ustawSzerokosci);
+    connect(tabela_, &QWidget::customContextMenuRequested, this, &FrmWyniki::menuWiersza);
+}
+
+bool FrmWyniki::oficjalne() const {
+    return oficjalne_->isChecked();
+}
+
+void FrmWyniki::showEvent(QShowEvent* zdarzenie) {
+    QWidget::showEvent(zdarzenie);
+    wyniki_->ustawSledzenie(true);
+    pokazZakladki();
+}
+
+void FrmWyniki::hideEvent(QHideEvent* zdarzenie) {
+    wyniki_->ustawSledzenie(false);
+    QWidget::hideEvent(zdarzenie);
+}
+
+void FrmWyniki::keyPressEvent(QKeyEvent* zdarzenie) {
+    if (zdarzenie->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(zdarzenie);
+}
+
+// Each column as wide as its widest text, the names' column taking the rest:
+// measured from the texts a column can hold, not from every row.
+void FrmWyniki::ustawSzerokosci() {
+    using K = ModelWynikow::Kolumna;
+    const QFontMetrics miary = tabela_->fontMetrics();
+    QHeaderView* naglowek = tabela_->horizontalHeader();
+    const auto& wyniki = model_.wyniki();
+    for (int k = 0; k < wyniki_->columnCount(); ++k) {
+        QStringList teksty{wyniki_->headerData(k, Qt::Horizontal).toString()};
+        switch (wyniki_->rodzaj(k)) {
+        case K::Miejsce:
+        case K::MiejsceWKategorii:
+            teksty << QStringLiteral("9999");
+            break;
+        case K::Nr:
+            teksty << QStringLiteral("99999");
+            break;
+        case K::Kategoria:
+            for (const std::string& kategoria : wyniki.kategorie()) {
+                teksty << zUtf8(kategoria);
+            }
+            break;
+        case K::Dodatkowa:
+            teksty << QStringLiteral("MMMMMMMM");
+            break;
+        case K::Okrazenia:
+            teksty << QStringLiteral("999/999");
+            break;
+        case K::Czas:
+            teksty << QStringLiteral(u"0:00:00,0 (nowy)");
+            break;
+        case K::Strata:
+            teksty << QStringLiteral("+0:00:00,0");
+            break;
+        case K::Nazwisko:
+            naglowek->setSectionResizeMode(k, QHeaderView::Stretch);
+            continue;
+        }
+        int szerokosc = 0;
+        for (const QString& t : teksty) {
+            szerokosc = std::max(szerokosc, miary.horizontalAdvance(t));
+        }
+        naglowek->setSectionResizeMode(k, QHeaderView::Interactive);
+        naglowek->resizeSection(k, std::min(szerokosc, miary.horizontalAdvance(u'M') * 20) +
+                                       miary.horizontalAdvance(u'M') * 2);
+    }
+}
+
+// "Wszyscy", then each category; the tab chosen stays when it is still there.
+void FrmWyniki::pokazZakladki() {
+    const QSignalBlocker cicho(zakladki_);
+    const auto& kategorie = model_.wyniki().kategorie();
+    while (zakladki_->count() > 0) {
+        zakladki_->removeTab(0);
+    }
+    zakladki_->addTab(QStringLiteral("Wszyscy"));
+    for (const std::string& k : kategorie) {
+        zakladki_->addTab(k.empty() ? QStringLiteral("(bez kategorii)") : zUtf8(k));
+    }
+    zakladki_->setCurrentIndex(wyniki_->kategoria() + 1);
+}
+
+void FrmWyniki::menuWiersza(const QPoint& gdzie) {
+    const QModelIndex indeks = tabela_->indexAt(gdzie);
+    if (!indeks.isValid()) {
+        return;
+    }
+    tabela_->selectRow(indeks.row());
+    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(indeks.row())];
+    menuStatusu(tabela_->viewport(), gdzie, z.status,
+                [this](Status s) { ustawStatusWybranego(s); });
+}
+
+void FrmWyniki::ustawStatusWybranego(Status status) {
+    const QModelIndexList wybrane = tabela_->selectionModel()->selectedRows();
+    if (wybrane.isEmpty()) {
+        return;
+    }
+    const Zawodnik& z =
+        model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(wybrane.front().row())];
+    model_.przebieg().ustawStatus(z.numer, status);
+}
+
+QString FrmWyniki::wFolderze(const QString& nazwa) const {
+    const QString folder = zUtf8(model_.przebieg().folder());
+    return (folder.isEmpty() ? QDir::homePath() : folder) + u'/' + nazwa;
+}
+
+void FrmWyniki::powiedzOZapisie(const QString& plik, int blad) {
+    komunikat(this, blad == 0 ? QStringLiteral(u"Wyniki zapisano w pliku: %1.").arg(plik)
+                              : QStringLiteral(u"Nie udało się zapisać pliku: %1.\n%2")
+                                    .arg(plik, zUtf8(powodPoPolsku(blad))));
+}
+
+bool FrmWyniki::zapiszCsv(const QString& plik) {
+    const std::string bajty =
+        bajtyWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(), oficjalne());
+    const WynikZapisu w = zapiszAtomowo(QFile::encodeName(plik).toStdString(), bajty);
+    powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
+    return w.udany();
+}
+
+bool FrmWyniki::zapiszPdf(const QString& plik) {
+    QBuffer bufor;
+    bufor.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bufor);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        pdf.setResolution(300);
+        pdf.setTitle(QStringLiteral("Wyniki"));
+        pdf.setCreator(QStringLiteral("Czasomer"));
+        rysujDruk(pdf, drukWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(),
+                                   oficjalne(), QDate::currentDate()));
+    }
+    const WynikZapisu w =
+        zapiszAtomowo(QFile::encodeName(plik).toStdString(),
+                      std::string_view(bufor.data().constData(), std::size_t(bufor.data().size())));
+    powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
+    return w.udany();
+}
+
+void FrmWyniki::zapiszWyniki() {
+    const QString plik = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Zapisz wyniki"), wFolderze(QStringLiteral("wyniki.csv")),
+        QStringLiteral("Pliki CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (!plik.isEmpty()) {
+        zapiszCsv(plik);
+    }
+}
+
+void FrmWyniki::zapiszJakoPdf() {
+    const QString plik = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Zapisz wyniki jako PDF"), wFolderze(QStringLiteral("wyniki.pdf")),
+        QStringLiteral("Pliki PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (!plik.isEmpty()) {
+        zapiszPdf(plik);
+    }
+}
+
+void FrmWyniki::drukuj() {
+    QPrinter drukarka(QPrinter::HighResolution);
+    drukarka.setPageSize(QPageSize(QPageSize::A4));
+    drukarka.setDocName(QStringLiteral("Wyniki"));
+    QPrintDialog okno(&drukarka, this);
+    okno.setWindowTitle(QStringLiteral("Drukuj wyniki"));
+    if (okno.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (rysujDruk(drukarka, drukWynikow(model_.wyniki(), model_.przebieg().lista(),
+                                        model_.ustawienia(), oficjalne(), QDate::currentDate())) ==
+        0) {
+        komunikat(this, QStringLiteral(u"Nie udało się wydrukować wyników."));
+    }
+}
+
+} // namespace czasomer::ui

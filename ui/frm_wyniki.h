@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model_przebiegu.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QTabBar;
+class QTableView;
+
+namespace czasomer::ui {
+
+class ModelWynikow;
+
+// The statuses' context menu of a competitor's row, their status ticked;
+// `ustaw` gets the one chosen.
+void menuStatusu(QWidget* nad, const QPoint& gdzie, Status obecny,
+                 const std::function<void(Status)>& ustaw);
+
+// "Wyniki": the results by category, live. A tab for everyone, then one per
+// category in the start list's order; the row of a result just changed is
+// marked for a few seconds. A row's context menu sets its competitor's
+// status; Ctrl+Z and Ctrl+Y take back and do again, as in the main window. The results are saved as
+// CSV (Ctrl+S), printed (Ctrl+P) and saved as a PDF (Ctrl+Shift+P), "nieoficjalne" until "Wyniki
+// oficjalne" is ticked.
+class FrmWyniki : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(FrmWyniki)
+
+public:
+    explicit FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic = nullptr);
+
+    ModelWynikow* modelWynikow() const { return wyniki_; }
+    QTableView* tabela() const { return tabela_; }
+    QTabBar* zakladki() const { return zakladki_; }
+    bool oficjalne() const;
+    // The results written to a file, and the user told; false when they
+    // could not be, the file as it was.
+    bool zapiszCsv(const QString& plik);
+    bool zapiszPdf(const QString& plik);
+    // The status of the competitor in the chosen row.
+    void ustawStatusWybranego(Status status);
+
+protected:
+    void showEvent(QShowEvent* zdarzenie) override;
+    void hideEvent(QHideEvent* zdarzenie) override;
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
+
+private:
+    void pokazZakladki();
+    void ustawSzerokosci();
+    void menuWiersza(const QPoint& gdzie);
+    void zapiszWyniki();
+    void drukuj();
+    void zapiszJakoPdf();
+    QString wFolderze(const QString& nazwa) const;
+    void powiedzOZapisie(const QString& plik, int blad);
+
+    ModelPrzebiegu& model_;
+    ModelWynikow* wyniki_ = nullptr;
+    QTabBar* zakladki_ = nullptr;
+    QTableView* tabela_ = nullptr;
+    QCheckBox* oficjalne_ = nullptr;
+};
+
+} // namespace czasomer::ui

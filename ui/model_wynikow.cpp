@@ -1,0 +1,230 @@
+#include "model_wynikow.h"
+
+#include "platform/platforma.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+namespace czasomer::ui {
+
+ModelWynikow::ModelWynikow(ModelPrzebiegu& model, QObject* rodzic)
+    : QAbstractTableModel(rodzic), model_(model) {
+    zegar_.start();
+    zdejmowanie_.setSingleShot(true);
+    connect(&zdejmowanie_, &QTimer::timeout, this, &ModelWynikow::zdejmijOznaczenia);
+    connect(&model_, &ModelPrzebiegu::zapisy, this, &ModelWynikow::odswiez);
+    connect(&model_, &ModelPrzebiegu::statusZmieniony, this, &ModelWynikow::odswiez);
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
+        if (sledz_) {
+            odNowa();
+        }
+    });
+}
+
+void ModelWynikow::ustawKategorie(int kategoria) {
+    kategoria_ = kategoria;
+    if (sledz_) {
+        odNowa();
+    }
+}
+
+void ModelWynikow::ustawSledzenie(bool sledz) {
+    sledz_ = sledz;
+    if (sledz_) {
+        odNowa();
+    }
+}
+
+void ModelWynikow::odNowa() {
+    beginResetModel();
+    const Wyniki& w = model_.wyniki();
+    const ListaStartowa& lista = model_.przebieg().lista();
+    const bool inne = kategorie_ != w.kategorie();
+    kategorie_ = w.kategorie();
+    if (kategoria_ >= int(kategorie_.size())) {
+        kategoria_ = -1;
+    }
+    const bool ogolem = kategoria_ < 0;
+    kolumny_.clear();
+    if (ogolem) {
+        kolumny_.push_back({Kolumna::Miejsce});
+    }
+    kolumny_.push_back({Kolumna::MiejsceWKategorii});
+    kolumny_.push_back({Kolumna::Nr});
+    kolumny_.push_back({Kolumna::Nazwisko});
+    if (ogolem) {
+        kolumny_.push_back({Kolumna::Kategoria});
+    }
+    for (std::size_t k = 0; k < lista.dodatkoweKolumny().size(); ++k) {
+        kolumny_.push_back({Kolumna::Dodatkowa, k});
+    }
+    const auto& kolejnosc = w.kolejnosc(kategoria_);
+    if (std::any_of(kolejnosc.begin(), kolejnosc.end(),
+                    [&](std::uint32_t i) { return lista.zawodnicy()[i].okrazenia > 1; })) {
+        kolumny_.push_back({Kolumna::Okrazenia});
+    }
+    kolumny_.push_back({Kolumna::Czas});
+    kolumny_.push_back({Kolumna::Strata});
+    wierszy_ = int(kolejnosc.size());
+    endResetModel();
+    if (inne) {
+        emit kategorieZmienione();
+    }
+}
+
+void ModelWynikow::odswiez() {
+    if (!sledz_) {
+        return;
+    }
+    const Wyniki& w = model_.wyniki();
+    if (w.kategorie() != kategorie_ || int(w.kolejnosc(kategoria_).size()) != wierszy_) {
+        odNowa();
+        return;
+    }
+    for (const std::uint32_t i : w.zmienieni()) {
+        oznaczeni_[i] = zegar_.elapsed();
+    }
+    if (!w.zmienieni().empty() && !zdejmowanie_.isActive()) {
+        zdejmowanie_.start(OznaczenieMs);
+    }
+    const auto [od, doWiersza] = w.zmienione(kategoria_);
+    if (od < doWiersza) {
+        emit dataChanged(index(int(od), 0), index(int(doWiersza) - 1, columnCount() - 1));
+    }
+}
+
+void ModelWynikow::zdejmijOznaczenia() {
+    const qint64 teraz = zegar_.elapsed();
+    qint64 najstarszy = teraz;
+    for (auto it = oznaczeni_.begin(); it != oznaczeni_.end();) {
+        if (teraz - it->second >= OznaczenieMs) {
+            const int r = sledz_ ? wiersz(it->first) : -1;
+            it = oznaczeni_.erase(it);
+            if (r >= 0) {
+                emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+            }
+        } else {
+            najstarszy = std::min(najstarszy, it->second);
+            ++it;
+        }
+    }
+    if (!oznaczeni_.empty()) {
+        zdejmowanie_.start(int(std::max<qint64>(1, najstarszy + OznaczenieMs - teraz)));
+    }
+}
+
+bool ModelWynikow::oznaczony(std::uint32_t zawodnik) const {
+    const auto it = oznaczeni_.find(zawodnik);
+    return it != oznaczeni_.end() && zegar_.elapsed() - it->second < OznaczenieMs;
+}
+
+std::uint32_t ModelWynikow::zawodnik(int wiersz) const {
+    return model_.wyniki().kolejnosc(kategoria_)[std::size_t(wiersz)];
+}
+
+int ModelWynikow::wiersz(std::uint32_t zawodnik) const {
+    const auto& k = model_.wyniki().kolejnosc(kategoria_);
+    const auto it = std::find(k.begin(), k.end(), zawodnik);
+    return it == k.end() ? -1 : int(it - k.begin());
+}
+
+int ModelWynikow::rowCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : wierszy_;
+}
+
+int ModelWynikow::columnCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : int(kolumny_.size());
+}
+
+QVariant ModelWynikow::data(const QModelIndex& indeks, int rola) const {
+    if (!indeks.isValid() || indeks.row() >= wierszy_) {
+        return {};
+    }
+    const Wyniki& w = model_.wyniki();
+    const std::uint32_t i = zawodnik(indeks.row());
+    const Wyniki::Wynik& x = w.wynik(i);
+    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[i];
+    const Opis& k = kolumny_[std::size_t(indeks.column())];
+    const bool nowy = oznaczony(i);
+    switch (rola) {
+    case Qt::DisplayRole:
+        switch (k.rodzaj) {
+        case Kolumna::Miejsce:
+            return zUtf8(tekstMiejsca(x.miejsce));
+        case Kolumna::MiejsceWKategorii:
+            return zUtf8(tekstMiejsca(x.miejsceWKategorii));
+        case Kolumna::Nr:
+            return QString::number(z.numer);
+        case Kolumna::Nazwisko:
+            return zUtf8(z.nazwisko);
+        case Kolumna::Kategoria:
+            return zUtf8(z.kategoria);
+        case Kolumna::Dodatkowa:
+            return k.dodatkowa < z.dodatkowe.size() ? zUtf8(z.dodatkowe[k.dodatkowa]) : QString();
+        case Kolumna::Okrazenia:
+            return zUtf8(tekstOkrazen(x, z));
+        case Kolumna::Czas: {
+            const QString czas = zUtf8(tekstCzasu(x, z, model_.ustawienia()));
+            return nowy ? czas + QStringLiteral(u" (nowy)") : czas;
+        }
+        case Kolumna::Strata:
+            return zUtf8(tekstStraty(x, w.czasPierwszego(kategoria_), model_.ustawienia()));
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (k.rodzaj == Kolumna::Czas && z.status != Status::Brak) {
+            return zUtf8(std::string(opisStatusu(z.status)));
+        }
+        return {};
+    case Qt::BackgroundRole:
+        return nowy ? QVariant(QColor(255, 236, 150)) : QVariant();
+    case Qt::ForegroundRole:
+        return nowy ? QVariant(QColor(Qt::black)) : QVariant();
+    case Qt::TextAlignmentRole:
+        switch (k.rodzaj) {
+        case Kolumna::Miejsce:
+        case Kolumna::MiejsceWKategorii:
+        case Kolumna::Nr:
+        case Kolumna::Czas:
+        case Kolumna::Strata:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    default:
+        return {};
+    }
+}
+
+QVariant ModelWynikow::headerData(int sekcja, Qt::Orientation o, int rola) const {
+    if (o != Qt::Horizontal || rola != Qt::DisplayRole || sekcja >= int(kolumny_.size())) {
+        return QAbstractTableModel::headerData(sekcja, o, rola);
+    }
+    const Opis& k = kolumny_[std::size_t(sekcja)];
+    switch (k.rodzaj) {
+    case Kolumna::Miejsce:
+        return QStringLiteral("Miejsce");
+    case Kolumna::MiejsceWKategorii:
+        return kategoria_ < 0 ? QStringLiteral("Miejsce w kategorii") : QStringLiteral("Miejsce");
+    case Kolumna::Nr:
+        return QStringLiteral("Nr");
+    case Kolumna::Nazwisko:
+        return QStringLiteral(u"Nazwisko i imię");
+    case Kolumna::Kategoria:
+        return QStringLiteral("Kategoria");
+    case Kolumna::Dodatkowa: {
+        const auto& n = model_.przebieg().lista().dodatkoweKolumny();
+        return k.dodatkowa < n.size() ? zUtf8(n[k.dodatkowa]) : QString();
+    }
+    case Kolumna::Okrazenia:
+        return QStringLiteral(u"Okrążenia");
+    case Kolumna::Czas:
+        return QStringLiteral("Czas");
+    case Kolumna::Strata:
+        return QStringLiteral("Strata");
+    }
+    return {};
+}
+
+} // namespace czasomer::ui
