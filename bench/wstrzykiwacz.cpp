@@ -14,6 +14,8 @@
 //   czasomer_wstrzykiwacz numery N MS FIRST [KEY]  N numbers typed with Return (or
 //                                             KEY, a keysym name), MS milliseconds apart:
 //                                             FIRST, FIRST + 1 ..., unmeasured
+//   czasomer_wstrzykiwacz menu N MS KEY       N times the Menu key, and KEY (a keysym
+//                                             name) MS/2 later, MS apart, unmeasured
 // Output: one line per measured press, "SECONDS.NANOSECONDS KIND" (k key, m mouse,
 // a the press that rebuilds, b the press behind it, z the press during a save).
 #include <X11/Xlib.h>
@@ -125,6 +127,22 @@ int main(int argc, char** argv) {
             }
             klawisz(koniec, true);
             klawisz(koniec, false);
+            XFlush(ekran);
+        }
+    } else if (tryb == "menu" && argc >= 5) {
+        // The context menu opened with the Menu key, and KEY in it half way to the next.
+        const long odstep = std::atol(argv[3]);
+        const KeySym wybor = XStringToKeysym(argv[4]);
+        timespec kiedy = teraz();
+        for (int i = 0; i < ile; ++i) {
+            kiedy = dodaj(kiedy, odstep);
+            czekajDo(kiedy);
+            klawisz(XK_Menu, true);
+            klawisz(XK_Menu, false);
+            XFlush(ekran);
+            czekajDo(dodaj(kiedy, odstep / 2));
+            klawisz(wybor, true);
+            klawisz(wybor, false);
             XFlush(ekran);
         }
     } else if (tryb == "losowo" && argc >= 6) {

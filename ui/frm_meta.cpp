@@ -5,7 +5,7 @@
 #include "platform/klawiatura_x11.h"
 #include "platform/platforma.h"
 #include "platform/przycisk.h"
-#include "tabela_mety.h"
+#include "tabela_wierszy.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -188,7 +188,7 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     uklad->addLayout(wierszKategorii_);
 
     modelMety_ = new ModelMety(model_, this);
-    tabela_ = new TabelaMety(this);
+    tabela_ = new TabelaWierszy(this);
     tabela_->setObjectName(QStringLiteral("Zapisy"));
     tabela_->setAccessibleName(QStringLiteral(u"Zapisy na mecie"));
     tabela_->ustawModel(modelMety_);

@@ -17,7 +17,7 @@ namespace czasomer::ui {
 
 class Dzialania;
 class PrzyciskNatychmiastowy;
-class TabelaMety;
+class TabelaWierszy;
 
 // The records of the latest run as the finish reads them, a row each, the
 // newest at the bottom: the record's number in the list, the time since its
@@ -65,7 +65,7 @@ public:
     FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
 
     QString numer() const;
-    TabelaMety* tabela() const { return tabela_; }
+    TabelaWierszy* tabela() const { return tabela_; }
     ModelMety* modelMety() const { return modelMety_; }
     // The number typed, at the moment of the Enter's event.
     void zatwierdz(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
@@ -90,7 +90,7 @@ private:
     QHBoxLayout* wierszKategorii_ = nullptr;
     std::vector<QCheckBox*> kategorie_;
     ModelMety* modelMety_ = nullptr;
-    TabelaMety* tabela_ = nullptr;
+    TabelaWierszy* tabela_ = nullptr;
 };
 
 } // namespace czasomer::ui

@@ -6,6 +6,7 @@
 #include "export/zapis_pliku.h"
 #include "model_wynikow.h"
 #include "platform/platforma.h"
+#include "tabela_wierszy.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -23,7 +24,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,17 +64,13 @@ FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), 
     uklad->addWidget(zakladki_);
 
     wyniki_ = new ModelWynikow(model_, this);
-    tabela_ = new QTableView(this);
+    // Rows of one height drawn by the program: a status given to the first
+    // moves every row in sight, and each is drawn again at little cost.
+    tabela_ = new TabelaWierszy(this);
     tabela_->setObjectName(QStringLiteral("Wyniki"));
     tabela_->setAccessibleName(QStringLiteral("Wyniki"));
-    tabela_->setModel(wyniki_);
-    tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela_->verticalHeader()->hide();
-    tabela_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tabela_->verticalHeader()->setDefaultSectionSize(tabela_->fontMetrics().height() + 8);
-    tabela_->setWordWrap(false);
+    tabela_->ustawSledzenieKonca(false);
+    tabela_->ustawModel(wyniki_);
     tabela_->setContextMenuPolicy(Qt::CustomContextMenu);
     uklad->addWidget(tabela_, 1);
 
@@ -131,6 +127,10 @@ void FrmWyniki::showEvent(QShowEvent* zdarzenie) {
     QWidget::showEvent(zdarzenie);
     wyniki_->ustawSledzenie(true);
     pokazZakladki();
+    // A row for the keyboard from the first: the Menu key sets its status.
+    if (tabela_->wybrany() < 0) {
+        tabela_->wybierz(0);
+    }
 }
 
 void FrmWyniki::hideEvent(QHideEvent* zdarzenie) {
@@ -143,6 +143,14 @@ void FrmWyniki::keyPressEvent(QKeyEvent* zdarzenie) {
         close();
         return;
     }
+    // The Menu key and Shift+F10 open the chosen row's menu, as a right click does.
+    const bool menu =
+        (zdarzenie->key() == Qt::Key_Menu && zdarzenie->modifiers() == Qt::NoModifier) ||
+        (zdarzenie->key() == Qt::Key_F10 && zdarzenie->modifiers() == Qt::ShiftModifier);
+    if (menu && tabela_->wybrany() >= 0) {
+        menuWiersza(tabela_->prostokatWiersza(tabela_->wybrany()).center());
+        return;
+    }
     QWidget::keyPressEvent(zdarzenie);
 }
 
@@ -151,7 +159,7 @@ void FrmWyniki::keyPressEvent(QKeyEvent* zdarzenie) {
 void FrmWyniki::ustawSzerokosci() {
     using K = ModelWynikow::Kolumna;
     const QFontMetrics miary = tabela_->fontMetrics();
-    QHeaderView* naglowek = tabela_->horizontalHeader();
+    QHeaderView* naglowek = tabela_->naglowek();
     const auto& wyniki = model_.wyniki();
     for (int k = 0; k < wyniki_->columnCount(); ++k) {
         QStringList teksty{wyniki_->headerData(k, Qt::Horizontal).toString()};
@@ -209,23 +217,22 @@ void FrmWyniki::pokazZakladki() {
 }
 
 void FrmWyniki::menuWiersza(const QPoint& gdzie) {
-    const QModelIndex indeks = tabela_->indexAt(gdzie);
-    if (!indeks.isValid()) {
+    const int r = tabela_->wierszPod(gdzie);
+    if (r < 0) {
         return;
     }
-    tabela_->selectRow(indeks.row());
-    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(indeks.row())];
+    tabela_->wybierz(r);
+    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(r)];
     menuStatusu(tabela_->viewport(), gdzie, z.status,
                 [this](Status s) { ustawStatusWybranego(s); });
 }
 
 void FrmWyniki::ustawStatusWybranego(Status status) {
-    const QModelIndexList wybrane = tabela_->selectionModel()->selectedRows();
-    if (wybrane.isEmpty()) {
+    if (tabela_->wybrany() < 0) {
         return;
     }
     const Zawodnik& z =
-        model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(wybrane.front().row())];
+        model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(tabela_->wybrany())];
     model_.przebieg().ustawStatus(z.numer, status);
 }
 

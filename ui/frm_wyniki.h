@@ -8,11 +8,11 @@
 
 class QCheckBox;
 class QTabBar;
-class QTableView;
 
 namespace czasomer::ui {
 
 class ModelWynikow;
+class TabelaWierszy;
 
 // The statuses' context menu of a competitor's row, their status ticked;
 // `ustaw` gets the one chosen.
@@ -33,7 +33,7 @@ public:
     explicit FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic = nullptr);
 
     ModelWynikow* modelWynikow() const { return wyniki_; }
-    QTableView* tabela() const { return tabela_; }
+    TabelaWierszy* tabela() const { return tabela_; }
     QTabBar* zakladki() const { return zakladki_; }
     bool oficjalne() const;
     // The results written to a file, and the user told; false when they
@@ -61,7 +61,7 @@ private:
     ModelPrzebiegu& model_;
     ModelWynikow* wyniki_ = nullptr;
     QTabBar* zakladki_ = nullptr;
-    QTableView* tabela_ = nullptr;
+    TabelaWierszy* tabela_ = nullptr;
     QCheckBox* oficjalne_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "frm_lista_startowa.h"
 #include "frm_wyniki.h"
 #include "model_wynikow.h"
+#include "tabela_wierszy.h"
 #include "wspolne.h"
 
 #include "core/meta.h"
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(zakladki->count(), 3);
         QCOMPARE(zakladki->tabText(0), QStringLiteral("Wszyscy"));
         QCOMPARE(zakladki->tabText(2), QStringLiteral("M"));
-        QTableView* t = w->tabela();
+        ui::TabelaWierszy* t = w->tabela();
         const QAbstractItemModel* m = t->model();
         QCOMPARE(m->rowCount(), 40);
         QStringList naglowki;
@@ -135,8 +136,9 @@ private slots:
         QCOMPARE(komorka(m, 1, "Nr"), QStringLiteral("12"));
         QCOMPARE(komorka(m, 1, "Strata"), QStringLiteral("+0:00:01.0"));
         QCOMPARE(komorka(m, 1, "Miejsce w kategorii"), QStringLiteral("1"));
-        const int wiersz = t->rowHeight(0);
-        QVERIFY2(r.top() >= t->rowViewportPosition(1) && r.bottom() <= t->rowViewportPosition(12),
+        const int wiersz = t->wysokoscWiersza();
+        QVERIFY2(r.top() >= t->prostokatWiersza(1).top() &&
+                     r.bottom() <= t->prostokatWiersza(11).bottom(),
                  qPrintable(QStringLiteral("drawn %1 to %2, rows of %3 px")
                                 .arg(r.top())
                                 .arg(r.bottom())
@@ -172,12 +174,12 @@ private slots:
         numer(1, 112.0);
         FrmWyniki* w = wyniki();
         QVERIFY(w);
-        QTableView* t = w->tabela();
+        ui::TabelaWierszy* t = w->tabela();
         const QAbstractItemModel* m = t->model();
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("2"));
 
         wybierzZMenu(QStringLiteral("&Zdyskwalifikowany"));
-        emit t->customContextMenuRequested(t->visualRect(m->index(0, 2)).center());
+        emit t->customContextMenuRequested(t->prostokatWiersza(0).center());
         QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Zdyskwalifikowany);
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("1"));
         QCOMPARE(komorka(m, 0, "Miejsce"), QStringLiteral("1"));
@@ -186,6 +188,13 @@ private slots:
         QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Brak);
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("2"));
+        // From the keyboard: the Menu key opens the chosen row's menu.
+        t->wybierz(0);
+        wybierzZMenu(QStringLiteral(u"Nie &ukończył"));
+        QTest::keyClick(t, Qt::Key_Menu);
+        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::NieUkonczyl);
+        QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Brak);
 
         // Ctrl+S and Ctrl+Shift+P offer their files in the save folder.
         okno->przebieg().ustawFolder(QFile::encodeName(folder.path()).toStdString());

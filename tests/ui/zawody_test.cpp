@@ -4,7 +4,7 @@
 #include "frm_meta.h"
 #include "wspolne.h"
 
-#include "tabela_mety.h"
+#include "tabela_wierszy.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -244,7 +244,7 @@ private slots:
         }
         FrmMeta* m = meta();
         QVERIFY(m);
-        ui::TabelaMety* t = m->tabela();
+        ui::TabelaWierszy* t = m->tabela();
         QScrollBar* pasek = t->verticalScrollBar();
         QVERIFY(pasek->maximum() > 0);
         QCOMPARE(pasek->value(), pasek->maximum());

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QList>
+#include <QTextLayout>
+
 #include <QRawFont>
+#include <memory>
 
 class QAbstractItemModel;
 class QHeaderView;
@@ -12,18 +16,19 @@ namespace czasomer::ui {
 
 class PasekPrzewijania;
 
-// The finish's records as a table of rows of one height under a header, the
-// newest at the bottom. It follows its model row by row: a row appended
-// while the end is in sight scrolls the rows in sight up by its height and
-// draws that row alone, a row changed is drawn again alone, so that a press
-// costs the same at the 20th record as at the 5,000th. One row is chosen at a
+// A table of rows of one height under a header: the finish's records, the
+// newest at the bottom, and the results. It follows its model row by row: a
+// row appended while the end is in sight scrolls the rows in sight up by its
+// height and draws that row alone, a row changed is drawn again alone, so
+// that a press costs the same at the 20th record as at the 5,000th. A cell
+// is drawn as its model aligns it, left or right. One row is chosen at a
 // time (a click, the arrows, Page Up and Down, Home, End).
-class TabelaMety : public QAbstractScrollArea {
+class TabelaWierszy : public QAbstractScrollArea {
     Q_OBJECT
-    Q_DISABLE_COPY(TabelaMety)
+    Q_DISABLE_COPY(TabelaWierszy)
 
 public:
-    explicit TabelaMety(QWidget* rodzic = nullptr);
+    explicit TabelaWierszy(QWidget* rodzic = nullptr);
 
     // The model is the caller's and outlives the table.
     void ustawModel(QAbstractItemModel* model);
@@ -36,6 +41,11 @@ public:
     void wybierz(int r);
     // Where row r is in the viewport, whether in sight or not.
     QRect prostokatWiersza(int r) const;
+    // The row at a point of the viewport; -1 for none.
+    int wierszPod(const QPoint& punkt) const;
+    // Whether the end stays in sight when scrolled to it (the default), and
+    // a new model shows its end; else its beginning.
+    void ustawSledzenieKonca(bool sledz);
     int wysokoscWiersza() const { return wysokosc_; }
     // The row's cells joined, as a screen reader has it.
     QString tekstWiersza(int r) const;
@@ -61,7 +71,7 @@ private:
     void przemaluj(int r);
     // Tells a screen reader the table's value: row r's text.
     void powiedz(int r);
-    void rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst) const;
+    void rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst, bool doPrawej) const;
 
     QAbstractItemModel* model_ = nullptr;
     QHeaderView* naglowek_ = nullptr;
@@ -70,11 +80,15 @@ private:
     // The glyphs of the characters of times and numbers, and their advances:
     // such a cell is drawn without laying its text out.
     void przygotujCyfry();
-    bool rysujCyfry(QPainter& p, const QRect& komorka, const QString& tekst) const;
+    bool rysujCyfry(QPainter& p, const QRect& komorka, const QString& tekst, bool doPrawej) const;
     QRawFont cyfry_;
     QList<quint32> glifyCyfr_;
     QList<QPointF> przesunieciaCyfr_;
+    // Cells' texts laid out, by their text; emptied when full or the font changes.
+    static constexpr qsizetype NajwiecejUkladow = 512;
+    mutable QHash<QString, std::shared_ptr<QTextLayout>> uklady_;
     int wybrany_ = -1;
+    bool sledzKoniec_ = true;
 };
 
 } // namespace czasomer::ui

@@ -1,4 +1,4 @@
-#include "tabela_mety.h"
+#include "tabela_wierszy.h"
 
 #include "platform/pasek_przewijania.h"
 #include "platform/platforma.h"
@@ -25,10 +25,10 @@ constexpr int Margines = 4; // of a cell's text
 // chosen, or else the newest, read out as it changes.
 class DostepnaTabela : public QAccessibleWidget {
 public:
-    explicit DostepnaTabela(TabelaMety* tabela) : QAccessibleWidget(tabela, QAccessible::List) {}
+    explicit DostepnaTabela(TabelaWierszy* tabela) : QAccessibleWidget(tabela, QAccessible::List) {}
     QString text(QAccessible::Text rodzaj) const override {
         if (rodzaj == QAccessible::Value) {
-            const auto* t = static_cast<const TabelaMety*>(widget());
+            const auto* t = static_cast<const TabelaWierszy*>(widget());
             const int wierszy = t->model() ? t->model()->rowCount() : 0;
             return t->tekstWiersza(t->wybrany() >= 0 ? t->wybrany() : wierszy - 1);
         }
@@ -38,9 +38,9 @@ public:
 
 } // namespace
 
-TabelaMety::TabelaMety(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
+TabelaWierszy::TabelaWierszy(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
     static const bool zarejestrowana =
-        (QAccessible::installFactory(dostepDo<TabelaMety, DostepnaTabela>), true);
+        (QAccessible::installFactory(dostepDo<TabelaWierszy, DostepnaTabela>), true);
     (void)zarejestrowana;
     pasek_ = PasekPrzewijania::dlaListy(*this);
     naglowek_ = new QHeaderView(Qt::Horizontal, this);
@@ -51,7 +51,7 @@ TabelaMety::TabelaMety(QWidget* rodzic) : QAbstractScrollArea(rodzic) {
     connect(naglowek_, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
 }
 
-void TabelaMety::ustawModel(QAbstractItemModel* model) {
+void TabelaWierszy::ustawModel(QAbstractItemModel* model) {
     model_ = model;
     naglowek_->setModel(model);
     connect(model, &QAbstractItemModel::rowsInserted, this,
@@ -60,22 +60,22 @@ void TabelaMety::ustawModel(QAbstractItemModel* model) {
             [this](const QModelIndex& od, const QModelIndex& doIndeksu) {
                 zmienione(od.row(), doIndeksu.row());
             });
-    connect(model, &QAbstractItemModel::modelReset, this, &TabelaMety::odNowa);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &TabelaMety::odNowa);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &TabelaMety::odNowa);
+    connect(model, &QAbstractItemModel::modelReset, this, &TabelaWierszy::odNowa);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TabelaWierszy::odNowa);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TabelaWierszy::odNowa);
     odNowa();
 }
 
-int TabelaMety::wierszy() const {
+int TabelaWierszy::wierszy() const {
     return model_ ? model_->rowCount() : 0;
 }
 
-int TabelaMety::widocznych() const {
+int TabelaWierszy::widocznych() const {
     return std::max(1, viewport()->height() / wysokosc_);
 }
 
-void TabelaMety::ustawZakres() {
-    const bool naKoncu = pasek_->value() >= pasek_->maximum();
+void TabelaWierszy::ustawZakres() {
+    const bool naKoncu = sledzKoniec_ && pasek_->value() >= pasek_->maximum();
     PasekPrzewijania::Naraz naraz(*pasek_);
     pasek_->setRange(0, std::max(0, wierszy() - widocznych()));
     pasek_->setPageStep(widocznych());
@@ -84,11 +84,11 @@ void TabelaMety::ustawZakres() {
     }
 }
 
-QRect TabelaMety::prostokatWiersza(int r) const {
+QRect TabelaWierszy::prostokatWiersza(int r) const {
     return {0, (r - pasek_->value()) * wysokosc_, viewport()->width(), wysokosc_};
 }
 
-QString TabelaMety::tekstWiersza(int r) const {
+QString TabelaWierszy::tekstWiersza(int r) const {
     if (!model_ || r < 0 || r >= wierszy()) {
         return {};
     }
@@ -103,7 +103,7 @@ QString TabelaMety::tekstWiersza(int r) const {
     return komorki.join(QStringLiteral(", "));
 }
 
-void TabelaMety::przemaluj(int r) {
+void TabelaWierszy::przemaluj(int r) {
     const QRect p = prostokatWiersza(r);
     if (p.intersects(viewport()->rect())) {
         viewport()->update(p);
@@ -112,7 +112,7 @@ void TabelaMety::przemaluj(int r) {
 
 // Rows appended: at the end in sight, the rows scroll up and only the new
 // ones are drawn; elsewhere, the rows in sight stay where they are.
-void TabelaMety::wstawione(int od, int doWiersza) {
+void TabelaWierszy::wstawione(int od, int doWiersza) {
     if (wybrany_ >= od) {
         wybrany_ += doWiersza - od + 1;
     }
@@ -127,14 +127,14 @@ void TabelaMety::wstawione(int od, int doWiersza) {
     }
 }
 
-void TabelaMety::powiedz(int r) {
+void TabelaWierszy::powiedz(int r) {
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent zmiana(this, tekstWiersza(r));
         QAccessible::updateAccessibility(&zmiana);
     }
 }
 
-void TabelaMety::zmienione(int od, int doWiersza) {
+void TabelaWierszy::zmienione(int od, int doWiersza) {
     const int pierwszy = std::max(od, pasek_->value());
     const int ostatni = std::min(doWiersza, pasek_->value() + widocznych());
     if (pierwszy <= ostatni) {
@@ -142,14 +142,23 @@ void TabelaMety::zmienione(int od, int doWiersza) {
     }
 }
 
-void TabelaMety::odNowa() {
+void TabelaWierszy::odNowa() {
     wybrany_ = -1;
     ustawZakres();
-    pasek_->setValue(pasek_->maximum());
+    pasek_->setValue(sledzKoniec_ ? pasek_->maximum() : 0);
     viewport()->update();
 }
 
-void TabelaMety::wybierz(int r) {
+void TabelaWierszy::ustawSledzenieKonca(bool sledz) {
+    sledzKoniec_ = sledz;
+}
+
+int TabelaWierszy::wierszPod(const QPoint& punkt) const {
+    const int r = pasek_->value() + punkt.y() / wysokosc_;
+    return punkt.y() >= 0 && r < wierszy() ? r : -1;
+}
+
+void TabelaWierszy::wybierz(int r) {
     r = r < 0 || wierszy() == 0 ? -1 : std::min(r, wierszy() - 1);
     if (r == wybrany_) {
         return;
@@ -169,12 +178,13 @@ void TabelaMety::wybierz(int r) {
 
 namespace {
 
-// What times and numbers are written with: one glyph each, side by side.
-constexpr char16_t ZnakiCyfr[] = u"0123456789:,.";
+// What times, numbers and times behind are written with: one glyph each,
+// side by side.
+constexpr char16_t ZnakiCyfr[] = u"0123456789:,.+\u2212";
 
 } // namespace
 
-void TabelaMety::przygotujCyfry() {
+void TabelaWierszy::przygotujCyfry() {
     cyfry_ = QRawFont::fromFont(font());
     const QString znaki = QString::fromUtf16(ZnakiCyfr);
     glifyCyfr_ = cyfry_.glyphIndexesForString(znaki);
@@ -187,7 +197,8 @@ void TabelaMety::przygotujCyfry() {
 
 // A cell of a time or a number, its glyphs put side by side, as laying its
 // text out would put them; false for any other text, or one too wide.
-bool TabelaMety::rysujCyfry(QPainter& p, const QRect& komorka, const QString& tekst) const {
+bool TabelaWierszy::rysujCyfry(QPainter& p, const QRect& komorka, const QString& tekst,
+                               bool doPrawej) const {
     if (glifyCyfr_.isEmpty() || tekst.size() > 24) {
         return false;
     }
@@ -215,31 +226,44 @@ bool TabelaMety::rysujCyfry(QPainter& p, const QRect& komorka, const QString& te
     znakiWiersza.setPositions(miejsca);
     const QFontMetrics m = fontMetrics();
     const qreal linia = komorka.top() + (komorka.height() - m.height()) / 2.0 + m.ascent();
-    p.drawGlyphRun(QPointF(komorka.left(), linia), znakiWiersza);
+    p.drawGlyphRun(QPointF(doPrawej ? komorka.right() + 1 - x : komorka.left(), linia),
+                   znakiWiersza);
     return true;
 }
 
 // A cell's text on one line, laid out once; cut with an ellipsis only when
 // it is wider than the cell.
-void TabelaMety::rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst) const {
-    if (tekst.isEmpty() || rysujCyfry(p, komorka, tekst)) {
+void TabelaWierszy::rysujKomorke(QPainter& p, const QRect& komorka, const QString& tekst,
+                                 bool doPrawej) const {
+    if (tekst.isEmpty() || rysujCyfry(p, komorka, tekst, doPrawej)) {
         return;
     }
-    QTextLayout uklad(tekst, font());
-    uklad.beginLayout();
-    QTextLine linia = uklad.createLine();
-    linia.setLineWidth(1e6);
-    uklad.endLayout();
+    // The texts that come again ("— bez numeru —", the categories, the
+    // warnings) are laid out once.
+    auto it = uklady_.find(tekst);
+    if (it == uklady_.end()) {
+        if (uklady_.size() >= NajwiecejUkladow) {
+            uklady_.clear();
+        }
+        auto nowy = std::make_shared<QTextLayout>(tekst, font());
+        nowy->beginLayout();
+        nowy->createLine().setLineWidth(1e6);
+        nowy->endLayout();
+        it = uklady_.insert(tekst, std::move(nowy));
+    }
+    const QTextLayout& uklad = **it;
+    const QTextLine linia = uklad.lineAt(0);
     if (linia.naturalTextWidth() > komorka.width()) {
         p.drawText(komorka, Qt::AlignLeft | Qt::AlignVCenter,
                    fontMetrics().elidedText(tekst, Qt::ElideRight, komorka.width()));
         return;
     }
     const qreal y = komorka.top() + (komorka.height() - linia.height()) / 2;
-    uklad.draw(&p, QPointF(komorka.left(), y));
+    uklad.draw(
+        &p, QPointF(doPrawej ? komorka.right() + 1 - linia.naturalTextWidth() : komorka.left(), y));
 }
 
-void TabelaMety::paintEvent(QPaintEvent* zdarzenie) {
+void TabelaWierszy::paintEvent(QPaintEvent* zdarzenie) {
     if (!model_) {
         return;
     }
@@ -266,7 +290,9 @@ void TabelaMety::paintEvent(QPaintEvent* zdarzenie) {
             if (komorka.right() < obszar.left() || komorka.left() > obszar.right()) {
                 continue;
             }
-            rysujKomorke(p, komorka, model_->index(r, k).data().toString());
+            const QModelIndex indeks = model_->index(r, k);
+            rysujKomorke(p, komorka, indeks.data().toString(),
+                         indeks.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
         }
         if (wybrany && hasFocus()) {
             QStyleOptionFocusRect ramka;
@@ -278,7 +304,7 @@ void TabelaMety::paintEvent(QPaintEvent* zdarzenie) {
     }
 }
 
-void TabelaMety::resizeEvent(QResizeEvent* zdarzenie) {
+void TabelaWierszy::resizeEvent(QResizeEvent* zdarzenie) {
     QAbstractScrollArea::resizeEvent(zdarzenie);
     const int wysokoscNaglowka = naglowek_->sizeHint().height();
     setViewportMargins(0, wysokoscNaglowka, 0, 0);
@@ -287,11 +313,11 @@ void TabelaMety::resizeEvent(QResizeEvent* zdarzenie) {
     ustawZakres();
 }
 
-void TabelaMety::scrollContentsBy(int, int dy) {
+void TabelaWierszy::scrollContentsBy(int, int dy) {
     viewport()->scroll(0, dy * wysokosc_);
 }
 
-void TabelaMety::keyPressEvent(QKeyEvent* zdarzenie) {
+void TabelaWierszy::keyPressEvent(QKeyEvent* zdarzenie) {
     const int r = wybrany_ >= 0 ? wybrany_ : wierszy();
     switch (zdarzenie->key()) {
     case Qt::Key_Up:
@@ -317,26 +343,26 @@ void TabelaMety::keyPressEvent(QKeyEvent* zdarzenie) {
     }
 }
 
-void TabelaMety::mousePressEvent(QMouseEvent* zdarzenie) {
-    const int r = pasek_->value() + int(zdarzenie->position().y()) / wysokosc_;
-    wybierz(r < wierszy() ? r : -1);
+void TabelaWierszy::mousePressEvent(QMouseEvent* zdarzenie) {
+    wybierz(wierszPod(zdarzenie->position().toPoint()));
 }
 
-void TabelaMety::focusInEvent(QFocusEvent* zdarzenie) {
+void TabelaWierszy::focusInEvent(QFocusEvent* zdarzenie) {
     QAbstractScrollArea::focusInEvent(zdarzenie);
     przemaluj(wybrany_);
 }
 
-void TabelaMety::focusOutEvent(QFocusEvent* zdarzenie) {
+void TabelaWierszy::focusOutEvent(QFocusEvent* zdarzenie) {
     QAbstractScrollArea::focusOutEvent(zdarzenie);
     przemaluj(wybrany_);
 }
 
-void TabelaMety::changeEvent(QEvent* zdarzenie) {
+void TabelaWierszy::changeEvent(QEvent* zdarzenie) {
     QAbstractScrollArea::changeEvent(zdarzenie);
     if (zdarzenie->type() == QEvent::FontChange) {
         wysokosc_ = fontMetrics().height() + 6;
         przygotujCyfry();
+        uklady_.clear();
         ustawZakres();
         viewport()->update();
     }
