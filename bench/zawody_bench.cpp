@@ -107,33 +107,25 @@ struct RunWynikow {
     }
 };
 
+// Argument 1: read afresh instead, for comparison.
 void BM_WynikiPoNumerze5000(benchmark::State& state) {
     RunWynikow r;
+    const bool odNowa = state.range(0) == 1;
     const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
     std::uint32_t n = 1;
     for (auto _ : state) {
         r.p.numeruj(ostatni, n);
         n = n % 2000 + 1;
         r.meta.przelicz(r.p.pomiar(), r.p.lista());
-        r.wyniki.odswiez(r.meta, r.p.lista());
+        if (odNowa) {
+            r.wyniki.przelicz(r.meta, r.p.lista());
+        } else {
+            r.wyniki.odswiez(r.meta, r.p.lista());
+        }
         benchmark::DoNotOptimize(r.wyniki.zmienione());
     }
 }
-BENCHMARK(BM_WynikiPoNumerze5000)->Unit(benchmark::kMicrosecond);
-
-void BM_WynikiPoNumerze5000_OdNowa(benchmark::State& state) {
-    RunWynikow r;
-    const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
-    std::uint32_t n = 1;
-    for (auto _ : state) {
-        r.p.numeruj(ostatni, n);
-        n = n % 2000 + 1;
-        r.meta.przelicz(r.p.pomiar(), r.p.lista());
-        r.wyniki.przelicz(r.meta, r.p.lista());
-        benchmark::DoNotOptimize(r.wyniki.zmienione());
-    }
-}
-BENCHMARK(BM_WynikiPoNumerze5000_OdNowa)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WynikiPoNumerze5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_WynikiPoStatusie5000(benchmark::State& state) {
     RunWynikow r;

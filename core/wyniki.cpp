@@ -240,8 +240,10 @@ void Wyniki::odswiez(const Meta& meta, const ListaStartowa& lista) {
         return;
     }
     ogolem_.zmienione = {0, 0};
+    ogolem_.ruch.reset();
     for (Porzadek& p : wKategorii_) {
         p.zmienione = {0, 0};
+        p.ruch.reset();
     }
     zmienieni_.clear();
     std::vector<std::optional<std::int64_t>> pierwsi{czasPierwszego()};
@@ -301,9 +303,13 @@ void Wyniki::przestaw(Porzadek& p, bool ogolem, const std::vector<std::uint32_t>
         od = std::min(od, k);
         doWiersza = std::max(doWiersza, k + 1);
     };
+    const auto wiersz = [&p](std::uint32_t i) {
+        return std::uint32_t(std::find(p.kolejnosc.begin(), p.kolejnosc.end(), i) -
+                             p.kolejnosc.begin());
+    };
+    const std::uint32_t byl = wiersz(ruszeni.front());
     for (const std::uint32_t i : ruszeni) {
-        obejmij(std::uint32_t(std::find(p.kolejnosc.begin(), p.kolejnosc.end(), i) -
-                              p.kolejnosc.begin()));
+        obejmij(wiersz(i));
     }
     std::erase_if(p.kolejnosc, [&ruszeni](std::uint32_t i) {
         return std::find(ruszeni.begin(), ruszeni.end(), i) != ruszeni.end();
@@ -318,8 +324,10 @@ void Wyniki::przestaw(Porzadek& p, bool ogolem, const std::vector<std::uint32_t>
     // The rows between the first and the last of their rows, before or after,
     // hold others; those outside hold whom they held.
     for (const std::uint32_t i : ruszeni) {
-        obejmij(std::uint32_t(std::find(p.kolejnosc.begin(), p.kolejnosc.end(), i) -
-                              p.kolejnosc.begin()));
+        obejmij(wiersz(i));
+    }
+    if (ruszeni.size() == 1) {
+        p.ruch = std::pair(byl, wiersz(ruszeni.front()));
     }
     ponumeruj(p, ogolem, od, doWiersza);
 }

@@ -76,6 +76,12 @@ public:
     std::pair<std::uint32_t, std::uint32_t> zmienione(int kategoria = -1) const {
         return kategoria < 0 ? ogolem_.zmienione : wKategorii_[std::size_t(kategoria)].zmienione;
     }
+    // When one competitor alone moved in that order at the latest reading:
+    // their row before and after. The rows between hold whom their
+    // neighbour towards it held.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> ruch(int kategoria = -1) const {
+        return kategoria < 0 ? ogolem_.ruch : wKategorii_[std::size_t(kategoria)].ruch;
+    }
     // The competitors whose results changed at the latest reading, in the
     // order found; empty after przelicz().
     const std::vector<std::uint32_t>& zmienieni() const { return zmienieni_; }
@@ -85,6 +91,7 @@ private:
     struct Porzadek {
         std::vector<std::uint32_t> kolejnosc;
         std::pair<std::uint32_t, std::uint32_t> zmienione{0, 0};
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> ruch;
     };
     // What a record counts for at the latest reading, to tell what changed.
     struct Odczyt {

@@ -71,6 +71,7 @@ FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), 
     tabela_->setAccessibleName(QStringLiteral("Wyniki"));
     tabela_->ustawSledzenieKonca(false);
     tabela_->ustawModel(wyniki_);
+    connect(wyniki_, &ModelWynikow::przesuniety, tabela_, &TabelaWierszy::przesun);
     tabela_->setContextMenuPolicy(Qt::CustomContextMenu);
     uklad->addWidget(tabela_, 1);
 

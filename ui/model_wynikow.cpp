@@ -89,8 +89,24 @@ void ModelWynikow::odswiez() {
         zdejmowanie_.start(OznaczenieMs);
     }
     const auto [od, doWiersza] = w.zmienione(kategoria_);
-    if (od < doWiersza) {
+    if (od >= doWiersza) {
+        return;
+    }
+    const auto ruch = w.ruch(kategoria_);
+    if (!ruch) {
         emit dataChanged(index(int(od), 0), index(int(doWiersza) - 1, columnCount() - 1));
+        return;
+    }
+    // One competitor moved: the rows between hold their neighbours, whose
+    // places and times behind alone may read otherwise, as may those of
+    // every other row in the range.
+    emit przesuniety(int(ruch->first), int(ruch->second));
+    emit dataChanged(index(int(ruch->second), 0), index(int(ruch->second), columnCount() - 1));
+    for (int k = 0; k < columnCount(); ++k) {
+        const Kolumna r = rodzaj(k);
+        if (r == Kolumna::Miejsce || r == Kolumna::MiejsceWKategorii || r == Kolumna::Strata) {
+            emit dataChanged(index(int(od), k), index(int(doWiersza) - 1, k));
+        }
     }
 }
 

@@ -53,6 +53,9 @@ public:
 signals:
     // The categories are others: the tabs change.
     void kategorieZmienione();
+    // The competitor of row z went to row na; the rows between hold whom
+    // their neighbour towards z held (TabelaWierszy::przesun).
+    void przesuniety(int z, int na);
 
 private:
     struct Opis {

@@ -58,7 +58,7 @@ void TabelaWierszy::ustawModel(QAbstractItemModel* model) {
             [this](const QModelIndex&, int od, int doWiersza) { wstawione(od, doWiersza); });
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& od, const QModelIndex& doIndeksu) {
-                zmienione(od.row(), doIndeksu.row());
+                zmienione(od.row(), doIndeksu.row(), od.column(), doIndeksu.column());
             });
     connect(model, &QAbstractItemModel::modelReset, this, &TabelaWierszy::odNowa);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TabelaWierszy::odNowa);
@@ -134,11 +134,43 @@ void TabelaWierszy::powiedz(int r) {
     }
 }
 
-void TabelaWierszy::zmienione(int od, int doWiersza) {
+// The cells of rows [od, doWiersza] and of the columns [kolumna, doKolumny]
+// that are in sight drawn again.
+void TabelaWierszy::zmienione(int od, int doWiersza, int kolumna, int doKolumny) {
     const int pierwszy = std::max(od, pasek_->value());
     const int ostatni = std::min(doWiersza, pasek_->value() + widocznych());
-    if (pierwszy <= ostatni) {
-        viewport()->update(prostokatWiersza(pierwszy).united(prostokatWiersza(ostatni)));
+    if (pierwszy > ostatni) {
+        return;
+    }
+    QRect obszar = prostokatWiersza(pierwszy).united(prostokatWiersza(ostatni));
+    if (model_ && (kolumna > 0 || doKolumny < model_->columnCount() - 1)) {
+        const int lewa = naglowek_->sectionViewportPosition(kolumna);
+        const int prawa =
+            naglowek_->sectionViewportPosition(doKolumny) + naglowek_->sectionSize(doKolumny);
+        obszar.setLeft(lewa);
+        obszar.setRight(prawa - 1);
+    }
+    viewport()->update(obszar);
+}
+
+void TabelaWierszy::przesun(int z, int na) {
+    if (z == na || z < 0 || na < 0 || z >= wierszy() || na >= wierszy()) {
+        return;
+    }
+    // The rows between keep their pixels, one row further up or down; the
+    // strip they leave is drawn by the scroll, the moved row here.
+    const int w = z < na ? -1 : 1;
+    // Scrolled within the rows from z to na, which hold where they go.
+    const QRect obszar =
+        prostokatWiersza(z).united(prostokatWiersza(na)).intersected(viewport()->rect());
+    if (!obszar.isEmpty()) {
+        viewport()->scroll(0, w * wysokosc_, obszar);
+    }
+    przemaluj(na);
+    // The chosen row's colour stays with its row, not with the pixels.
+    if (wybrany_ >= std::min(z, na) && wybrany_ <= std::max(z, na)) {
+        przemaluj(wybrany_);
+        przemaluj(wybrany_ + w);
     }
 }
 
@@ -287,7 +319,9 @@ void TabelaWierszy::paintEvent(QPaintEvent* zdarzenie) {
         for (int k = 0; k < model_->columnCount(); ++k) {
             const QRect komorka(naglowek_->sectionViewportPosition(k) + Margines, wiersz.top(),
                                 naglowek_->sectionSize(k) - 2 * Margines, wysokosc_);
-            if (komorka.right() < obszar.left() || komorka.left() > obszar.right()) {
+            // Only the cells the region to draw holds: the places and the time
+            // behind of rows that moved are two strips far apart.
+            if (!zdarzenie->region().intersects(komorka.adjusted(-Margines, 0, Margines, 0))) {
                 continue;
             }
             const QModelIndex indeks = model_->index(r, k);

@@ -41,6 +41,10 @@ public:
     void wybierz(int r);
     // Where row r is in the viewport, whether in sight or not.
     QRect prostokatWiersza(int r) const;
+    // Row z's content moved to row na, the rows between one row nearer z:
+    // their pixels are moved, not drawn again, and row na is drawn. The
+    // model tells the cells that changed besides with dataChanged.
+    void przesun(int z, int na);
     // The row at a point of the viewport; -1 for none.
     int wierszPod(const QPoint& punkt) const;
     // Whether the end stays in sight when scrolled to it (the default), and
@@ -66,7 +70,7 @@ private:
     // The scroll bar's range for the rows; the end stays in sight if it was.
     void ustawZakres();
     void wstawione(int od, int doWiersza);
-    void zmienione(int od, int doWiersza);
+    void zmienione(int od, int doWiersza, int kolumna, int doKolumny);
     void odNowa();
     void przemaluj(int r);
     // Tells a screen reader the table's value: row r's text.

@@ -174,6 +174,8 @@ public:
         QCoreApplication::processEvents();
         return obszar_.boundingRect();
     }
+    // What the latest po() saw drawn, rectangle by rectangle.
+    const QRegion& obszar() const { return obszar_; }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {

@@ -7,6 +7,8 @@
 
 #include "core/meta.h"
 
+#include <QHeaderView>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -143,6 +145,27 @@ private slots:
                                 .arg(r.top())
                                 .arg(r.bottom())
                                 .arg(wiersz)));
+        QCOMPARE(testy::naEkranie(t->viewport()), testy::narysowanyCaly(t->viewport()));
+
+        // Ten finishers; the first disqualified goes below the other nine:
+        // the rows between keep their pixels a row higher, and only their
+        // places and times behind are drawn again, with the row it went to.
+        for (std::uint32_t n = 13; n <= 20; ++n) {
+            numer(n, 100.0 + n);
+        }
+        QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("7"));
+        const QRegion narysowane = [&] {
+            malowanie.po([&] { okno->przebieg().ustawStatus(7, Status::Zdyskwalifikowany); });
+            return malowanie.obszar();
+        }();
+        QCOMPARE(komorka(m, 8, "Nr"), QStringLiteral("20"));
+        QCOMPARE(komorka(m, 9, "Czas"), QStringLiteral("DSQ (nowy)"));
+        const int nazwisko = kolumna(m, "Nazwisko i imię");
+        const QRect nazwiskoWiersza5(t->naglowek()->sectionViewportPosition(nazwisko),
+                                     t->prostokatWiersza(5).top(),
+                                     t->naglowek()->sectionSize(nazwisko), wiersz);
+        QVERIFY(!narysowane.intersects(nazwiskoWiersza5));
+        QVERIFY(narysowane.intersects(t->prostokatWiersza(9)));
         QCOMPARE(testy::naEkranie(t->viewport()), testy::narysowanyCaly(t->viewport()));
 
         // A category's tab: its own place alone, its competitors alone.
