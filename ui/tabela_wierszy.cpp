@@ -278,6 +278,8 @@ void TabelaWierszy::rysujKomorke(QPainter& p, const QRect& komorka, const QStrin
             uklady_.clear();
         }
         auto nowy = std::make_shared<QTextLayout>(tekst, font());
+        // Kept shaped: without it each draw would shape the text again.
+        nowy->setCacheEnabled(true);
         nowy->beginLayout();
         nowy->createLine().setLineWidth(1e6);
         nowy->endLayout();
