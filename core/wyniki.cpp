@@ -43,6 +43,29 @@ bool liczySie(const Meta::Wpis& w) {
     return w.zawodnik && !w.start && !w.nieWystartowala;
 }
 
+// Tenths of a second, rounded up.
+std::int64_t dziesiateWGore(std::int64_t ns) {
+    return (ns + Dziesiata - 1) / Dziesiata;
+}
+
+// A record counted for its competitor: a lap more, up to their last.
+void zalicz(Wyniki::Wynik& w, const Meta::Wpis& wpis, std::int32_t r, const Zawodnik& z) {
+    if (w.okrazen < z.okrazenia) {
+        ++w.okrazen;
+        w.czasNs = wpis.odStartuNs;
+        w.rekord = r;
+    }
+}
+
+// The shown time and the group, once every record is counted.
+void zakoncz(Wyniki::Wynik& w, const Zawodnik& z) {
+    w.dziesiate = dziesiateWGore(w.czasNs);
+    w.grupa = z.status != Status::Brak   ? grupaStatusu(z.status)
+              : w.okrazen == z.okrazenia ? Wyniki::Grupa::Ukonczyl
+              : w.okrazen > 0            ? Wyniki::Grupa::NaTrasie
+                                         : Wyniki::Grupa::BezCzasu;
+}
+
 // The results a competitor's counted records give, but for the places.
 bool tenSamWynik(const Wyniki::Wynik& a, const Wyniki::Wynik& b) {
     return a.grupa == b.grupa && a.okrazen == b.okrazen && a.czasNs == b.czasNs &&
@@ -87,16 +110,10 @@ Wyniki::Wynik Wyniki::policz(std::size_t i, const Meta& meta, const ListaStartow
     for (std::int32_t r = meta.poczatek(); r < meta.koniec() && w.okrazen < z.okrazenia; ++r) {
         const Meta::Wpis& wpis = meta.wpis(r);
         if (wpis.numer == z.numer && liczySie(wpis)) {
-            ++w.okrazen;
-            w.czasNs = wpis.odStartuNs;
-            w.rekord = r;
+            zalicz(w, wpis, r, z);
         }
     }
-    w.dziesiate = (w.czasNs + Dziesiata - 1) / Dziesiata;
-    w.grupa = z.status != Status::Brak   ? grupaStatusu(z.status)
-              : w.okrazen == z.okrazenia ? Grupa::Ukonczyl
-              : w.okrazen > 0            ? Grupa::NaTrasie
-                                         : Grupa::BezCzasu;
+    zakoncz(w, z);
     return w;
 }
 
@@ -156,21 +173,10 @@ void Wyniki::przelicz(const Meta& meta, const ListaStartowa& lista) {
             continue;
         }
         const auto i = std::size_t(wpis.zawodnik - zawodnicy.data());
-        Wynik& w = wyniki_[i];
-        if (w.okrazen < zawodnicy[i].okrazenia) {
-            ++w.okrazen;
-            w.czasNs = wpis.odStartuNs;
-            w.rekord = r;
-        }
+        zalicz(wyniki_[i], wpis, r, zawodnicy[i]);
     }
     for (std::size_t i = 0; i < zawodnicy.size(); ++i) {
-        Wynik& w = wyniki_[i];
-        const Zawodnik& z = zawodnicy[i];
-        w.dziesiate = (w.czasNs + Dziesiata - 1) / Dziesiata;
-        w.grupa = z.status != Status::Brak   ? grupaStatusu(z.status)
-                  : w.okrazen == z.okrazenia ? Grupa::Ukonczyl
-                  : w.okrazen > 0            ? Grupa::NaTrasie
-                                             : Grupa::BezCzasu;
+        zakoncz(wyniki_[i], zawodnicy[i]);
     }
     ogolem_ = {};
     wKategorii_.assign(kategorie_.size(), Porzadek{});
@@ -371,7 +377,7 @@ std::string tekstStraty(const Wyniki::Wynik& w, std::optional<std::int64_t> czas
     if (w.grupa != Wyniki::Grupa::Ukonczyl || !czasPierwszego || w.czasNs == *czasPierwszego) {
         return {};
     }
-    const std::int64_t pierwszego = (*czasPierwszego + Dziesiata - 1) / Dziesiata;
+    const std::int64_t pierwszego = dziesiateWGore(*czasPierwszego);
     return std::string("+").append(strCzasZawodnika((w.dziesiate - pierwszego) * Dziesiata, u));
 }
 

@@ -41,19 +41,25 @@ uruchom() { # arguments
     app_pid=$!
     glowne=$(czekaj_na '^Czasomer$') || return 1
 }
-# Ctrl+E into czasy.csv in the save folder (the program's own at first: $folder).
-eksport() { # copy to
+# A save through its file dialog: the keys in a window open the dialog, the
+# file's path is typed, and the message that follows is answered.
+zapisz_przez_okno() { # window, keys, dialog title, file
     local d k
-    rm -f "$folder/czasy.csv"
-    klawisz "$glowne" ctrl+e
-    d=$(czekaj_na '^Eksport do CSV$') || return 1
+    klawisz "$1" "$2"
+    d=$(czekaj_na "^$3\$") || return 1
     xdotool key --window "$d" ctrl+a
-    wpisz "$d" "$folder/czasy.csv"
+    wpisz "$d" "$4"
     xdotool key Return
     czekaj_az_zniknie "$d" || true
     k=$(czekaj_na '^czasomer$') || return 1
     klawisz "$k" Return
     czekaj_az_zniknie "$k" || true
+    test -s "$4"
+}
+# Ctrl+E into czasy.csv in the save folder (the program's own at first: $folder).
+eksport() { # copy to
+    rm -f "$folder/czasy.csv"
+    zapisz_przez_okno "$glowne" ctrl+e 'Eksport do CSV' "$folder/czasy.csv" || return 1
     cp "$folder/czasy.csv" "$1"
 }
 
@@ -141,28 +147,16 @@ eksport "$tmp/po.csv" || { check "the CSV is exported after the restore" false; 
 check "the restored run gives the same CSV" cmp -s "$tmp/przed.csv" "$tmp/po.csv"
 
 # The results: Ctrl+R, saved as CSV (Ctrl+S) and as a PDF (Ctrl+Shift+P),
-# each through its file dialog, offered in the save folder.
-zapisz_wyniki() { # keys, dialog title, file
-    local d k
-    klawisz "$wyniki" "$1"
-    d=$(czekaj_na "^$2\$") || return 1
-    xdotool key --window "$d" ctrl+a
-    wpisz "$d" "$3"
-    xdotool key Return
-    czekaj_az_zniknie "$d" || true
-    k=$(czekaj_na '^czasomer$') || return 1
-    klawisz "$k" Return
-    czekaj_az_zniknie "$k" || true
-    test -s "$3"
-}
+# each through its file dialog.
 klawisz "$glowne" ctrl+r
 wyniki=$(czekaj_na '^Wyniki$') || { check "Ctrl+R opens Wyniki" false; exit 1; }
 xdotool windowsize "$wyniki" 900 640
 sleep 0.5
 import -window "$wyniki" "$zrzuty/wyniki.png" 2>/dev/null || true
-check "the results are saved as CSV" zapisz_wyniki ctrl+s 'Zapisz wyniki' "$folder/wyniki.csv"
+check "the results are saved as CSV" \
+    zapisz_przez_okno "$wyniki" ctrl+s 'Zapisz wyniki' "$folder/wyniki.csv"
 check "the results are saved as a PDF" \
-    zapisz_wyniki ctrl+shift+p 'Zapisz wyniki jako PDF' "$folder/wyniki.pdf"
+    zapisz_przez_okno "$wyniki" ctrl+shift+p 'Zapisz wyniki jako PDF' "$folder/wyniki.pdf"
 cp "$folder/wyniki.csv" "$folder/wyniki.pdf" "$zrzuty/" 2>/dev/null || true
 pdftotext -layout "$folder/wyniki.pdf" "$tmp/wyniki.txt" 2>/dev/null || true
 stron=$(pdfinfo "$folder/wyniki.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')

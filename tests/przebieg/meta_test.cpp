@@ -61,10 +61,6 @@ public:
         p.numerNaMecie(n);
         EXPECT_EQ(zegar.przeczytane() - przeczytane, m.oczekujacy() < 0 ? 1u : 0u);
     }
-    void fala(Przebieg& p, std::vector<std::string> kategorie, double t) {
-        zegar.odczyt(t, t);
-        p.startFali(std::move(kategorie));
-    }
     static void sprawdz(const Przebieg& p, const Przypadek& c, const char* gdzie) {
         Meta m;
         m.przelicz(p.pomiar(), p.lista());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace czasomer {
 
@@ -37,6 +38,11 @@ public:
     void nacisnij(Przebieg& p, double czas, double mono) {
         zegar.odczyt(czas, mono);
         p.nacisnij();
+    }
+    // A wave start of these categories, both clocks at t.
+    void fala(Przebieg& p, std::vector<std::string> kategorie, double t) {
+        zegar.odczyt(t, t);
+        p.startFali(std::move(kategorie));
     }
     // What a start after a crash reads: the journal of the run as it is on the disk.
     OdczytDziennika poAwarii(Przebieg& p) {

@@ -86,10 +86,6 @@ public:
         }
         p.numerNaMecie(n);
     }
-    void fala(Przebieg& p, std::vector<std::string> kategorie, double t) {
-        zegar.odczyt(t, t);
-        p.startFali(std::move(kategorie));
-    }
 
     static Wyniki odNowa(const Przebieg& p) {
         Meta m;
