@@ -296,6 +296,17 @@ void Form1::zbudujMenu() {
         plik->addAction(akcja);
         connect(akcja, &QAction::triggered, this, obsluga);
     }
+    // The screens as they are when the menu opens: a projector comes and goes.
+    QMenu* ekrany = new QMenu(QStringLiteral(u"&Pokaż na ekranie"), plik);
+    ekrany->setObjectName(QStringLiteral("mnuEkrany"));
+    plik->insertMenu(d.czasDocelowy, ekrany);
+    connect(ekrany, &QMenu::aboutToShow, this, [this, ekrany] {
+        ekrany->clear();
+        menuEkranow(*ekrany, frmDuzy_ ? frmDuzy_->screen() : nullptr, [this](QScreen* ekran) {
+            mnuDuzy_Click();
+            frmDuzy_->pokazNaEkranie(ekran);
+        });
+    });
     zbudujMenuEdycja();
     zbudujMenuZawody();
 
@@ -548,7 +559,7 @@ void Form1::mnuDuzy_Click() {
     pokazJedno<FrmDuzy>(
         frmDuzy_,
         [this] {
-            auto* okno = new FrmDuzy(model_);
+            auto* okno = new FrmDuzy(model_, this);
             connect(okno, &FrmDuzy::nacisniety, &dzialania_, &Dzialania::nacisnij);
             connect(okno, &FrmDuzy::celWybierany, this, &Form1::mnuCzasDocelowy_Click);
             return okno;

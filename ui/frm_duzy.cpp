@@ -8,12 +8,17 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 namespace czasomer::ui {
@@ -55,14 +60,6 @@ qreal szerokoscCyfry(const QFontMetricsF& m) {
     return w;
 }
 
-qreal szerokoscTabelaryczna(const QString& tekst, const QFontMetricsF& m, qreal cyfra) {
-    qreal w = 0;
-    for (const QChar c : tekst) {
-        w += c.isDigit() ? cyfra : m.horizontalAdvance(c);
-    }
-    return w;
-}
-
 // The size at which the wider of two texts fits `szerokosc`, at most `najwiecej`.
 int wielkoscNaSzerokosc(const QFont& podstawa, bool pogrubiona, const QString& a, const QString& b,
                         int szerokosc, int najwiecej) {
@@ -90,8 +87,8 @@ public:
     }
 };
 
-FrmDuzy::FrmDuzy(const ModelPrzebiegu& model, QWidget* rodzic)
-    : QWidget(rodzic), model_(model), ustawienia_(model.ustawienia()) {
+FrmDuzy::FrmDuzy(const ModelPrzebiegu& model, QWidget* glowne)
+    : model_(model), glowne_(glowne), ustawienia_(model.ustawienia()) {
     static const bool zarejestrowany =
         (QAccessible::installFactory(dostepDo<FrmDuzy, DostepnyWyswietlacz>), true);
     (void)zarejestrowany;
@@ -102,17 +99,27 @@ FrmDuzy::FrmDuzy(const ModelPrzebiegu& model, QWidget* rodzic)
     resize(800, 450);
     pokazanyCzas_ = czas();
     pokazanyCel_ = model_.stanCelu();
+    pokazanyTrwa_ = trwa();
     ulozPonownie();
     pokazZapisy();
     connect(&model_, &ModelPrzebiegu::zapisy, this, &FrmDuzy::pokazZapisy);
     connect(&model_, &ModelPrzebiegu::zatrzymany, this, &FrmDuzy::pokazZapisy);
     connect(&model_, &ModelPrzebiegu::czasZmieniony, this, &FrmDuzy::pokazCzas);
     connect(&model_, &ModelPrzebiegu::celZmieniony, this, &FrmDuzy::pokazCel);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &FrmDuzy::ekranOdlaczony);
+    // A tenth's digits on a projector are a few hundred kilobytes of pixels
+    // where the server shares no memory with the program.
+    buforDoSerweraX11(1 << 20);
 }
 
 // --- What it shows ---------------------------------------------------------
 
 void FrmDuzy::pokazZapisy() {
+    // The lines as they are: only the pixels that the new texts change are
+    // drawn again and sent to the screen.
+    const std::array<Linia, 3> przed = linie();
+    const QString czasPrzed = pokazanyCzas_;
+    const bool trwalPrzed = pokazanyTrwa_;
     zapis_.clear();
     roznice_.clear();
     if (const std::int32_t ostatni = model_.ostatniMiedzyczas(); ostatni >= 0) {
@@ -134,13 +141,186 @@ void FrmDuzy::pokazZapisy() {
         cel.rodzaj != pokazanyCel_.rodzaj || czas().size() != pokazanyCzas_.size();
     pokazanyCzas_ = czas();
     pokazanyCel_ = cel;
+    pokazanyTrwa_ = trwa();
+    ogloszDostepne();
     if (inaczejUlozony) {
         ulozPonownie();
-    } else {
-        dopasujOpisy();
+        update();
+        return;
     }
-    ogloszDostepne();
-    update();
+    dopasujOpisy();
+    const std::array<Linia, 3> teraz = linie();
+    for (std::size_t i = 0; i < teraz.size(); ++i) {
+        odswiezLinie(przed[i], teraz[i]);
+    }
+    if (pokazanyTrwa_ != trwalPrzed) {
+        update(uklad_.czas); // the digits dim or light up
+    } else {
+        odswiezCyfry(czasPrzed, pokazanyCzas_);
+    }
+}
+
+QRect FrmDuzy::obszarNapisu(const QRect& gdzie, const QString& tekst, int wielkosc,
+                            bool gruby) const {
+    if (tekst.isEmpty()) {
+        return {};
+    }
+    // A glyph may stand out of its advance: a few pixels on either side.
+    const int zapas = std::max(2, wielkosc / 6);
+    return polozenieNapisu(gdzie, tekst, czcionka(font(), wielkosc, gruby))
+        .toAlignedRect()
+        .adjusted(-zapas, -2, zapas, 2);
+}
+
+std::array<FrmDuzy::Linia, 3> FrmDuzy::linie() const {
+    const QString cel =
+        pokazanyCel_.rodzaj == StanCelu::Rodzaj::Brak ? QString() : zUtf8(pokazanyCel_.tekst);
+    return {{{uklad_.zapis, zapis_, uklad_.liniaZapisu.wielkosc, false},
+             {uklad_.roznice, roznice_, uklad_.liniaRoznic.wielkosc, false},
+             {uklad_.cel, cel, uklad_.liniaCelu.wielkosc, true}}};
+}
+
+QPointF FrmDuzy::poczatekLinii(const Linia& l, const QFont& f) const {
+    // Never cut at its line: what does not fit would show at the window's edges.
+    const QRectF r = polozenieNapisu(l.gdzie, l.tekst, f);
+    return {r.left(), r.top() + QFontMetricsF(f).ascent()};
+}
+
+void FrmDuzy::rysujLinie(QPainter& p, const QRegion& obszar, const Linia& l) const {
+    if (!l.tekst.isEmpty()) {
+        const QFont f = czcionka(font(), l.wielkosc, l.gruby);
+        glify_.rysuj(p, obszar, poczatekLinii(l, f), l.tekst, f, kolorTekstu(),
+                     devicePixelRatioF());
+    }
+}
+
+namespace {
+
+// Where two drawings of the same place differ: in bands of a few rows, each
+// cut into the runs of columns that differ (gaps of a few pixels bridged).
+// A digit that changes sends the pixels that change, not its whole cell.
+QRegion rozne(const QImage& a, const QImage& b, const QPoint& gdzie, qreal dpr) {
+    constexpr int Pas = 4;
+    constexpr int Przerwa = 12;
+    QRegion r;
+    const int szer = a.width();
+    std::vector<char> inne(std::size_t(szer), 0);
+    for (int y0 = 0; y0 < a.height(); y0 += Pas) {
+        const int y1 = std::min(a.height(), y0 + Pas);
+        bool jest = false;
+        for (int y = y0; y < y1; ++y) {
+            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            if (std::equal(pa, pa + szer, pb)) {
+                continue;
+            }
+            jest = true;
+            for (int x = 0; x < szer; ++x) {
+                inne[std::size_t(x)] |= char(pa[x] != pb[x]);
+            }
+        }
+        if (!jest) {
+            continue;
+        }
+        for (int x = 0; x < szer;) {
+            if (!inne[std::size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int koniec = x + 1; // past the run, gaps under Przerwa included
+            for (int luka = 0; koniec < szer && luka < Przerwa; ++koniec) {
+                luka = inne[std::size_t(koniec)] ? 0 : luka + 1;
+            }
+            while (!inne[std::size_t(koniec - 1)]) {
+                --koniec;
+            }
+            // In the window's pixels: rounded outwards from the device's.
+            const int l = int(std::floor(x / dpr));
+            const int g = int(std::floor(y0 / dpr));
+            r += QRect(gdzie.x() + l, gdzie.y() + g, int(std::ceil(koniec / dpr)) - l,
+                       int(std::ceil(y1 / dpr)) - g);
+            x = koniec;
+        }
+        std::fill(inne.begin(), inne.end(), 0);
+    }
+    return r;
+}
+
+QImage przezroczysty(const QSize& rozmiar, qreal dpr) {
+    QImage obraz((QSizeF(rozmiar) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    obraz.setDevicePixelRatio(dpr);
+    obraz.fill(Qt::transparent);
+    return obraz;
+}
+
+} // namespace
+
+void FrmDuzy::odswiezLinie(const Linia& przed, const Linia& teraz) {
+    if (przed.tekst == teraz.tekst && przed.wielkosc == teraz.wielkosc) {
+        return;
+    }
+    // Each character where it stands, in the text before and in the new one.
+    const auto miejsca = [this](const Linia& l) {
+        std::vector<QRect> m;
+        if (!l.tekst.isEmpty()) {
+            const QFont f = czcionka(font(), l.wielkosc, l.gruby);
+            m = glify_.miejsca(poczatekLinii(l, f), l.tekst, f, kolorTekstu(), devicePixelRatioF());
+        }
+        return m;
+    };
+    const std::vector<QRect> a = miejsca(przed);
+    const std::vector<QRect> b = miejsca(teraz);
+    // The same places, as when a split's digits change: the characters that
+    // differ alone. Otherwise the text moved: all of both.
+    if (przed.wielkosc == teraz.wielkosc && przed.gdzie == teraz.gdzie &&
+        przed.tekst.size() == teraz.tekst.size() &&
+        polozenieNapisu(przed.gdzie, przed.tekst, czcionka(font(), przed.wielkosc, przed.gruby)) ==
+            polozenieNapisu(teraz.gdzie, teraz.tekst,
+                            czcionka(font(), teraz.wielkosc, teraz.gruby))) {
+        QRegion r;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (przed.tekst[qsizetype(i)] != teraz.tekst[qsizetype(i)]) {
+                r += a[i].united(b[i]);
+            }
+        }
+        update(r);
+        return;
+    }
+    update(obszarNapisu(przed.gdzie, przed.tekst, przed.wielkosc, przed.gruby)
+               .united(obszarNapisu(teraz.gdzie, teraz.tekst, teraz.wielkosc, teraz.gruby)));
+}
+
+void FrmDuzy::odswiezCyfry(const QString& przed, const QString& teraz) {
+    if (przed.size() != teraz.size()) {
+        update(uklad_.czas);
+        return;
+    }
+    const std::vector<QRectF> k = komorki(teraz);
+    const QFontMetricsF m(uklad_.czcionkaCzasu);
+    const qreal dpr = devicePixelRatioF();
+    for (qsizetype i = 0; i < teraz.size(); ++i) {
+        if (teraz[i] == przed[i]) {
+            continue;
+        }
+        // The old digit and the new, each in the cell: their differing
+        // pixels, found once for each cell and change of digits.
+        const QString klucz = QStringLiteral("%1 %2 %3").arg(i).arg(przed[i]).arg(teraz[i]);
+        if (const auto it = roznicaCyfr_.constFind(klucz); it != roznicaCyfr_.constEnd()) {
+            update(*it);
+            continue;
+        }
+        const QRectF& r = k[std::size_t(i)];
+        const QRect obszar = r.toAlignedRect().adjusted(-2, -2, 2, 2);
+        QImage a = przezroczysty(obszar.size(), dpr);
+        QImage b = przezroczysty(obszar.size(), dpr);
+        for (auto [obraz, znak] : {std::pair{&a, przed[i]}, std::pair{&b, teraz[i]}}) {
+            glify_.naloz(*obraz, obszar.topLeft(), QPointF(r.left(), r.top() + m.ascent()),
+                         QString(znak), uklad_.czcionkaCzasu, kolorCyfr(), dpr, r.width());
+        }
+        const QRegion rozniace = rozne(a, b, obszar.topLeft(), dpr);
+        roznicaCyfr_.insert(klucz, rozniace);
+        update(rozniace);
+    }
 }
 
 void FrmDuzy::pokazCzas() {
@@ -154,21 +334,17 @@ void FrmDuzy::pokazCzas() {
         update();
         return;
     }
-    const bool dluzszy = nowy.tekst.size() > pokazanyCel_.tekst.size();
     if (nowy.tekst != pokazanyCel_.tekst) {
-        update(uklad_.cel);
-    }
-    pokazanyCel_ = nowy;
-    if (dluzszy) {
-        dopasujOpisy(); // "Po czasie +9:59" becomes "+10:00"
+        const bool dluzszy = nowy.tekst.size() > pokazanyCel_.tekst.size();
+        const Linia przedCel = linie()[2];
+        pokazanyCel_ = nowy;
+        if (dluzszy) {
+            dopasujOpisy(); // "Po czasie +9:59" becomes "+10:00"
+        }
+        odswiezLinie(przedCel, linie()[2]);
     }
     // Only the digits that changed: most often the tenth alone.
-    const std::vector<QRectF> k = komorki(teraz);
-    for (qsizetype i = 0; i < teraz.size(); ++i) {
-        if (teraz[i] != przed[i]) {
-            update(k[std::size_t(i)].toAlignedRect().adjusted(-1, -1, 1, 1));
-        }
-    }
+    odswiezCyfry(przed, teraz);
 }
 
 void FrmDuzy::pokazCel() {
@@ -236,11 +412,12 @@ void FrmDuzy::ulozPonownie() {
     const int wysokoscCzasu = std::max(1, pole.height() - linii * wysokoscOpisu);
     // The largest size at which the time fits, measured at 100 pixels.
     const QFontMetricsF wzor(czcionka(font(), 100, true));
-    const qreal szer = szerokoscTabelaryczna(czas(), wzor, szerokoscCyfry(wzor));
+    const qreal szer = Glify::szerokosc(czas(), wzor, szerokoscCyfry(wzor));
     const qreal wys = wzor.ascent() + wzor.descent();
     uklad_.wielkoscCzasu = int(std::min(pole.width() / szer, wysokoscCzasu / wys) * 100 * 0.98);
     // Kept with the layout: the tick places the digits at every tenth.
     uklad_.czcionkaCzasu = czcionka(font(), uklad_.wielkoscCzasu, true);
+    roznicaCyfr_.clear();
     uklad_.cyfra = szerokoscCyfry(QFontMetricsF(uklad_.czcionkaCzasu));
     uklad_.czas = QRect(pole.left(), pole.top(), pole.width(), wysokoscCzasu);
     uklad_.zapis = QRect(pole.left(), uklad_.czas.bottom() + 1, pole.width(), wysokoscOpisu);
@@ -293,12 +470,135 @@ void FrmDuzy::changeEvent(QEvent* zdarzenie) {
     }
 }
 
+// --- Glyphs ----------------------------------------------------------------
+
+qreal FrmDuzy::Glify::szerokosc(const QString& tekst, const QFontMetricsF& m, qreal cyfra) {
+    qreal w = 0;
+    for (const QChar c : tekst) {
+        w += cyfra > 0 && c.isDigit() ? cyfra : m.horizontalAdvance(c);
+    }
+    return w;
+}
+
+const FrmDuzy::Glify::Glif& FrmDuzy::Glify::glif(QChar c, const QFont& f, QColor kolor, qreal dpr) {
+    const QString klucz = QStringLiteral("%1 %2 %3 %4 %5")
+                              .arg(c)
+                              .arg(f.pixelSize())
+                              .arg(f.bold())
+                              .arg(kolor.rgba())
+                              .arg(dpr);
+    if (const auto it = glify_.constFind(klucz); it != glify_.constEnd()) {
+        return *it;
+    }
+    // Sizes and colours come and go with the window's: a few hundred
+    // glyphs at most are kept.
+    if (glify_.size() > 400) {
+        glify_.clear();
+    }
+    const QFontMetricsF m(f);
+    const QRect r = m.boundingRect(c).toAlignedRect().adjusted(-2, -2, 2, 2);
+    Glif g;
+    g.przesuniecie = r.topLeft();
+    g.obraz = QImage((QSizeF(r.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    g.obraz.setDevicePixelRatio(dpr);
+    g.obraz.fill(Qt::transparent);
+    if (!g.obraz.isNull()) {
+        QPainter q(&g.obraz);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        q.setFont(f);
+        q.setPen(kolor);
+        q.drawText(QPointF(-r.left(), -r.top()), QString(c));
+    }
+    return *glify_.insert(klucz, g);
+}
+
+template <class Co>
+void FrmDuzy::Glify::kazdy(QPointF lewo, const QString& tekst, const QFont& f, QColor kolor,
+                           qreal dpr, qreal cyfra, Co&& co) {
+    const QFontMetricsF m(f);
+    for (const QChar c : tekst) {
+        const qreal w = m.horizontalAdvance(c);
+        const qreal komorka = cyfra > 0 && c.isDigit() ? cyfra : w;
+        if (!c.isSpace()) {
+            const Glif& g = glif(c, f, kolor, dpr);
+            // Whole pixels: a glyph copied between them would blur.
+            co(g.obraz, QPoint(int(std::round(lewo.x() + (komorka - w) / 2 + g.przesuniecie.x())),
+                               int(std::round(lewo.y() + g.przesuniecie.y()))));
+        }
+        lewo.rx() += komorka;
+    }
+}
+
+std::vector<QRect> FrmDuzy::Glify::miejsca(QPointF lewo, const QString& tekst, const QFont& f,
+                                           QColor kolor, qreal dpr, qreal cyfra) {
+    std::vector<QRect> m;
+    m.reserve(std::size_t(tekst.size()));
+    // A space has no glyph: an empty place.
+    for (const QChar c : tekst) {
+        if (c.isSpace()) {
+            m.emplace_back();
+        }
+        kazdy(lewo, QString(c), f, kolor, dpr, cyfra, [&m](const QImage& obraz, QPoint gdzie) {
+            m.emplace_back(gdzie, obraz.deviceIndependentSize().toSize());
+        });
+        lewo.rx() += cyfra > 0 && c.isDigit() ? cyfra : QFontMetricsF(f).horizontalAdvance(c);
+    }
+    return m;
+}
+
+void FrmDuzy::Glify::rysuj(QPainter& p, const QRegion& obszar, QPointF lewo, const QString& tekst,
+                           const QFont& f, QColor kolor, qreal dpr, qreal cyfra) {
+    kazdy(lewo, tekst, f, kolor, dpr, cyfra, [&](const QImage& obraz, QPoint gdzie) {
+        const QRect zajete(gdzie, obraz.deviceIndependentSize().toSize());
+        // Piece by piece of what is drawn again: a large image would be
+        // blended by several threads, and the program woken for each.
+        for (const QRect& r : obszar) {
+            const QRect czesc = r & zajete;
+            if (!czesc.isEmpty()) {
+                p.drawImage(
+                    czesc, obraz,
+                    QRectF(QPointF(czesc.topLeft() - gdzie) * dpr, QSizeF(czesc.size()) * dpr));
+            }
+        }
+    });
+}
+
+void FrmDuzy::Glify::naloz(QImage& cel, QPoint poczatek, QPointF lewo, const QString& tekst,
+                           const QFont& f, QColor kolor, qreal dpr, qreal cyfra) {
+    kazdy(lewo, tekst, f, kolor, dpr, cyfra, [&](const QImage& obraz, QPoint gdzie) {
+        const QPoint d = ((QPointF(gdzie - poczatek)) * dpr).toPoint();
+        const int y0 = std::max(0, -d.y());
+        const int y1 = std::min(obraz.height(), cel.height() - d.y());
+        const int x0 = std::max(0, -d.x());
+        const int x1 = std::min(obraz.width(), cel.width() - d.x());
+        // Premultiplied "source over", by hand: no painter, no threads.
+        for (int y = y0; y < y1; ++y) {
+            const auto* z = reinterpret_cast<const QRgb*>(obraz.constScanLine(y));
+            auto* na = reinterpret_cast<QRgb*>(cel.scanLine(y + d.y())) + d.x();
+            for (int x = x0; x < x1; ++x) {
+                const QRgb s = z[x];
+                const unsigned a = qAlpha(s);
+                if (a == 255 || na[x] == 0) {
+                    na[x] = s;
+                } else if (a != 0) {
+                    const QRgb t = na[x];
+                    const auto kanal = [a](unsigned zs, unsigned zt) {
+                        return zs + (zt * (255 - a) + 127) / 255;
+                    };
+                    na[x] = qRgba(int(kanal(qRed(s), qRed(t))), int(kanal(qGreen(s), qGreen(t))),
+                                  int(kanal(qBlue(s), qBlue(t))), int(kanal(a, qAlpha(t))));
+                }
+            }
+        }
+    });
+}
+
 // Where each character of the time stands: a digit in a cell as wide as the
 // widest digit, centred in the time's place.
 std::vector<QRectF> FrmDuzy::komorki(const QString& tekst) const {
     const QFontMetricsF m(uklad_.czcionkaCzasu);
     const qreal cyfra = uklad_.cyfra;
-    qreal x = uklad_.czas.center().x() - szerokoscTabelaryczna(tekst, m, cyfra) / 2;
+    qreal x = uklad_.czas.center().x() - Glify::szerokosc(tekst, m, cyfra) / 2;
     const qreal gora = uklad_.czas.center().y() - (m.ascent() + m.descent()) / 2;
     std::vector<QRectF> k;
     for (const QChar c : tekst) {
@@ -309,41 +609,116 @@ std::vector<QRectF> FrmDuzy::komorki(const QString& tekst) const {
     return k;
 }
 
-void FrmDuzy::rysujCzas(QPainter& p, const QString& tekst, const QRect& obszar) const {
+void FrmDuzy::rysujCzas(QPainter& p, const QString& tekst, const QRegion& obszar) const {
     const QFontMetricsF m(uklad_.czcionkaCzasu);
-    p.setFont(uklad_.czcionkaCzasu);
     const std::vector<QRectF> k = komorki(tekst);
     for (qsizetype i = 0; i < tekst.size(); ++i) {
         const QRectF& r = k[std::size_t(i)];
-        if (!r.intersects(obszar)) {
-            continue;
+        if (obszar.intersects(r.toAlignedRect().adjusted(-2, -2, 2, 2))) {
+            glify_.rysuj(p, obszar, QPointF(r.left(), r.top() + m.ascent()), QString(tekst[i]),
+                         uklad_.czcionkaCzasu, kolorCyfr(), devicePixelRatioF(), r.width());
         }
-        p.drawText(QPointF(r.left() + (r.width() - m.horizontalAdvance(tekst[i])) / 2,
-                           r.top() + m.ascent()),
-                   QString(tekst[i]));
     }
+}
+
+QRectF FrmDuzy::polozenieNapisu(const QRect& gdzie, const QString& tekst, const QFont& f) const {
+    const QFontMetricsF m(f);
+    const qreal w = Glify::szerokosc(tekst, m);
+    const qreal h = m.ascent() + m.descent();
+    return {gdzie.center().x() + 0.5 - w / 2, gdzie.center().y() + 0.5 - h / 2, w, h};
 }
 
 void FrmDuzy::paintEvent(QPaintEvent* zdarzenie) {
     QPainter p(this);
-    p.fillRect(zdarzenie->rect(), tlo());
-    if (zdarzenie->rect().intersects(uklad_.czas)) {
-        p.setPen(kolorCyfr());
-        rysujCzas(p, czas(), zdarzenie->rect());
+    const QRegion& obszar = zdarzenie->region();
+    for (const QRect& r : obszar) {
+        p.fillRect(r, tlo());
     }
-    p.setPen(kolorTekstu());
-    const auto napis = [&](const QRect& gdzie, const QString& tekst, int wielkosc, bool gruby) {
-        if (!tekst.isEmpty() && zdarzenie->rect().intersects(gdzie)) {
-            p.setFont(czcionka(font(), wielkosc, gruby));
-            // Never cut at its line: what does not fit would show at the window's edges.
-            p.drawText(gdzie, Qt::AlignCenter | Qt::TextDontClip, tekst);
+    if (obszar.intersects(uklad_.czas)) {
+        rysujCzas(p, czas(), obszar);
+    }
+    for (const Linia& l : linie()) {
+        if (obszar.intersects(obszarNapisu(l.gdzie, l.tekst, l.wielkosc, l.gruby))) {
+            rysujLinie(p, obszar, l);
         }
-    };
-    napis(uklad_.zapis, zapis_, uklad_.liniaZapisu.wielkosc, false);
-    napis(uklad_.roznice, roznice_, uklad_.liniaRoznic.wielkosc, false);
-    if (pokazanyCel_.rodzaj != StanCelu::Rodzaj::Brak) {
-        napis(uklad_.cel, zUtf8(pokazanyCel_.tekst), uklad_.liniaCelu.wielkosc, true);
     }
+}
+
+// --- Screens ---------------------------------------------------------------
+
+void menuEkranow(QMenu& menu, const QScreen* obecny, const std::function<void(QScreen*)>& wybrany) {
+    int numer = 0;
+    for (QScreen* ekran : QGuiApplication::screens()) {
+        const QSize rozmiar = ekran->geometry().size();
+        QString nazwa = ekran->name();
+        if (!ekran->model().isEmpty() && ekran->model() != nazwa) {
+            nazwa += QStringLiteral(" (%1)").arg(ekran->model());
+        }
+        ++numer;
+        QAction* a = menu.addAction(QStringLiteral(u"&%1: %2, %3×%4")
+                                        .arg(numer)
+                                        .arg(nazwa.replace(QLatin1Char('&'), QStringLiteral("&&")))
+                                        .arg(rozmiar.width())
+                                        .arg(rozmiar.height()));
+        a->setCheckable(true);
+        a->setChecked(ekran == obecny);
+        QObject::connect(a, &QAction::triggered, &menu,
+                         [wybrany, ekran = QPointer<QScreen>(ekran)] {
+                             if (ekran) {
+                                 wybrany(ekran);
+                             }
+                         });
+    }
+}
+
+void FrmDuzy::pokazNaEkranie(QScreen* ekran) {
+    if (ekran == nullptr) {
+        return;
+    }
+    if (isFullScreen() && screen() == ekran) {
+        return;
+    }
+    // Out of full screen first: a window manager moves a normal window alone.
+    if (isFullScreen()) {
+        showNormal();
+    }
+    przeniesNa(ekran);
+    showFullScreen();
+    raise();
+    activateWindow();
+}
+
+// Screens of one desktop share its coordinates: the window moves there. A
+// screen of its own (another X screen) takes a window made anew on it.
+void FrmDuzy::przeniesNa(QScreen* ekran) {
+    const QScreen* teraz = screen();
+    if (teraz != ekran && !ekran->virtualSiblings().contains(teraz)) {
+        hide();
+        setScreen(ekran);
+    }
+    const QRect pole = ekran->availableGeometry();
+    resize(size().boundedTo(pole.size()));
+    move(pole.center() - rect().center());
+}
+
+// Qt moves a window off an unplugged screen to the first one; the readout
+// goes where the main window is, as a normal window: the projector is gone,
+// and the laptop's screen is the user's again.
+void FrmDuzy::ekranOdlaczony(QScreen* ekran) {
+    if (screen() != ekran) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        QScreen* cel =
+            glowne_ && glowne_->screen() ? glowne_->screen() : QGuiApplication::primaryScreen();
+        if (isFullScreen()) {
+            showNormal();
+        }
+        if (cel) {
+            przeniesNa(cel);
+            show();
+        }
+    });
 }
 
 // --- Input -----------------------------------------------------------------
@@ -400,6 +775,8 @@ void FrmDuzy::contextMenuEvent(QContextMenuEvent* zdarzenie) {
                                    : QStringLiteral(u"&Pełny ekran"),
                     this, &FrmDuzy::pelnyEkran)
         ->setShortcut(QKeySequence(Qt::Key_F11));
+    menuEkranow(*menu->addMenu(QStringLiteral(u"Pokaż na &ekranie")), screen(),
+                [this](QScreen* ekran) { pokazNaEkranie(ekran); });
     menu->addAction(QStringLiteral("&Zamknij"), this, &QWidget::close)
         ->setShortcut(QKeySequence(Qt::Key_Escape));
     menu->popup(zdarzenie->globalPos());

@@ -4,10 +4,20 @@
 #include "core/zegar.h"
 #include "model_przebiegu.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+
+#include <array>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QMenu;
+class QScreen;
 
 namespace czasomer::ui {
 
@@ -22,7 +32,12 @@ class FrmDuzy : public QWidget {
     Q_DISABLE_COPY(FrmDuzy)
 
 public:
-    explicit FrmDuzy(const ModelPrzebiegu& model, QWidget* rodzic = nullptr);
+    // `glowne`: the main window, whose screen it goes back to when its own
+    // screen is unplugged.
+    explicit FrmDuzy(const ModelPrzebiegu& model, QWidget* glowne = nullptr);
+
+    // Full screen on that screen.
+    void pokazNaEkranie(QScreen* ekran);
 
     // What it shows, as text.
     QString czas() const;
@@ -55,6 +70,35 @@ protected:
     void changeEvent(QEvent* zdarzenie) override;
 
 private:
+    // Each character drawn once at the size and colour shown, then copied:
+    // Qt draws text above 64 pixels from its outlines, every time anew, and
+    // a readout on a projector is all such text.
+    class Glify {
+    public:
+        // `tekst` from `lewo` along its baseline; each character as wide as
+        // its own advance, a digit as wide as `cyfra` when that is given.
+        // Drawn where `obszar` lies alone.
+        void rysuj(QPainter& p, const QRegion& obszar, QPointF lewo, const QString& tekst,
+                   const QFont& f, QColor kolor, qreal dpr, qreal cyfra = 0);
+        // Where each character's glyph stands; an empty rectangle for a space.
+        std::vector<QRect> miejsca(QPointF lewo, const QString& tekst, const QFont& f, QColor kolor,
+                                   qreal dpr, qreal cyfra = 0);
+        // The same laid over an image whose top left corner stands at `poczatek`.
+        void naloz(QImage& cel, QPoint poczatek, QPointF lewo, const QString& tekst, const QFont& f,
+                   QColor kolor, qreal dpr, qreal cyfra = 0);
+        static qreal szerokosc(const QString& tekst, const QFontMetricsF& m, qreal cyfra = 0);
+
+    private:
+        struct Glif {
+            QImage obraz;
+            QPointF przesuniecie; // of its top left corner from the baseline's point
+        };
+        const Glif& glif(QChar c, const QFont& f, QColor kolor, qreal dpr);
+        template <class Co>
+        void kazdy(QPointF lewo, const QString& tekst, const QFont& f, QColor kolor, qreal dpr,
+                   qreal cyfra, Co&& co);
+        QHash<QString, Glif> glify_;
+    };
     struct Uklad {
         QRect czas, zapis, roznice, cel;
         int wielkoscCzasu = 0;
@@ -81,21 +125,49 @@ private:
     // The lines' sizes for the texts shown now: measured only for a text
     // longer than its line's longest.
     void dopasujOpisy();
+    // A line below the time: the split, the differences, the target.
+    struct Linia {
+        QRect gdzie;
+        QString tekst;
+        int wielkosc = 0;
+        bool gruby = false;
+    };
+    std::array<Linia, 3> linie() const;
+    QPointF poczatekLinii(const Linia& l, const QFont& f) const;
+    void rysujLinie(QPainter& p, const QRegion& obszar, const Linia& l) const;
+    QRect obszarNapisu(const QRect& gdzie, const QString& tekst, int wielkosc, bool gruby) const;
+    QRectF polozenieNapisu(const QRect& gdzie, const QString& tekst, const QFont& f) const;
+    // Only the pixels that differ between what was shown and what is are
+    // drawn again: a line's, a digit's.
+    void odswiezLinie(const Linia& przed, const Linia& teraz);
+    void odswiezCyfry(const QString& przed, const QString& teraz);
     void pelnyEkran();
+    void przeniesNa(QScreen* ekran);
+    void ekranOdlaczony(QScreen* ekran);
     void ogloszDostepne();
     std::vector<QRectF> komorki(const QString& tekst) const;
-    void rysujCzas(class QPainter& p, const QString& tekst, const QRect& obszar) const;
+    void rysujCzas(class QPainter& p, const QString& tekst, const QRegion& obszar) const;
 
     const ModelPrzebiegu& model_;
+    QPointer<QWidget> glowne_;
     const UstawieniaRegionalne& ustawienia_;
     // What the window shows now, kept to repaint only what a change alters.
     QString pokazanyCzas_;
     StanCelu pokazanyCel_;
+    bool pokazanyTrwa_ = false;
     QString zapis_;
     QString roznice_;
     QString wartoscDostepna_;
     QString nazwaDostepna_;
     Uklad uklad_;
+    mutable Glify glify_;
+    // The pixels that differ when a digit of the time changes, by its place
+    // and the two digits: found once for the layout.
+    QHash<QString, QRegion> roznicaCyfr_;
 };
+
+// "Pokaż na ekranie": every screen by its number, name and size, the one
+// that `obecny` is on ticked; choosing one calls `wybrany` with it.
+void menuEkranow(QMenu& menu, const QScreen* obecny, const std::function<void(QScreen*)>& wybrany);
 
 } // namespace czasomer::ui

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QInputDialog>
+#include <QMenu>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -249,6 +250,49 @@ private slots:
         QCOMPARE(licznik.ile, 0);
     }
 
+    // On a projector's screen a tenth changes a few per cent of the pixels,
+    // and a press the characters of the split that differ: only those are
+    // drawn and sent, and the screen shows what a drawing of the whole does.
+    void onALargeScreenOnlyThePixelsThatChangeAreDrawn() {
+        FrmDuzy* d = otworz();
+        QVERIFY(d);
+        d->resize(1920, 1080);
+        nacisnij(10.0);
+        tyknij(10.05);
+        QCoreApplication::processEvents();
+        testy::Malowania licznik;
+        d->installEventFilter(&licznik);
+        const auto pole = [](const QRegion& r) {
+            qint64 p = 0;
+            for (const QRect& x : r) {
+                p += qint64(x.width()) * x.height();
+            }
+            return p;
+        };
+        const qint64 calosc = qint64(d->width()) * d->height();
+        // The window's own timer may tick inside the events processed: the
+        // repaint it asks for is done before the screen is read.
+        const auto narysowane = [] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        for (const double t : {10.15, 10.25, 10.35, 10.95, 11.05}) {
+            licznik.obszar = QRegion();
+            tyknij(t);
+            narysowane();
+            QVERIFY2(pole(licznik.obszar) < calosc / 20, qPrintable(QString::number(t)));
+            QCOMPARE(testy::naEkranie(d), testy::narysowanyCaly(d));
+        }
+        for (const double t : {12.0, 13.5, 14.7, 14.8, 21.0}) {
+            licznik.obszar = QRegion();
+            nacisnij(t);
+            narysowane();
+            QVERIFY2(pole(licznik.obszar) < calosc / 5, qPrintable(QString::number(t)));
+            QCOMPARE(testy::naEkranie(d), testy::narysowanyCaly(d));
+        }
+    }
+
     // Full screen is F11's (and the context menu's): a double click is two
     // clicks, two presses, as two finishers clicked in quick succession are.
     void f11TogglesFullScreenADoubleClickIsTwoPressesAndEscLeavesThenCloses() {
@@ -308,6 +352,48 @@ private slots:
                                 .arg(d->frameGeometry().y())
                                 .arg(d->frameGeometry().width())
                                 .arg(d->frameGeometry().height())));
+    }
+
+    // A projector plugged in beside the laptop's screen: the readout goes
+    // full screen on the one chosen, from its own menu or the main window's,
+    // and comes back to the main window's screen when it is unplugged.
+    void itGoesFullScreenOnTheScreenChosenAndComesBackWhenItIsUnplugged() {
+        auto* projektor = new testy::EkranTestowy(
+            QRect(QPoint(okno->screen()->geometry().right() + 1, 0), QSize(1280, 720)),
+            QStringLiteral("HDMI-1"));
+        QWindowSystemInterface::handleScreenAdded(projektor);
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QScreen* drugi = QGuiApplication::screens().at(1);
+
+        // The main window's menu lists both, by number, name and size.
+        auto* ekrany = okno->findChild<QMenu*>(QStringLiteral("mnuEkrany"));
+        QVERIFY(ekrany);
+        emit ekrany->aboutToShow();
+        QCOMPARE(ekrany->actions().size(), 2);
+        QCOMPARE(ekrany->actions().at(1)->text(), QStringLiteral(u"&2: HDMI-1, 1280×720"));
+        ekrany->actions().at(1)->trigger();
+        FrmDuzy* d = nullptr;
+        QTRY_VERIFY((d = testy::oknoNazwane<FrmDuzy>("FrmDuzy")) != nullptr);
+        QTRY_VERIFY(d->isFullScreen());
+        QCOMPARE(d->screen(), drugi);
+        QTRY_COMPARE(d->geometry(), drugi->geometry());
+
+        // Its own menu ticks the screen it is on.
+        QMenu menu;
+        ui::menuEkranow(menu, d->screen(), [](QScreen*) {});
+        QVERIFY(!menu.actions().at(0)->isChecked());
+        QVERIFY(menu.actions().at(1)->isChecked());
+
+        // Unplugged: back beside the main window, a window again.
+        QWindowSystemInterface::handleScreenRemoved(projektor);
+        QTRY_COMPARE(d->screen(), okno->screen());
+        QTRY_VERIFY(!d->isFullScreen());
+        QVERIFY(okno->screen()->availableGeometry().contains(d->geometry()));
+
+        // And back on the first screen from its own menu, full screen again.
+        d->pokazNaEkranie(okno->screen());
+        QTRY_VERIFY(d->isFullScreen());
+        QCOMPARE(d->screen(), okno->screen());
     }
 
     // Every line whole at any size, in both locales, with the longest texts

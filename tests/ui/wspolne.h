@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <qpa/qplatformscreen.h>
 
 #include <functional>
 #include <memory>
@@ -98,6 +99,22 @@ template <class Okno> Okno* oknoNazwane(const char* nazwa) {
     }
     return nullptr;
 }
+
+// A screen of the window system's, to plug in and unplug as a test wants:
+// QWindowSystemInterface::handleScreenAdded and handleScreenRemoved.
+class EkranTestowy : public QPlatformScreen {
+public:
+    EkranTestowy(QRect geometria, QString nazwa)
+        : geometria_(geometria), nazwa_(std::move(nazwa)) {}
+    QRect geometry() const override { return geometria_; }
+    int depth() const override { return 32; }
+    QImage::Format format() const override { return QImage::Format_RGB32; }
+    QString name() const override { return nazwa_; }
+
+private:
+    QRect geometria_;
+    QString nazwa_;
+};
 
 // What the window system shows of widget w: its part of its window's
 // backing store, as the repaints so far left it.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <sys/socket.h>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
@@ -332,6 +333,19 @@ KlawiaturaX11* klawiatura() {
 }
 
 } // namespace
+
+void buforDoSerweraX11(int bajtow) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) {
+        return;
+    }
+    const int gniazdo = xcb_get_file_descriptor(x11->connection());
+    int teraz = 0;
+    socklen_t dlugosc = sizeof teraz;
+    if (getsockopt(gniazdo, SOL_SOCKET, SO_SNDBUF, &teraz, &dlugosc) == 0 && teraz < bajtow) {
+        setsockopt(gniazdo, SOL_SOCKET, SO_SNDBUF, &bajtow, sizeof bajtow);
+    }
+}
 
 bool powtorzenieKlawisza(const QKeyEvent& zdarzenie) {
     if (KlawiaturaX11* k = klawiatura()) {

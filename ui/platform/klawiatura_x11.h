@@ -16,6 +16,11 @@ namespace czasomer::ui {
 // however close; elsewhere the window system's own flag tells.
 bool powtorzenieKlawisza(const QKeyEvent& zdarzenie);
 
+// The X connection's send buffer made at least this large (as the system
+// allows), so that a frame of large digits goes out without the program
+// waiting for the server to read it. Nothing without X11.
+void buforDoSerweraX11(int bajtow);
+
 // A key combination grabbed on every X11 screen, for every state of the lock
 // keys (Caps Lock, Num Lock, Scroll Lock), so that it reaches the program
 // whichever window has the focus. A key held down is one press; the press
