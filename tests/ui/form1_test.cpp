@@ -827,6 +827,7 @@ private slots:
                                        QStringLiteral(u"&Kopiuj jako tabelę\tCtrl+T"),
                                        QStringLiteral(u"W&ykres międzyczasów\tCtrl+W"),
                                        QStringLiteral(u"&Duży wyświetlacz\tF11"),
+                                       QStringLiteral(u"&Pokaż na ekranie\t"),
                                        QStringLiteral(u"&Czas docelowy…\t"),
                                        QStringLiteral(u"&Skrót globalny…\t"),
                                        QStringLiteral(u"&Wyjście\tCtrl+X")}));
