@@ -6,8 +6,12 @@
 #include "platform/skrot_globalny.h"
 #include "platform/sygnaly.h"
 #include "platform/wiersz_polecen.h"
+#include "siec/frm_siec.h"
+#include "siec/udostepnianie.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -141,7 +145,18 @@ int main(int argc, char* argv[]) {
     // bus and the display server are asked and answer in turn, and the window
     // does not wait for them.
     ZrodlaNacisniec zrodla;
-    gdyNaEkranie(okno, [&okno, &zrodla, plan, start, wywolanie] {
+    // The readout on the local network, when the user shares it.
+    czasomer::siec::Udostepnianie siec(okno.model(), czasomer::ui::plikUstawien());
+    QPointer<czasomer::siec::FrmSiec> frmSiec;
+    // Gone before the sharing it shows.
+    const std::unique_ptr<QPointer<czasomer::siec::FrmSiec>,
+                          void (*)(QPointer<czasomer::siec::FrmSiec>*)>
+        zamknijSiec(&frmSiec, [](QPointer<czasomer::siec::FrmSiec>* o) { delete o->data(); });
+    QObject::connect(okno.dzialania().udostepnij, &QAction::triggered, &okno, [&] {
+        czasomer::ui::pokazJedno<czasomer::siec::FrmSiec>(
+            frmSiec, [&siec] { return new czasomer::siec::FrmSiec(siec); }, &okno);
+    });
+    gdyNaEkranie(okno, [&okno, &zrodla, &siec, plan, start, wywolanie] {
         czasomer::ui::uruchomDziennik(okno.przebieg(), okno, std::move(*plan));
         // A signal during the restore question ends the program as any other
         // does, with every journal left as it was.
@@ -156,6 +171,7 @@ int main(int argc, char* argv[]) {
             okno.dzialania().nacisnijPolecenie(czasomer::ChwilaPolecenia{wywolanie});
         }
         zrodla.otworz(okno);
+        siec.wedlugUstawien();
     });
     return QApplication::exec();
 }

@@ -39,6 +39,7 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
                  {QKeySequence(Qt::Key_F11)})),
       czasDocelowy(akcja(this, "mnuCzasDocelowy", QStringLiteral(u"&Czas docelowy…"))),
       skrotGlobalny(akcja(this, "mnuSkrotGlobalny", QStringLiteral(u"&Skrót globalny…"))),
+      udostepnij(akcja(this, "mnuUdostepnij", QStringLiteral(u"&Udostępnij w sieci…"))),
       wyjscie(akcja(this, "mnu_wyj", QStringLiteral(u"&Wyjście"), {ctrl(Qt::Key_X)})),
       cofnij(akcja(this, "mnuCofnij", QStringLiteral("&Cofnij"), {ctrl(Qt::Key_Z)})),
       ponow(akcja(this, "mnuPonow", QStringLiteral(u"&Ponów"),

@@ -58,6 +58,8 @@ public:
     QAction* const czasDocelowy;
     // Greyed out until the program has a global shortcut.
     QAction* const skrotGlobalny;
+    // Shown by the program's network layer, which the main window knows nothing of.
+    QAction* const udostepnij;
     QAction* const wyjscie;
     // "Edycja": named by what they would take back or do again, greyed out
     // when there is nothing to.

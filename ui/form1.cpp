@@ -296,6 +296,7 @@ void Form1::zbudujMenu() {
         plik->addAction(akcja);
         connect(akcja, &QAction::triggered, this, obsluga);
     }
+    plik->insertAction(d.wyjscie, d.udostepnij);
     // The screens as they are when the menu opens: a projector comes and goes.
     QMenu* ekrany = new QMenu(QStringLiteral(u"&Pokaż na ekranie"), plik);
     ekrany->setObjectName(QStringLiteral("mnuEkrany"));

@@ -120,20 +120,8 @@ void FrmDuzy::pokazZapisy() {
     const std::array<Linia, 3> przed = linie();
     const QString czasPrzed = pokazanyCzas_;
     const bool trwalPrzed = pokazanyTrwa_;
-    zapis_.clear();
-    roznice_.clear();
-    if (const std::int32_t ostatni = model_.ostatniMiedzyczas(); ostatni >= 0) {
-        zapis_ = QStringLiteral("Zapis %1: %2 s")
-                     .arg(ostatni)
-                     .arg(zUtf8(FormatujLiczbe(model_.pomiar().Interwaly()[std::size_t(ostatni)],
-                                               WzorSekundGrupowany, ustawienia_)));
-        if (const auto poprzedni = model_.odPoprzedniego()) {
-            roznice_ = zUtf8(strRoznica(*poprzedni, ustawienia_)) +
-                       QStringLiteral(" od poprzedniego   ") +
-                       zUtf8(strRoznica(*model_.odSredniej(), ustawienia_)) +
-                       QStringLiteral(u" od średniej");
-        }
-    }
+    zapis_ = model_.tekstZapisu();
+    roznice_ = model_.tekstRoznic();
     // An emptied or restored store shows 0, as the main window's
     // elapsed-time label shows nothing.
     const StanCelu cel = model_.stanCelu();

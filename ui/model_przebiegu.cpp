@@ -1,5 +1,8 @@
 #include "model_przebiegu.h"
 
+#include "core/formatowanie.h"
+#include "platform/platforma.h"
+
 #include <algorithm>
 
 namespace czasomer::ui {
@@ -72,6 +75,26 @@ void ModelPrzebiegu::ustawOdStartu(double sekundy) {
     if (dziesiate() != przed) {
         emit czasZmieniony();
     }
+}
+
+QString ModelPrzebiegu::tekstZapisu() const {
+    const std::int32_t ostatni = ostatniMiedzyczas();
+    if (ostatni < 0) {
+        return {};
+    }
+    return QStringLiteral("Zapis %1: %2 s")
+        .arg(ostatni)
+        .arg(zUtf8(FormatujLiczbe(pomiar().Interwaly()[std::size_t(ostatni)], WzorSekundGrupowany,
+                                  ustawienia())));
+}
+
+QString ModelPrzebiegu::tekstRoznic() const {
+    const auto poprzedni = odPoprzedniego();
+    if (!poprzedni) {
+        return {};
+    }
+    return zUtf8(strRoznica(*poprzedni, ustawienia())) + QStringLiteral(" od poprzedniego   ") +
+           zUtf8(strRoznica(*odSredniej(), ustawienia())) + QStringLiteral(u" od średniej");
 }
 
 std::int32_t ModelPrzebiegu::ostatniMiedzyczas() const {

@@ -7,6 +7,7 @@
 #include "przebieg/przebieg.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,11 @@ public:
     // mean; none without two splits or when the latest record is a start.
     std::optional<double> odPoprzedniego() const;
     std::optional<double> odSredniej() const;
+    // The latest split as the big readout shows it: "Zapis 4: 1,5 s", and its
+    // differences: "−0,5 s od poprzedniego   −0,3 s od średniej"; empty
+    // without them.
+    QString tekstZapisu() const;
+    QString tekstRoznic() const;
     // Whether any record has a note.
     bool saOpisy() const;
 

@@ -820,17 +820,17 @@ private slots:
         for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnu_plik"))->actions()) {
             pozycje << a->text() + u'\t' + a->shortcut().toString();
         }
-        QCOMPARE(pozycje, (QStringList{QStringLiteral("&Zapis\tCtrl+S"),
-                                       QStringLiteral("Ustaw &folder do zapisu danych\tCtrl+F"),
-                                       QStringLiteral("&Opcje\tCtrl+J"),
-                                       QStringLiteral(u"&Eksport do CSV…\tCtrl+E"),
-                                       QStringLiteral(u"&Kopiuj jako tabelę\tCtrl+T"),
-                                       QStringLiteral(u"W&ykres międzyczasów\tCtrl+W"),
-                                       QStringLiteral(u"&Duży wyświetlacz\tF11"),
-                                       QStringLiteral(u"&Pokaż na ekranie\t"),
-                                       QStringLiteral(u"&Czas docelowy…\t"),
-                                       QStringLiteral(u"&Skrót globalny…\t"),
-                                       QStringLiteral(u"&Wyjście\tCtrl+X")}));
+        QCOMPARE(
+            pozycje,
+            (QStringList{
+                QStringLiteral("&Zapis\tCtrl+S"),
+                QStringLiteral("Ustaw &folder do zapisu danych\tCtrl+F"),
+                QStringLiteral("&Opcje\tCtrl+J"), QStringLiteral(u"&Eksport do CSV…\tCtrl+E"),
+                QStringLiteral(u"&Kopiuj jako tabelę\tCtrl+T"),
+                QStringLiteral(u"W&ykres międzyczasów\tCtrl+W"),
+                QStringLiteral(u"&Duży wyświetlacz\tF11"), QStringLiteral(u"&Pokaż na ekranie\t"),
+                QStringLiteral(u"&Czas docelowy…\t"), QStringLiteral(u"&Skrót globalny…\t"),
+                QStringLiteral(u"&Udostępnij w sieci…\t"), QStringLiteral(u"&Wyjście\tCtrl+X")}));
         pozycje.clear();
         for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()) {
             pozycje << a->text() + u'\t' + a->shortcut().toString();

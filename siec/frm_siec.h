@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace czasomer::siec {
+
+class Udostepnianie;
+
+// "Udostępnij w sieci": sharing switched on and off, its port, each address
+// of the machine as a full link with the key, a QR code of the link chosen,
+// "Kopiuj adres" and "Nowy klucz".
+class FrmSiec : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(FrmSiec)
+
+public:
+    explicit FrmSiec(Udostepnianie& udostepnianie, QWidget* rodzic = nullptr);
+
+    // The link the QR code shows.
+    QString wybranyLink() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* zdarzenie) override;
+
+private:
+    void pokazStan();
+    void pokazKod();
+
+    Udostepnianie& udostepnianie_;
+    QCheckBox* wlaczone_ = nullptr;
+    QSpinBox* port_ = nullptr;
+    QLabel* stan_ = nullptr;
+    QListWidget* linki_ = nullptr;
+    QLabel* kod_ = nullptr;
+    QPushButton* kopiuj_ = nullptr;
+    QPushButton* nowyKlucz_ = nullptr;
+};
+
+// A QR code of `tekst` (error correction M), `modul` pixels a module, with
+// the quiet zone of four modules around it; a null image when it does not fit.
+QImage kodQr(const QString& tekst, int modul);
+
+} // namespace czasomer::siec

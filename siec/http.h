@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The HTTP that the shared readout speaks, free of Qt: a request's head read
+// from the bytes a connection gathered, where it leads, and the head of the
+// answer. Everything a client sends is outside input: sizes are bounded
+// before anything is kept, and nothing of it reaches an answer.
+namespace czasomer::siec {
+
+// A request line and its headers may take this much, end included.
+inline constexpr std::size_t NajdluzszaGlowa = 8 * 1024;
+
+struct Glowa {
+    enum class Stan {
+        Niepelna, // the head has not ended yet
+        Gotowa,   // read: the fields below hold
+        ZaDluga,  // over NajdluzszaGlowa: 431
+        Bledna,   // not a request this server reads, or one with a body: 400
+    };
+    Stan stan = Stan::Niepelna;
+    std::string metoda;
+    std::string cel;         // as sent: the path and any query
+    bool zostaw = false;     // HTTP/1.1 without "Connection: close", or 1.0 with keep-alive
+    std::size_t dlugosc = 0; // the bytes the head took, its empty line included
+};
+
+// The head at the start of `bufor`: CR LF or LF ends each line. A request
+// with a body (Content-Length above 0, any Transfer-Encoding) is refused.
+Glowa czytajGlowe(std::string_view bufor);
+
+// What a path leads to under the key.
+enum class Zasob {
+    Strona,    // "/<klucz>/": the readout page
+    Stan,      // "/<klucz>/stan.json"
+    Zdarzenia, // "/<klucz>/zdarzenia": Server-Sent Events
+    Wyniki,    // "/<klucz>/wyniki"
+    Brak,      // anything else, a wrong key included: one 404 for all
+};
+// A query ("?...") is ignored. The key is compared in time that depends on
+// its own length alone, never on how much of it a guess got right.
+Zasob zasob(std::string_view cel, std::string_view klucz);
+bool rowneWStalymCzasie(std::string_view proba, std::string_view klucz);
+
+// A key: 32 lowercase hex digits.
+bool poprawnyKlucz(std::string_view klucz);
+// 16 bytes written as 32 lowercase hex digits.
+std::string kluczZBajtow(const unsigned char (&bajty)[16]);
+
+// The head of an answer: its status line, the type and length of its body
+// (none for a stream), and headers that keep the page to itself: no cache,
+// no referrer (the link holds the key), no sniffing, no resource from
+// elsewhere.
+struct Odpowiedz {
+    int kod = 200;
+    std::string_view typ;               // empty: no Content-Type
+    std::optional<std::size_t> dlugosc; // none: a stream, ended by closing
+    bool zamknij = false;               // "Connection: close"
+    std::string_view politykaTresci;    // Content-Security-Policy, for the page
+    std::string_view dodatkowe;         // further header lines, each ending in CR LF
+};
+std::string glowaOdpowiedzi(const Odpowiedz& o);
+std::string_view opisKodu(int kod);
+
+// A JSON string, quotes included: every control character escaped, and
+// "<", ">" and "&" too, so that no text can end a script or a tag.
+void dopiszJson(std::string& wyjscie, std::string_view tekst);
+std::string jsonTekst(std::string_view tekst);
+
+} // namespace czasomer::siec

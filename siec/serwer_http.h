@@ -1,0 +1,101 @@
+#pragma once
+
+#include "http.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace czasomer::siec {
+
+// The readout served over HTTP, on a thread of its own: the user interface
+// hands it each new state and goes on; the sockets, the limits and the
+// streams are handled here, off the path of a press.
+//
+// GET and HEAD under /<key>/: the page, stan.json, the event stream
+// (zdarzenia) and the results (wyniki). One 404 for anything else. At most
+// NajwiecejPolaczen connections (503 beyond), heads of at most 8 KiB (431),
+// no bodies (400); a head not sent in time (408) and a connection idle too
+// long are closed, and so is a stream whose client stops reading.
+class SerwerHttp : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY(SerwerHttp)
+
+public:
+    static constexpr int NajwiecejPolaczen = 200;
+    // Milliseconds: a head must arrive within the first; a connection with no
+    // request in it is closed after the second; a stream gets a comment line
+    // after the third of silence, so that a peer gone away is found.
+    struct Czasy {
+        int naGlowe = 10'000;
+        int bezczynnosc = 30'000;
+        int podtrzymanie = 25'000;
+    };
+    // A stream whose client leaves this much unread is closed.
+    static constexpr qint64 NajwiecejZaleglych = 256 * 1024;
+
+    explicit SerwerHttp(QByteArray strona, QObject* rodzic = nullptr);
+    ~SerwerHttp() override;
+
+    // These run on the server's thread; call them queued from elsewhere.
+    // Listens on every address (IPv6 and IPv4); `wlaczony` tells how it went.
+    Q_INVOKABLE void wlacz(quint16 port, const QByteArray& klucz);
+    // Stops listening and closes every connection.
+    Q_INVOKABLE void wylacz();
+    Q_INVOKABLE void ustawKlucz(const QByteArray& klucz);
+    // The state as a JSON object without its closing brace: the server adds
+    // its monotonic time ("teraz", in ms) as it sends it. `wersja` counts the
+    // changes that may change the results.
+    Q_INVOKABLE void ustawStan(const QByteArray& stan, quint64 wersja);
+    // The results of that version; empty: there is no start list.
+    Q_INVOKABLE void ustawWyniki(const QByteArray& wyniki, quint64 wersja);
+    void ustawCzasy(Czasy c) { czasy_ = c; }
+
+    // Milliseconds of the monotonic clock the state's moments are on.
+    static std::int64_t terazMs();
+
+signals:
+    // `blad` empty: listening on `port`.
+    void wlaczony(quint16 port, const QString& blad);
+    // A client asked for results newer than those given.
+    void potrzebneWyniki();
+    void polaczenia(int ile);
+
+private:
+    struct Polaczenie;
+    void nowe();
+    void czytaj(Polaczenie& p);
+    void odpowiedz(Polaczenie& p, const Glowa& g);
+    void wyslij(Polaczenie& p, int kod, std::string_view typ, const QByteArray& tresc,
+                bool glowaTylko, bool zamknij, std::string_view polityka = {});
+    void zamknij(Polaczenie& p);
+    void usun(QTcpSocket* gniazdo);
+    void przegladaj();
+    void pilnuj();
+    QByteArray stanTeraz() const;
+    Polaczenie* znajdz(QTcpSocket* gniazdo);
+
+    QByteArray strona_;
+    std::string polityka_;
+    QTcpServer* serwer_ = nullptr;
+    QTimer* przeglad_ = nullptr;
+    std::string klucz_;
+    QByteArray stan_;
+    quint64 wersja_ = 0;
+    QByteArray wyniki_;
+    quint64 wersjaWynikow_ = 0;
+    bool saWyniki_ = false;
+    bool wynikiZamowione_ = false;
+    Czasy czasy_;
+    std::vector<std::unique_ptr<Polaczenie>> polaczenia_;
+};
+
+} // namespace czasomer::siec

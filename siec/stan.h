@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/lista_startowa.h"
+#include "core/ustawienia.h"
+#include "core/wyniki.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the shared readout's page is told, as JSON, free of Qt.
+namespace czasomer::siec {
+
+// The run as the big readout shows it, at one moment of the monotonic clock.
+struct StanOdczytu {
+    std::uint64_t wersja = 0; // counts the changes of the records, the list and the statuses
+    bool trwa = false;
+    double odStartu = 0;       // seconds, at `chwilaMs`
+    std::int64_t chwilaMs = 0; // on the server's monotonic clock
+    std::int32_t zapisow = 0;
+    std::string zapis;   // "Zapis 4: 1,5 s", or empty
+    std::string roznice; // "−0,5 s od poprzedniego   −0,3 s od średniej", or empty
+    struct Miedzyczas {
+        std::int32_t numer = 0;
+        double sekundy = 0;
+        std::optional<double> odPoprzedniego, odSredniej;
+    };
+    std::optional<Miedzyczas> miedzyczas;
+    std::optional<std::int32_t> celSekund;
+    std::string stanCelu;  // "brak", "przed", "koncowka", "po"
+    std::string tekstCelu; // "Zostało 4:48", or empty
+    std::string separator; // the decimal separator the texts use
+    std::string nazwa;     // the event's, or empty
+    bool wyniki = false;   // whether there are results to ask for
+};
+
+// The object without its closing brace: the server adds its time as it sends.
+std::string stanJson(const StanOdczytu& s);
+
+// The live results: every competitor in the order of the results, then each
+// category's, each row as the results window shows it.
+std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u);
+
+} // namespace czasomer::siec

@@ -1,0 +1,215 @@
+#include "udostepnianie.h"
+
+#include "http.h"
+#include "platform/platforma.h"
+#include "serwer_http.h"
+#include "stan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSettings>
+
+#include <sys/random.h>
+
+#include <chrono>
+
+namespace czasomer::siec {
+
+namespace {
+
+QByteArray strona() {
+    QFile f(QStringLiteral(":/czasomer/siec/odczyt.html"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const char* rodzajCelu(StanCelu::Rodzaj r) {
+    switch (r) {
+    case StanCelu::Rodzaj::Przed:
+        return "przed";
+    case StanCelu::Rodzaj::Koncowka:
+        return "koncowka";
+    case StanCelu::Rodzaj::Po:
+        return "po";
+    case StanCelu::Rodzaj::Brak:
+        break;
+    }
+    return "brak";
+}
+
+} // namespace
+
+QString losowyKlucz() {
+    unsigned char bajty[16];
+    std::size_t jest = 0;
+    while (jest < sizeof bajty) {
+        const ssize_t n = getrandom(bajty + jest, sizeof bajty - jest, 0);
+        if (n > 0) {
+            jest += std::size_t(n);
+        }
+    }
+    return QString::fromStdString(kluczZBajtow(bajty));
+}
+
+Udostepnianie::Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* rodzic)
+    : QObject(rodzic), model_(model), plik_(std::move(plik)) {
+    watek_.setObjectName(QStringLiteral("siec"));
+    serwer_ = new SerwerHttp(strona());
+    serwer_->moveToThread(&watek_);
+    connect(&watek_, &QThread::finished, serwer_, &QObject::deleteLater);
+    connect(serwer_, &SerwerHttp::wlaczony, this, &Udostepnianie::poWlaczeniu);
+    connect(serwer_, &SerwerHttp::potrzebneWyniki, this, &Udostepnianie::wyslijWyniki);
+    connect(serwer_, &SerwerHttp::polaczenia, this, [this](int ile) {
+        polaczen_ = ile;
+        emit polaczeniaZmienione(ile);
+    });
+    watek_.start();
+
+    const QSettings u(plik_, QSettings::IniFormat);
+    const uint port = u.value(QStringLiteral("siec/port"), DomyslnyPort).toUInt();
+    port_ = port >= 1 && port <= 65535 ? quint16(port) : DomyslnyPort;
+    klucz_ = u.value(QStringLiteral("siec/klucz")).toString();
+    if (!poprawnyKlucz(klucz_.toStdString())) {
+        klucz_ = losowyKlucz();
+        QDir().mkpath(QFileInfo(plik_).path());
+        QSettings(plik_, QSettings::IniFormat).setValue(QStringLiteral("siec/klucz"), klucz_);
+    }
+
+    // Every change the page shows, and nothing else: the page counts the
+    // tenths itself.
+    const auto zmiana = [this] {
+        ++wersja_;
+        wyslijStan();
+    };
+    connect(&model_, &ui::ModelPrzebiegu::zapisy, this, zmiana);
+    connect(&model_, &ui::ModelPrzebiegu::listaZmieniona, this, zmiana);
+    connect(&model_, &ui::ModelPrzebiegu::statusZmieniony, this, zmiana);
+    connect(&model_, &ui::ModelPrzebiegu::zatrzymany, this, &Udostepnianie::wyslijStan);
+    connect(&model_, &ui::ModelPrzebiegu::celZmieniony, this, &Udostepnianie::wyslijStan);
+}
+
+Udostepnianie::~Udostepnianie() {
+    QMetaObject::invokeMethod(serwer_, &SerwerHttp::wylacz, Qt::BlockingQueuedConnection);
+    watek_.quit();
+    watek_.wait();
+}
+
+void Udostepnianie::wedlugUstawien() {
+    const QSettings u(plik_, QSettings::IniFormat);
+    if (u.value(QStringLiteral("siec/wlaczona"), false).toBool()) {
+        wlacz(port_);
+    }
+}
+
+void Udostepnianie::wlacz(quint16 port) {
+    port_ = port;
+    wlaczone_ = true;
+    blad_.clear();
+    zapisz();
+    wyslijStan();
+    const QByteArray klucz = klucz_.toLatin1();
+    QMetaObject::invokeMethod(serwer_, [s = serwer_, port, klucz] { s->wlacz(port, klucz); });
+}
+
+void Udostepnianie::wylacz() {
+    wlaczone_ = false;
+    blad_.clear();
+    zapisz();
+    QMetaObject::invokeMethod(serwer_, &SerwerHttp::wylacz);
+    emit zmienione();
+}
+
+void Udostepnianie::nowyKlucz() {
+    klucz_ = losowyKlucz();
+    zapisz();
+    const QByteArray klucz = klucz_.toLatin1();
+    QMetaObject::invokeMethod(serwer_, [s = serwer_, klucz] { s->ustawKlucz(klucz); });
+    emit zmienione();
+}
+
+void Udostepnianie::poWlaczeniu(quint16 port, const QString& blad) {
+    if (!wlaczone_) {
+        return; // switched off meanwhile
+    }
+    blad_ = blad;
+    if (blad.isEmpty()) {
+        port_ = port;
+    }
+    emit zmienione();
+}
+
+void Udostepnianie::zapisz() const {
+    QDir().mkpath(QFileInfo(plik_).path());
+    QSettings u(plik_, QSettings::IniFormat);
+    u.setValue(QStringLiteral("siec/wlaczona"), wlaczone_);
+    u.setValue(QStringLiteral("siec/port"), port_);
+    u.setValue(QStringLiteral("siec/klucz"), klucz_);
+}
+
+void Udostepnianie::wyslijStan() {
+    if (!wlaczone_) {
+        return;
+    }
+    StanOdczytu s;
+    s.wersja = wersja_;
+    s.trwa = model_.trwa();
+    const auto teraz = std::chrono::steady_clock::now();
+    s.chwilaMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(teraz.time_since_epoch()).count();
+    const Pomiar& p = model_.pomiar();
+    s.odStartu = s.trwa ? p.SekundyOdStartu(teraz) : model_.odStartu();
+    s.zapisow = p.IloscCzasow();
+    s.zapis = model_.tekstZapisu().toStdString();
+    s.roznice = model_.tekstRoznic().toStdString();
+    if (const std::int32_t ostatni = model_.ostatniMiedzyczas(); ostatni >= 0) {
+        s.miedzyczas = StanOdczytu::Miedzyczas{ostatni, double(p.Interwaly()[std::size_t(ostatni)]),
+                                               model_.odPoprzedniego(), model_.odSredniej()};
+    }
+    s.celSekund = model_.cel();
+    const StanCelu cel = model_.stanCelu();
+    s.stanCelu = rodzajCelu(cel.rodzaj);
+    s.tekstCelu = cel.tekst;
+    s.separator = model_.ustawienia().separatorDziesietny;
+    const ListaStartowa& lista = model_.przebieg().lista();
+    s.nazwa = lista.nazwaZawodow();
+    s.wyniki = !lista.zawodnicy().empty();
+    const QByteArray json = QByteArray::fromStdString(stanJson(s));
+    const quint64 wersja = wersja_;
+    QMetaObject::invokeMethod(serwer_,
+                              [srv = serwer_, json, wersja] { srv->ustawStan(json, wersja); });
+}
+
+// Asked by the server when a client wants results newer than it has: read
+// here, where the run lives, once for all who wait.
+void Udostepnianie::wyslijWyniki() {
+    const ListaStartowa& lista = model_.przebieg().lista();
+    QByteArray json;
+    if (!lista.zawodnicy().empty()) {
+        json = QByteArray::fromStdString(wynikiJson(model_.wyniki(), lista, model_.ustawienia()));
+    }
+    const quint64 wersja = wersja_;
+    QMetaObject::invokeMethod(serwer_,
+                              [srv = serwer_, json, wersja] { srv->ustawWyniki(json, wersja); });
+}
+
+QStringList Udostepnianie::linki() const {
+    QStringList cztery;
+    QStringList szesc;
+    QStringList petla;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        // A link-local IPv6 address needs its interface, which browsers do
+        // not take in a link.
+        if (a.isLinkLocal() && a.protocol() == QAbstractSocket::IPv6Protocol) {
+            continue;
+        }
+        const bool v6 = a.protocol() == QAbstractSocket::IPv6Protocol;
+        const QString host = v6 ? u'[' + a.toString() + u']' : a.toString();
+        const QString link = QStringLiteral("http://%1:%2/%3/").arg(host).arg(port_).arg(klucz_);
+        (a.isLoopback() ? petla : v6 ? szesc : cztery) << link;
+    }
+    return cztery + szesc + petla;
+}
+
+} // namespace czasomer::siec

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model_przebiegu.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <cstdint>
+
+namespace czasomer::siec {
+
+class SerwerHttp;
+
+// "Udostępnij w sieci": the big readout served over HTTP to phones and other
+// screens on the local network. It follows the run's model on the user
+// interface's thread and hands each new state to the server, which runs on a
+// thread of its own. Kept in czasomer.conf: siec/wlaczona, siec/port and
+// siec/klucz (32 lowercase hex digits of the system's random source; any
+// other text there is replaced by a new key).
+class Udostepnianie : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY(Udostepnianie)
+
+public:
+    static constexpr quint16 DomyslnyPort = 8765;
+
+    // `plik`: the settings file; the page's bytes from the program's resources.
+    Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* rodzic = nullptr);
+    ~Udostepnianie() override;
+
+    bool wlaczone() const { return wlaczone_; }
+    quint16 port() const { return port_; }
+    const QString& klucz() const { return klucz_; }
+    // Why the port could not be opened; empty when served (or off).
+    const QString& blad() const { return blad_; }
+    // Serving on `port`; the choice kept for the next run.
+    void wlacz(quint16 port);
+    void wylacz();
+    // A new key: the links given so far stop working.
+    void nowyKlucz();
+    // As the settings say: on at the program's start when it was on.
+    void wedlugUstawien();
+
+    // A link for each address of the machine (IPv4 first, loopback last).
+    QStringList linki() const;
+    int polaczen() const { return polaczen_; }
+
+signals:
+    // Switched on or off, a port opened or refused, a new key.
+    void zmienione();
+    void polaczeniaZmienione(int ile);
+
+private:
+    void wyslijStan();
+    void wyslijWyniki();
+    void zapisz() const;
+    void poWlaczeniu(quint16 port, const QString& blad);
+
+    ui::ModelPrzebiegu& model_;
+    QString plik_;
+    QThread watek_;
+    SerwerHttp* serwer_ = nullptr;
+    bool wlaczone_ = false;
+    quint16 port_ = DomyslnyPort;
+    QString klucz_;
+    QString blad_;
+    std::uint64_t wersja_ = 1;
+    int polaczen_ = 0;
+};
+
+// 16 bytes of the system's random source as 32 lowercase hex digits.
+QString losowyKlucz();
+
+} // namespace czasomer::siec
