@@ -194,6 +194,18 @@ void Udostepnianie::wyslijWyniki() {
                               [srv = serwer_, json, wersja] { srv->ustawWyniki(json, wersja); });
 }
 
+void Udostepnianie::ustawCzasy(int naGloweMs, int bezczynnoscMs) {
+    QMetaObject::invokeMethod(
+        serwer_,
+        [s = serwer_, naGloweMs, bezczynnoscMs] {
+            SerwerHttp::Czasy c;
+            c.naGlowe = naGloweMs;
+            c.bezczynnosc = bezczynnoscMs;
+            s->ustawCzasy(c);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
 QStringList Udostepnianie::linki() const {
     QStringList cztery;
     QStringList szesc;

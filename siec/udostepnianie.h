@@ -46,6 +46,8 @@ public:
     // A link for each address of the machine (IPv4 first, loopback last).
     QStringList linki() const;
     int polaczen() const { return polaczen_; }
+    // The server's time-outs (tests shorten them).
+    void ustawCzasy(int naGloweMs, int bezczynnoscMs);
 
 signals:
     // Switched on or off, a port opened or refused, a new key.

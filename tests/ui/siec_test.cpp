@@ -1,0 +1,351 @@
+#include "form1.h"
+#include "siec/frm_siec.h"
+#include "siec/serwer_http.h"
+#include "siec/udostepnianie.h"
+#include "wspolne.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace czasomer;
+using czasomer::siec::FrmSiec;
+using czasomer::siec::SerwerHttp;
+using czasomer::siec::Udostepnianie;
+using czasomer::testy::ZegarSkryptowy;
+using czasomer::ui::Form1;
+
+// Sharing on the local network, driven over real sockets on loopback.
+class SiecTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> okno;
+    ZegarSkryptowy zegar;
+    QTemporaryDir folder;
+    std::unique_ptr<Udostepnianie> siec;
+
+    QString plik() const { return folder.filePath(QStringLiteral("czasomer.conf")); }
+    void wlacz() {
+        siec->wlacz(0); // any free port: the server says which
+        QTRY_VERIFY(siec->port() != 0 && siec->blad().isEmpty() && !siec->linki().isEmpty());
+    }
+    QByteArray sciezka(const char* reszta) const {
+        return '/' + siec->klucz().toLatin1() + '/' + reszta;
+    }
+    std::unique_ptr<QTcpSocket> polacz() const {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, siec->port());
+        return s->waitForConnected(5000) ? std::move(s) : nullptr;
+    }
+    // Whatever the server answers until it closes the connection, or until
+    // `az` is in the answer.
+    // The test's own events go on meanwhile: the results are read on this
+    // thread when the server asks for them.
+    static QByteArray odpowiedz(QTcpSocket& s, const QByteArray& az = {}) {
+        QByteArray w;
+        QDeadlineTimer koniec(10000);
+        while (!koniec.hasExpired()) {
+            w += s.readAll();
+            if ((!az.isEmpty() && w.contains(az)) ||
+                (s.state() != QAbstractSocket::ConnectedState && s.bytesAvailable() == 0)) {
+                break;
+            }
+            QCoreApplication::processEvents();
+            s.waitForReadyRead(20);
+        }
+        return w;
+    }
+    QByteArray zapytaj(const QByteArray& zadanie) const {
+        auto s = polacz();
+        if (!s) {
+            return {};
+        }
+        s->write(zadanie);
+        return odpowiedz(*s);
+    }
+    static QByteArray get(const QByteArray& cel) {
+        return "GET " + cel + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+    }
+
+private slots:
+    void init() {
+        QVERIFY(folder.isValid());
+        QFile::remove(plik());
+        zegar = ZegarSkryptowy();
+        zegar.odczyt(45296.5, 0.0);
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        siec = std::make_unique<Udostepnianie>(okno->model(), plik());
+    }
+    void cleanup() {
+        siec.reset();
+        okno.reset();
+    }
+
+    void aKeyIsMadeOnceAndAKeyThatIsNoKeyIsReplaced() {
+        const QString pierwszy = siec->klucz();
+        QCOMPARE(pierwszy.size(), 32);
+        QCOMPARE(
+            QSettings(plik(), QSettings::IniFormat).value(QStringLiteral("siec/klucz")).toString(),
+            pierwszy);
+        siec.reset();
+        siec = std::make_unique<Udostepnianie>(okno->model(), plik());
+        QCOMPARE(siec->klucz(), pierwszy);
+        QVERIFY(!siec->wlaczone());
+        siec.reset();
+        {
+            QSettings u(plik(), QSettings::IniFormat);
+            u.setValue(QStringLiteral("siec/klucz"), QStringLiteral("0123"));
+            u.setValue(QStringLiteral("siec/wlaczona"), true);
+        }
+        siec = std::make_unique<Udostepnianie>(okno->model(), plik());
+        QVERIFY(siec->klucz() != pierwszy);
+        QVERIFY(siec->klucz() != QStringLiteral("0123"));
+        QCOMPARE(siec->klucz().size(), 32);
+        // It was on: on again at the program's start.
+        siec->wedlugUstawien();
+        QTRY_VERIFY(siec->wlaczone() && siec->blad().isEmpty());
+    }
+
+    void theStateComesAtOnceAndAtEveryChangeNeverAtTicks() {
+        wlacz();
+        auto s = polacz();
+        QVERIFY(s);
+        s->write("GET " + sciezka("zdarzenia") + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        QByteArray strumien = odpowiedz(*s, "\n\n\ndata: ");
+        strumien += odpowiedz(*s, "}\n\n");
+        QVERIFY2(strumien.startsWith("HTTP/1.1 200 OK\r\n"), strumien.constData());
+        QVERIFY(strumien.contains("Content-Type: text/event-stream"));
+        QVERIFY(strumien.contains("\"zapisow\":0"));
+        // A start and a split: a state each.
+        zegar.odczyt(10.0, 10.0);
+        okno->Command1_Click(std::nullopt);
+        zegar.odczyt(11.5, 11.5);
+        okno->Command1_Click(std::nullopt);
+        QByteArray dalej;
+        while (!dalej.contains("\"zapisow\":2")) {
+            QCoreApplication::processEvents();
+            if (s->waitForReadyRead(100)) {
+                dalej += s->readAll();
+            }
+            QVERIFY2(dalej.size() < 10000, dalej.constData());
+        }
+        QVERIFY(dalej.contains("\"zapisow\":1"));
+        QVERIFY(dalej.contains("\"zapis\":\"Zapis 1: 1.5 s\""));
+        QCOMPARE(dalej.count("data: "), 2);
+        // The clock ticking sends nothing.
+        for (int i = 1; i <= 20; ++i) {
+            zegar.odczyt(11.5 + 0.1 * i, 11.5 + 0.1 * i);
+            okno->Timer1_Timer();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!s->waitForReadyRead(300));
+        // And stan.json says the same, with the server's time beside it.
+        const QByteArray stan = zapytaj(get(sciezka("stan.json")));
+        const QJsonObject j =
+            QJsonDocument::fromJson(stan.mid(stan.indexOf("\r\n\r\n") + 4)).object();
+        QCOMPARE(j.value(QStringLiteral("zapisow")).toInt(), 2);
+        QVERIFY(j.value(QStringLiteral("trwa")).toBool());
+        QVERIFY(j.value(QStringLiteral("teraz")).toDouble() >=
+                j.value(QStringLiteral("chwila")).toDouble());
+    }
+
+    // Anything but the four paths under the key: one answer, byte for byte.
+    void everyOtherPathAndEveryWrongKeyGetTheSame404() {
+        wlacz();
+        const QByteArray wzor = zapytaj(get("/"));
+        QVERIFY2(wzor.startsWith("HTTP/1.1 404 Not Found\r\n"), wzor.constData());
+        QByteArray zlyKlucz = siec->klucz().toLatin1();
+        zlyKlucz[31] = zlyKlucz[31] == '0' ? '1' : '0';
+        const QByteArray cele[] = {"/" + zlyKlucz + "/",
+                                   "/" + zlyKlucz + "/stan.json",
+                                   sciezka("inne"),
+                                   sciezka("../stan.json"),
+                                   QByteArray("/stan.json"),
+                                   "/" + siec->klucz().toLatin1(),
+                                   "/" + siec->klucz().toUpper().toLatin1() + "/"};
+        for (const QByteArray& cel : cele) {
+            QCOMPARE(zapytaj(get(cel)), wzor);
+        }
+        for (const char* reszta : {"", "stan.json", "wyniki"}) {
+            QVERIFY(zapytaj(get(sciezka(reszta))).startsWith("HTTP/1.1 "));
+        }
+        QVERIFY(zapytaj(get(sciezka(""))).contains("Content-Security-Policy: default-src 'none'"));
+        // Without a start list there are no results.
+        QCOMPARE(zapytaj(get(sciezka("wyniki"))), wzor);
+        // HEAD: the head alone.
+        const QByteArray glowa =
+            zapytaj("HEAD " + sciezka("") + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+        QVERIFY(glowa.startsWith("HTTP/1.1 200 OK\r\n"));
+        QVERIFY(glowa.endsWith("\r\n\r\n"));
+        QVERIFY(!glowa.contains("<html"));
+    }
+
+    void aBadRequestIsToldAndClosed_data() {
+        QTest::addColumn<QByteArray>("zadanie");
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("a 20 KiB header")
+            << "GET / HTTP/1.1\r\nX: " + QByteArray(20 * 1024, 'a') + "\r\n\r\n"
+            << QByteArray("HTTP/1.1 431 ");
+        QTest::newRow("a body") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc")
+                                << QByteArray("HTTP/1.1 400 ");
+        QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x02\x01\x01\x05\r\n\r\n")
+                                  << QByteArray("HTTP/1.1 400 ");
+    }
+    void aBadRequestIsToldAndClosed() {
+        QFETCH(QByteArray, zadanie);
+        QFETCH(QByteArray, status);
+        wlacz();
+        auto s = polacz();
+        QVERIFY(s);
+        s->write(zadanie);
+        const QByteArray w = odpowiedz(*s);
+        QVERIFY2(w.startsWith(status), w.constData());
+        QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void onlyGetAndHeadUnderTheKey() {
+        wlacz();
+        const QByteArray w =
+            zapytaj("POST " + sciezka("stan.json") + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+        QVERIFY2(w.startsWith("HTTP/1.1 405 "), w.constData());
+        QVERIFY(w.contains("Allow: GET, HEAD\r\n"));
+    }
+
+    // Two requests on one connection, sent at once, answered in turn.
+    void aKeptConnectionAnswersRequestsInTurn() {
+        wlacz();
+        auto s = polacz();
+        QVERIFY(s);
+        s->write("GET " + sciezka("stan.json") +
+                 " HTTP/1.1\r\nHost: a\r\n\r\nGET /x HTTP/1.1\r\nHost: a\r\n"
+                 "Connection: close\r\n\r\n");
+        const QByteArray w = odpowiedz(*s);
+        QVERIFY(w.startsWith("HTTP/1.1 200 OK\r\n"));
+        QVERIFY(w.contains("\"zapisow\":0"));
+        QVERIFY(w.contains("HTTP/1.1 404 Not Found\r\n"));
+    }
+
+    void beyondTwoHundredConnectionsTheNextAreTurnedAway() {
+        wlacz();
+        std::vector<std::unique_ptr<QTcpSocket>> otwarte;
+        for (int i = 0; i < SerwerHttp::NajwiecejPolaczen; ++i) {
+            otwarte.push_back(polacz());
+            QVERIFY(otwarte.back());
+        }
+        QTRY_COMPARE(siec->polaczen(), SerwerHttp::NajwiecejPolaczen);
+        const QByteArray w = zapytaj(get(sciezka("stan.json")));
+        QVERIFY2(w.startsWith("HTTP/1.1 503 "), w.constData());
+        // One gone: the next is served.
+        otwarte.pop_back();
+        QTRY_COMPARE(siec->polaczen(), SerwerHttp::NajwiecejPolaczen - 1);
+        QVERIFY(zapytaj(get(sciezka("stan.json"))).startsWith("HTTP/1.1 200 OK\r\n"));
+        // Sharing off: every connection closed.
+        siec->wylacz();
+        for (auto& s : otwarte) {
+            QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState);
+        }
+        QVERIFY(!polacz() || zapytaj(get(sciezka("stan.json"))).isEmpty());
+    }
+
+    void aNewKeyEndsTheOldLinks() {
+        wlacz();
+        const QByteArray stara = sciezka("stan.json");
+        auto strumien = polacz();
+        QVERIFY(strumien);
+        strumien->write("GET " + sciezka("zdarzenia") + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        QVERIFY(odpowiedz(*strumien, "data: ").contains("data: "));
+        const QStringList linki = siec->linki();
+        siec->nowyKlucz();
+        QTRY_VERIFY(zapytaj(get(stara)).startsWith("HTTP/1.1 404 "));
+        QTRY_COMPARE(strumien->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(zapytaj(get(sciezka("stan.json"))).startsWith("HTTP/1.1 200 "));
+        QVERIFY(siec->linki() != linki);
+    }
+
+    // A head never ended gets 408 and is closed; a connection left idle is
+    // closed; a stream is kept.
+    void slowAndIdleClientsAreClosedAfterTheirTime() {
+        siec->ustawCzasy(200, 400);
+        wlacz();
+        auto wolny = polacz();
+        auto bezczynny = polacz();
+        auto strumien = polacz();
+        QVERIFY(wolny && bezczynny && strumien);
+        wolny->write("GET / HTTP/1.1\r\nHost: a\r\n"); // and nothing more
+        strumien->write("GET " + sciezka("zdarzenia") + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        QVERIFY(odpowiedz(*strumien, "data: ").contains("data: "));
+        const QByteArray w = odpowiedz(*wolny);
+        QVERIFY2(w.startsWith("HTTP/1.1 408 "), w.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(bezczynny->state(), QAbstractSocket::UnconnectedState, 10000);
+        QCOMPARE(strumien->state(), QAbstractSocket::ConnectedState);
+    }
+
+    // The dialog: on and off, the links with the key, a port in use told.
+    void theDialogSharesShowsTheLinksAndTellsAPortInUse() {
+        FrmSiec okienko(*siec);
+        okienko.show();
+        auto* udostepniaj = okienko.findChild<QCheckBox*>(QStringLiteral("Udostepniaj"));
+        auto* port = okienko.findChild<QSpinBox*>(QStringLiteral("Port"));
+        auto* linki = okienko.findChild<QListWidget*>(QStringLiteral("Linki"));
+        auto* stan = okienko.findChild<QLabel*>(QStringLiteral("StanSieci"));
+        QVERIFY(udostepniaj && port && linki && stan);
+        QCOMPARE(port->value(), int(Udostepnianie::DomyslnyPort));
+        // A port some other program holds.
+        QTcpServer zajety;
+        QVERIFY(zajety.listen(QHostAddress::Any, 0));
+        port->setValue(zajety.serverPort());
+        udostepniaj->click();
+        QTRY_VERIFY(stan->text().contains(QStringLiteral(u"jest zajęty")));
+        QVERIFY(stan->text().contains(QString::number(zajety.serverPort())));
+        QCOMPARE(linki->count(), 0);
+        // Another port: served, each link with the port and the key.
+        zajety.close();
+        QTcpServer wolny;
+        QVERIFY(wolny.listen(QHostAddress::Any, 0));
+        const quint16 numer = wolny.serverPort();
+        wolny.close();
+        port->setValue(numer);
+        emit port->editingFinished();
+        QTRY_VERIFY(linki->count() > 0);
+        QVERIFY(stan->text().contains(QString::number(numer)));
+        const QString koniec = QStringLiteral(":%1/%2/").arg(numer).arg(siec->klucz());
+        for (int i = 0; i < linki->count(); ++i) {
+            QVERIFY2(linki->item(i)->text().endsWith(koniec), qPrintable(linki->item(i)->text()));
+        }
+        QVERIFY(okienko.wybranyLink().startsWith(QStringLiteral("http://")));
+        okienko.findChild<QPushButton*>(QStringLiteral("KopiujAdres"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), okienko.wybranyLink());
+        QVERIFY(!siec::kodQr(okienko.wybranyLink(), 4).isNull());
+        // "Nowy klucz": new links.
+        const QString przed = okienko.wybranyLink();
+        okienko.findChild<QPushButton*>(QStringLiteral("NowyKlucz"))->click();
+        QTRY_VERIFY(okienko.wybranyLink() != przed && !okienko.wybranyLink().isEmpty());
+        QVERIFY(okienko.wybranyLink().contains(siec->klucz()));
+        // Off: kept so in the settings.
+        udostepniaj->click();
+        QVERIFY(!siec->wlaczone());
+        QCOMPARE(
+            QSettings(plik(), QSettings::IniFormat).value(QStringLiteral("siec/wlaczona")).toBool(),
+            false);
+        QCOMPARE(QSettings(plik(), QSettings::IniFormat).value(QStringLiteral("siec/port")).toInt(),
+                 int(numer));
+    }
+};
+
+QTEST_MAIN(SiecTest)
+#include "siec_test.moc"
