@@ -40,6 +40,8 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
       czasDocelowy(akcja(this, "mnuCzasDocelowy", QStringLiteral(u"&Czas docelowy…"))),
       skrotGlobalny(akcja(this, "mnuSkrotGlobalny", QStringLiteral(u"&Skrót globalny…"))),
       udostepnij(akcja(this, "mnuUdostepnij", QStringLiteral(u"&Udostępnij w sieci…"))),
+      sygnaly(akcja(this, "mnuSygnaly", QStringLiteral(u"&Sygnały czasu docelowego"))),
+      klik(akcja(this, "mnuKlik", QStringLiteral(u"&Klik przy każdym zapisie"))),
       wyjscie(akcja(this, "mnu_wyj", QStringLiteral(u"&Wyjście"), {ctrl(Qt::Key_X)})),
       cofnij(akcja(this, "mnuCofnij", QStringLiteral("&Cofnij"), {ctrl(Qt::Key_Z)})),
       ponow(akcja(this, "mnuPonow", QStringLiteral(u"&Ponów"),
@@ -55,6 +57,8 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
       pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model) {
+    sygnaly->setCheckable(true);
+    klik->setCheckable(true);
     skrotGlobalny->setEnabled(false);
     pomocF1->setShortcutContext(Qt::ApplicationShortcut);
     connect(pomocF1, &QAction::triggered, pomoc, &QAction::trigger);

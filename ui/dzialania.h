@@ -60,6 +60,10 @@ public:
     QAction* const skrotGlobalny;
     // Shown by the program's network layer, which the main window knows nothing of.
     QAction* const udostepnij;
+    // "Dźwięki", checked when on: a tone as the target turns amber, two as it
+    // turns red; a click at every press.
+    QAction* const sygnaly;
+    QAction* const klik;
     QAction* const wyjscie;
     // "Edycja": named by what they would take back or do again, greyed out
     // when there is nothing to.

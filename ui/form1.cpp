@@ -2,6 +2,7 @@
 
 #include "core/formatowanie.h"
 #include "core/wyswietlacz.h"
+#include "dzwieki.h"
 #include "export/eksport_csv.h"
 #include "frm_about.h"
 #include "frm_duzy.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -39,6 +41,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -297,6 +300,28 @@ void Form1::zbudujMenu() {
         connect(akcja, &QAction::triggered, this, obsluga);
     }
     plik->insertAction(d.wyjscie, d.udostepnij);
+    // The sounds: off until chosen, the choice kept for the next run.
+    QMenu* dzwieki = new QMenu(QStringLiteral(u"Dźw&ięki"), plik);
+    dzwieki->setObjectName(QStringLiteral("mnuDzwieki"));
+    dzwieki->addActions({d.sygnaly, d.klik});
+    plik->insertMenu(d.wyjscie, dzwieki);
+    dzwieki_ = new Dzwieki(model_, this);
+    {
+        const QSettings u(plikUstawien(), QSettings::IniFormat);
+        d.sygnaly->setChecked(u.value(QStringLiteral("dzwieki/sygnaly"), false).toBool());
+        d.klik->setChecked(u.value(QStringLiteral("dzwieki/klik"), false).toBool());
+        dzwieki_->ustaw(d.sygnaly->isChecked(), d.klik->isChecked());
+    }
+    for (QAction* a : {d.sygnaly, d.klik}) {
+        connect(a, &QAction::toggled, this, [this] {
+            const Dzialania& z = dzialania_;
+            dzwieki_->ustaw(z.sygnaly->isChecked(), z.klik->isChecked());
+            QDir().mkpath(QFileInfo(plikUstawien()).path());
+            QSettings u(plikUstawien(), QSettings::IniFormat);
+            u.setValue(QStringLiteral("dzwieki/sygnaly"), z.sygnaly->isChecked());
+            u.setValue(QStringLiteral("dzwieki/klik"), z.klik->isChecked());
+        });
+    }
     // The screens as they are when the menu opens: a projector comes and goes.
     QMenu* ekrany = new QMenu(QStringLiteral(u"&Pokaż na ekranie"), plik);
     ekrany->setObjectName(QStringLiteral("mnuEkrany"));
@@ -561,6 +586,7 @@ void Form1::mnuDuzy_Click() {
         frmDuzy_,
         [this] {
             auto* okno = new FrmDuzy(model_, this);
+            okno->ustawDzwieki({dzialania_.sygnaly, dzialania_.klik});
             connect(okno, &FrmDuzy::nacisniety, &dzialania_, &Dzialania::nacisnij);
             connect(okno, &FrmDuzy::celWybierany, this, &Form1::mnuCzasDocelowy_Click);
             return okno;

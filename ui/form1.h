@@ -21,6 +21,7 @@ class FrmAbout;
 class FrmOptions;
 class FrmWykres;
 class FrmDuzy;
+class Dzwieki;
 class FrmListaStartowa;
 class FrmMeta;
 class FrmWyniki;
@@ -147,6 +148,7 @@ private:
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmWykres> frmWykres_;
     QPointer<FrmDuzy> frmDuzy_;
+    Dzwieki* dzwieki_ = nullptr;
     QPointer<FrmListaStartowa> frmListaStartowa_;
     QPointer<FrmMeta> frmMeta_;
     QPointer<FrmWyniki> frmWyniki_;

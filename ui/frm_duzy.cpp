@@ -765,6 +765,9 @@ void FrmDuzy::contextMenuEvent(QContextMenuEvent* zdarzenie) {
         ->setShortcut(QKeySequence(Qt::Key_F11));
     menuEkranow(*menu->addMenu(QStringLiteral(u"Pokaż na &ekranie")), screen(),
                 [this](QScreen* ekran) { pokazNaEkranie(ekran); });
+    if (!dzwieki_.isEmpty()) {
+        menu->addMenu(QStringLiteral(u"&Dźwięki"))->addActions(dzwieki_);
+    }
     menu->addAction(QStringLiteral("&Zamknij"), this, &QWidget::close)
         ->setShortcut(QKeySequence(Qt::Key_Escape));
     menu->popup(zdarzenie->globalPos());

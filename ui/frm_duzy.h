@@ -36,6 +36,8 @@ public:
     // screen is unplugged.
     explicit FrmDuzy(const ModelPrzebiegu& model, QWidget* glowne = nullptr);
 
+    // The sounds' choices, offered in its own menu as in the main window's.
+    void ustawDzwieki(QList<QAction*> dzwieki) { dzwieki_ = std::move(dzwieki); }
     // Full screen on that screen.
     void pokazNaEkranie(QScreen* ekran);
 
@@ -150,6 +152,7 @@ private:
 
     const ModelPrzebiegu& model_;
     QPointer<QWidget> glowne_;
+    QList<QAction*> dzwieki_;
     const UstawieniaRegionalne& ustawienia_;
     // What the window shows now, kept to repaint only what a change alters.
     QString pokazanyCzas_;

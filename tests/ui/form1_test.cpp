@@ -830,7 +830,8 @@ private slots:
                 QStringLiteral(u"W&ykres międzyczasów\tCtrl+W"),
                 QStringLiteral(u"&Duży wyświetlacz\tF11"), QStringLiteral(u"&Pokaż na ekranie\t"),
                 QStringLiteral(u"&Czas docelowy…\t"), QStringLiteral(u"&Skrót globalny…\t"),
-                QStringLiteral(u"&Udostępnij w sieci…\t"), QStringLiteral(u"&Wyjście\tCtrl+X")}));
+                QStringLiteral(u"&Udostępnij w sieci…\t"), QStringLiteral(u"Dźw&ięki\t"),
+                QStringLiteral(u"&Wyjście\tCtrl+X")}));
         pozycje.clear();
         for (QAction* a : okno->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()) {
             pozycje << a->text() + u'\t' + a->shortcut().toString();
