@@ -10,24 +10,19 @@ turns red (3.05 s in), each within 50 ms of its moment. Moments are read
 from the journal (the records' times of day, the program in UTC); the
 capture's samples are placed on the same clock by the moments they arrived.
 """
-import datetime
-import glob
+import os
+import struct
 import subprocess
 import sys
 import threading
 import time
-import struct
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wspolne import check, klawisz, ustaw_cel, chwile_nacisniec  # noqa: E402
+import wspolne  # noqa: E402
 
 dziennik, glowne = sys.argv[1], sys.argv[2]
 CZESTOTLIWOSC = 44100
-bledy = 0
-
-
-def check(opis, warunek):
-    global bledy
-    if not warunek:
-        bledy += 1
-        print("FAIL: " + opis)
 
 
 # The capture: every chunk with the wall-clock moment it arrived.
@@ -52,23 +47,7 @@ watek.start()
 time.sleep(1.0)
 
 
-def klawisz(okno, *k):
-    subprocess.run(["xdotool", "windowfocus", "--sync", okno, "key", *k], check=False)
-
-
-klawisz(glowne, "alt+l", "c")
-okno = None
-for _ in range(200):
-    w = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Czas docelowy$"],
-                       capture_output=True, text=True).stdout.split()
-    if w:
-        okno = w[-1]
-        break
-    time.sleep(0.05)
-check("the target's dialog opens", okno)
-if okno:
-    subprocess.run(["xdotool", "windowfocus", "--sync", okno, "key", "ctrl+a", "type", "0:03"])
-    subprocess.run(["xdotool", "key", "Return"])
+check("the target's dialog opens", ustaw_cel(glowne, "0:03"))
 time.sleep(0.5)
 klawisz(glowne, "alt+s")
 time.sleep(0.7)
@@ -104,15 +83,7 @@ while i < len(x):
 for d in dzwieki:
     print("sound at %.3f, %.0f ms, %.0f Hz" % d)
 
-# The presses' moments: the journal's times of day (hex µs) on today's date.
-momenty = []
-for plik in glob.glob(dziennik + "/dziennik-*.log"):
-    for linia in open(plik, encoding="utf-8", errors="replace"):
-        p = linia.split()
-        if len(p) >= 6 and p[0] == "N":
-            momenty.append(int(p[5], 16) / 1e6)
-polnoc = datetime.datetime.now(datetime.timezone.utc).replace(hour=0, minute=0, second=0, microsecond=0)
-momenty = sorted(polnoc.timestamp() + m for m in momenty)
+momenty = chwile_nacisniec(dziennik)
 check("two presses in the journal", len(momenty) == 2)
 if len(momenty) == 2:
     start = momenty[0]
@@ -128,4 +99,4 @@ if len(momenty) == 2:
         else:
             check(opis + " heard", False)
     check("nothing else heard (%d sounds)" % len(dzwieki), len(dzwieki) == 5)
-sys.exit(bledy)
+sys.exit(wspolne.bledy)

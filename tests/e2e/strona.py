@@ -11,61 +11,27 @@ showed it, both on this machine's wall clock), and the target's states in
 words and colour. Prints one line per failed check; the exit status counts
 them.
 """
-import glob
+import os
 import re
 import socket
-import subprocess
 import sys
 import tempfile
 import time
-import urllib.error
-import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wspolne import check, czekaj, klawisz, ustaw_cel, chwile_nacisniec  # noqa: E402
+import wspolne  # noqa: E402
+
 link, dziennik, glowne = sys.argv[1], sys.argv[2], sys.argv[3]
-bledy = 0
-
-
-def check(opis, warunek):
-    global bledy
-    if not warunek:
-        bledy += 1
-        print("FAIL: " + opis)
-
-
-def klawisz(*klawisze):
-    subprocess.run(["xdotool", "windowfocus", "--sync", glowne, "key", *klawisze], check=False)
-
-
-def czekaj(warunek, sekundy=10.0):
-    koniec = time.monotonic() + sekundy
-    while time.monotonic() < koniec:
-        w = warunek()
-        if w:
-            return w
-        time.sleep(0.02)
-    return None
-
-
-def momenty_nacisniec():
-    """The records' times of day (ms since midnight, the program runs in UTC)
-    from the running journal: its N lines hold them in hex µs."""
-    m = []
-    for plik in glob.glob(dziennik + "/dziennik-*.log"):
-        with open(plik, encoding="utf-8", errors="replace") as f:
-            for linia in f:
-                p = linia.split()
-                if len(p) >= 6 and p[0] == "N":
-                    m.append(int(p[5], 16) / 1000.0)
-    return m
 
 
 def po(pozniej, wczesniej):
-    """Milliseconds from one time of day to another, across midnight too."""
-    return (pozniej - wczesniej + 43200000) % 86400000 - 43200000
+    """Milliseconds from one moment to another."""
+    return (pozniej - wczesniej) * 1000
 
 
 opcje = webdriver.ChromeOptions()
@@ -88,15 +54,9 @@ try:
     """)
 
     # A target of 3 s, then the start.
-    klawisz("alt+l", "c")
-    okno = czekaj(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Czas docelowy$"],
-                                         capture_output=True, text=True).stdout.split())
-    check("the target's dialog opens", okno)
-    if okno:
-        subprocess.run(["xdotool", "windowfocus", "--sync", okno[-1], "key", "ctrl+a", "type", "0:03"])
-        subprocess.run(["xdotool", "key", "Return"])
+    check("the target's dialog opens", ustaw_cel(glowne, "0:03"))
     check("the page shows the target", czekaj(lambda: tekst("stanCelu") == "Zostało 0:03"))
-    klawisz("alt+s")
+    klawisz(glowne, "alt+s")
     pierwszy = czekaj(lambda: tekst("czas") not in ("00:00,0", ""))
     a = tekst("czas")
     time.sleep(0.5)
@@ -105,7 +65,7 @@ try:
 
     # Splits: each on the page within 200 ms of its press.
     for n in range(1, 4):
-        klawisz("alt+s")
+        klawisz(glowne, "alt+s")
         check("split %d shown" % n, czekaj(lambda: tekst("zapis").startswith("Zapis %d: " % n)))
     time.sleep(0.2)
     pokazane = {}
@@ -113,10 +73,10 @@ try:
         m = re.match(r"Zapis (\d+):", t)
         if m:
             pokazane.setdefault(int(m.group(1)), chwila)
-    nacisniete = sorted(momenty_nacisniec())
+    nacisniete = chwile_nacisniec(dziennik)
     for n in range(1, 4):
         if n in pokazane and n < len(nacisniete):
-            opoznienie = po(pokazane[n] % 86400000, nacisniete[n])
+            opoznienie = po(pokazane[n] / 1000, nacisniete[n])
             print("split %d on the page %.0f ms after its press" % (n, opoznienie))
             check("split %d within 200 ms of its press (%.0f ms)" % (n, opoznienie), -5 <= opoznienie <= 200)
         else:
@@ -183,4 +143,4 @@ for s in gniazda:
 check("served again once they are gone",
       czekaj(lambda: odpowiedz(("GET /%s/stan.json HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
                                 % klucz).encode()).startswith(b"HTTP/1.1 200 ")))
-sys.exit(bledy)
+sys.exit(wspolne.bledy)
