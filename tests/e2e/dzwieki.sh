@@ -43,6 +43,8 @@ pa=""
 rm -rf "$XDG_STATE_HOME"
 "$program" >"$tmp/program2.log" 2>&1 &
 app=$!
+# The X server may give the new window the old one's id: none is passed over.
+glowne=""
 glowne=$(czekaj_na '^Czasomer$') || { echo "FAIL: the main window did not show without sound"; exit 1; }
 klawisz "$glowne" alt+s alt+s alt+s
 zapisy() { cat "$XDG_STATE_HOME"/czasomer/dziennik-*.log 2>/dev/null | grep -c '^N '; }

@@ -287,6 +287,7 @@ private slots:
         for (const double t : {12.0, 13.5, 14.7, 14.8, 21.0}) {
             licznik.obszar = QRegion();
             nacisnij(t);
+            tyknij(t); // as the window's own timer would, now rather than at any moment
             narysowane();
             QVERIFY2(pole(licznik.obszar) < calosc / 5, qPrintable(QString::number(t)));
             QCOMPARE(testy::naEkranie(d), testy::narysowanyCaly(d));
