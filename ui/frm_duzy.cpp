@@ -637,7 +637,8 @@ void FrmDuzy::paintEvent(QPaintEvent* zdarzenie) {
 void menuEkranow(QMenu& menu, const QScreen* obecny, const std::function<void(QScreen*)>& wybrany) {
     int numer = 0;
     for (QScreen* ekran : QGuiApplication::screens()) {
-        const QSize rozmiar = ekran->geometry().size();
+        // In the screen's own pixels, as its resolution is known.
+        const QSize rozmiar = (QSizeF(ekran->geometry().size()) * ekran->devicePixelRatio()).toSize();
         QString nazwa = ekran->name();
         if (!ekran->model().isEmpty() && ekran->model() != nazwa) {
             nazwa += QStringLiteral(" (%1)").arg(ekran->model());
