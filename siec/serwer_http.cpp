@@ -81,7 +81,8 @@ void SerwerHttp::wlacz(quint16 port, const QByteArray& klucz) {
     serwer_->setMaxPendingConnections(NajwiecejPolaczen);
     // Every address: the dual-stack one, or IPv4's alone where IPv6 is off.
     bool slucha = serwer_->listen(QHostAddress::Any, port);
-    if (!slucha && serwer_->serverError() == QAbstractSocket::UnsupportedSocketOperationError) {
+    if (!slucha && serwer_->serverError() != QAbstractSocket::AddressInUseError &&
+        serwer_->serverError() != QAbstractSocket::SocketAccessError) {
         slucha = serwer_->listen(QHostAddress::AnyIPv4, port);
     }
     if (!slucha) {
