@@ -39,6 +39,12 @@ const char* rodzajCelu(StanCelu::Rodzaj r) {
     return "brak";
 }
 
+// The key opens the readout to anyone who has it: the settings that hold it
+// are the user's alone to read.
+void tylkoDlaWlasciciela(const QString& plik) {
+    QFile::setPermissions(plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 QString losowyKlucz() {
@@ -67,14 +73,20 @@ Udostepnianie::Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* r
     });
     watek_.start();
 
-    const QSettings u(plik_, QSettings::IniFormat);
-    const uint port = u.value(QStringLiteral("siec/port"), DomyslnyPort).toUInt();
-    port_ = port >= 1 && port <= 65535 ? quint16(port) : DomyslnyPort;
-    klucz_ = u.value(QStringLiteral("siec/klucz")).toString();
+    {
+        const QSettings u(plik_, QSettings::IniFormat);
+        const uint port = u.value(QStringLiteral("siec/port"), DomyslnyPort).toUInt();
+        port_ = port >= 1 && port <= 65535 ? quint16(port) : DomyslnyPort;
+        klucz_ = u.value(QStringLiteral("siec/klucz")).toString();
+    }
     if (!poprawnyKlucz(klucz_.toStdString())) {
         klucz_ = losowyKlucz();
         QDir().mkpath(QFileInfo(plik_).path());
-        QSettings(plik_, QSettings::IniFormat).setValue(QStringLiteral("siec/klucz"), klucz_);
+        {
+            QSettings zapis(plik_, QSettings::IniFormat);
+            zapis.setValue(QStringLiteral("siec/klucz"), klucz_);
+        }
+        tylkoDlaWlasciciela(plik_);
     }
 
     // Every change the page shows, and nothing else: the page counts the
@@ -146,6 +158,8 @@ void Udostepnianie::zapisz() const {
     u.setValue(QStringLiteral("siec/wlaczona"), wlaczone_);
     u.setValue(QStringLiteral("siec/port"), port_);
     u.setValue(QStringLiteral("siec/klucz"), klucz_);
+    u.sync();
+    tylkoDlaWlasciciela(plik_);
 }
 
 void Udostepnianie::wyslijStan() {

@@ -638,7 +638,8 @@ void menuEkranow(QMenu& menu, const QScreen* obecny, const std::function<void(QS
     int numer = 0;
     for (QScreen* ekran : QGuiApplication::screens()) {
         // In the screen's own pixels, as its resolution is known.
-        const QSize rozmiar = (QSizeF(ekran->geometry().size()) * ekran->devicePixelRatio()).toSize();
+        const QSize rozmiar =
+            (QSizeF(ekran->geometry().size()) * ekran->devicePixelRatio()).toSize();
         QString nazwa = ekran->name();
         if (!ekran->model().isEmpty() && ekran->model() != nazwa) {
             nazwa += QStringLiteral(" (%1)").arg(ekran->model());

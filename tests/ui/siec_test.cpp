@@ -102,6 +102,11 @@ private slots:
         QCOMPARE(
             QSettings(plik(), QSettings::IniFormat).value(QStringLiteral("siec/klucz")).toString(),
             pierwszy);
+        // Only its owner reads the file that holds the key.
+        const QFileDevice::Permissions prawa = QFile::permissions(plik());
+        QVERIFY(prawa.testFlag(QFileDevice::ReadOwner));
+        QVERIFY(!(prawa & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther)));
         siec.reset();
         siec = std::make_unique<Udostepnianie>(okno->model(), plik());
         QCOMPARE(siec->klucz(), pierwszy);
