@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The program's sounds, captured from a PulseAudio null sink's monitor.
 
     dzwieki.py JOURNAL_FOLDER MAIN_WINDOW_ID

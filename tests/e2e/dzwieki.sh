@@ -29,7 +29,7 @@ check "the sound server runs" pactl info >/dev/null
 app=$!
 glowne=$(czekaj_na '^Czasomer$') || { echo "FAIL: the main window did not show"; exit 1; }
 sleep 1 # the tones loaded
-python3 "$tu/dzwieki.py" "$XDG_STATE_HOME/czasomer" "$glowne"
+/usr/bin/python3 "$tu/dzwieki.py" "$XDG_STATE_HOME/czasomer" "$glowne"
 wynik=$?
 check "every sound at its moment ($wynik failed)" test "$wynik" -eq 0
 kill "$app"

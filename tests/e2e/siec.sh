@@ -15,7 +15,7 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny LANG=pl_PL.UTF-8 TZ=UT
 app=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
 # A port free now, and sharing on from the start, as a user left it.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("", 0)); print(s.getsockname()[1])')
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("", 0)); print(s.getsockname()[1])')
 mkdir -p "$XDG_CONFIG_HOME/czasomer"
 printf '[siec]\nwlaczona=true\nport=%s\n' "$port" >"$XDG_CONFIG_HOME/czasomer/czasomer.conf"
 "$program" >"$tmp/program.log" 2>&1 &
@@ -25,11 +25,11 @@ klucz=$(sed -n 's/^klucz=//p' "$XDG_CONFIG_HOME/czasomer/czasomer.conf")
 check "a key of 32 hex digits was made and kept" grep -Eq '^[0-9a-f]{32}$' <<<"$klucz"
 link="http://127.0.0.1:$port/$klucz/"
 for _ in $(seq 100); do
-    python3 -c "import urllib.request as u; u.urlopen('${link}stan.json', timeout=2)" 2>/dev/null && break
+    /usr/bin/python3 -c "import urllib.request as u; u.urlopen('${link}stan.json', timeout=2)" 2>/dev/null && break
     sleep 0.1
 done
 
-python3 "$tu/strona.py" "$link" "$XDG_STATE_HOME/czasomer" "$glowne"
+/usr/bin/python3 "$tu/strona.py" "$link" "$XDG_STATE_HOME/czasomer" "$glowne"
 wynik=$?
 check "the page in the browser and the limits ($wynik failed)" test "$wynik" -eq 0
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The shared readout's page in a real browser (Chromium, headless, through
 ChromeDriver), the program on Xvfb beside it, and the server's limits from
 plain sockets.

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The results a real run saved, checked against what the records give by hand.
 
     wyniki.py CZASY_CSV WYNIKI_CSV PDF_TEXT PDF_PAGES CATEGORY...

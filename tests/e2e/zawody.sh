@@ -161,7 +161,7 @@ cp "$folder/wyniki.csv" "$folder/wyniki.pdf" "$zrzuty/" 2>/dev/null || true
 pdftotext -layout "$folder/wyniki.pdf" "$tmp/wyniki.txt" 2>/dev/null || true
 stron=$(pdfinfo "$folder/wyniki.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
 check "the results' places and times are those of the records by hand, and the PDF has them" \
-    python3 "$tu/wyniki.py" "$tmp/przed.csv" "$folder/wyniki.csv" "$tmp/wyniki.txt" \
+    /usr/bin/python3 "$tu/wyniki.py" "$tmp/przed.csv" "$folder/wyniki.csv" "$tmp/wyniki.txt" \
     "${stron:-0}" Dziewczęta Chłopcy
 klawisz "$glowne" ctrl+x
 wait "$app_pid" 2>/dev/null || true
