@@ -84,6 +84,10 @@ void Dzialania::numerNaMecie(std::uint32_t numer, std::optional<ZnacznikZdarzeni
     }
 }
 
+void Dzialania::numeruj(std::int32_t i, std::uint32_t numer) {
+    model_.przebieg().numeruj(i, numer);
+}
+
 void Dzialania::startFali(std::vector<std::string> kategorie,
                           std::optional<ZnacznikZdarzenia> znacznik) {
     poNacisnieciu(model_.przebieg().startFali(std::move(kategorie), znacznik));

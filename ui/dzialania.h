@@ -39,6 +39,8 @@ public:
     void numerNaMecie(std::uint32_t numer, std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     void startFali(std::vector<std::string> kategorie,
                    std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // Record i given a number (0: taken off).
+    void numeruj(std::int32_t i, std::uint32_t numer);
     // What another process asks: a press (at its moment when it sent one),
     // a stop, the window shown and raised.
     void wykonaj(czasomer::ui::Polecenie polecenie,

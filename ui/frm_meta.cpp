@@ -175,8 +175,11 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     etykieta->setBuddy(numer_);
     zapis_ = new PrzyciskNatychmiastowy(QStringLiteral("&Start / Zapis"), this);
     zapis_->setObjectName(QStringLiteral("StartZapis"));
+    poprawka_ = new QLabel(this);
+    poprawka_->setObjectName(QStringLiteral("Poprawka"));
     gora->addWidget(etykieta);
     gora->addWidget(numer_, 1);
+    gora->addWidget(poprawka_);
     gora->addWidget(zapis_);
     uklad->addLayout(gora);
 
@@ -193,15 +196,22 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     tabela_->setAccessibleName(QStringLiteral(u"Zapisy na mecie"));
     tabela_->ustawModel(modelMety_);
     tabela_->naglowek()->setSectionResizeMode(ModelMety::Zawodnik, QHeaderView::Stretch);
-    // Room for the widest text of each narrow column.
+    // Room for the widest text of each narrow column; a longer one is cut
+    // and shown whole in its tooltip.
     const QFontMetrics miary = tabela_->fontMetrics();
     for (const auto& [kolumna, najszerszy] :
          {std::pair{ModelMety::Zapis, QStringLiteral("99999")},
           std::pair{ModelMety::Czas, QStringLiteral("99:99:99,9")},
-          std::pair{ModelMety::Numer, QStringLiteral(u"— bez numeru —")}}) {
+          std::pair{ModelMety::Numer, QStringLiteral(u"— bez numeru —")},
+          std::pair{ModelMety::Kategoria, QStringLiteral(u"fala: Dziewczęta")},
+          std::pair{ModelMety::Uwagi, QStringLiteral(u"kategoria nie wystartowała")}}) {
         tabela_->naglowek()->resizeSection(kolumna, miary.horizontalAdvance(najszerszy) + 16);
     }
     uklad->addWidget(tabela_, 1);
+    stan_ = new QLabel(this);
+    stan_->setObjectName(QStringLiteral("Stan"));
+    uklad->addWidget(stan_);
+    connect(tabela_, &TabelaWierszy::wybrano, this, &FrmMeta::pokazWybor);
 
     connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
     connect(fala_, &PrzyciskNatychmiastowy::nacisniety, this, &FrmMeta::startFali);
@@ -219,8 +229,26 @@ QString FrmMeta::numer() const {
     return numer_->text();
 }
 
+QString FrmMeta::poprawka() const {
+    return poprawka_->text();
+}
+
+QString FrmMeta::stan() const {
+    return stan_->text();
+}
+
+void FrmMeta::pokazWybor(int r) {
+    poprawka_->setText(r < 0 ? QString()
+                             : QStringLiteral("Poprawka zapisu %1").arg(modelMety_->rekord(r)));
+}
+
 void FrmMeta::pokazKategorie() {
+    // The ticks stay with their categories when the list is read again.
+    QStringList zaznaczone;
     for (QCheckBox* k : kategorie_) {
+        if (k->isChecked()) {
+            zaznaczone << k->property("kategoria").toString();
+        }
         delete k;
     }
     kategorie_.clear();
@@ -231,6 +259,7 @@ void FrmMeta::pokazKategorie() {
         auto* pole = new QCheckBox(
             miejsce < 9 ? QStringLiteral("&%1: %2").arg(miejsce + 1).arg(nazwa) : nazwa, this);
         pole->setProperty("kategoria", zUtf8(k));
+        pole->setChecked(zaznaczone.contains(zUtf8(k)));
         pole->installEventFilter(this);
         wierszKategorii_->insertWidget(miejsce++, pole);
         kategorie_.push_back(pole);
@@ -243,12 +272,20 @@ void FrmMeta::zatwierdz(std::optional<ZnacznikZdarzenia> znacznik) {
         return; // an empty field does nothing here
     }
     numer_->clear();
-    if (const int r = tabela_->wybrany(); r >= 0) {
-        model_.przebieg().numeruj(modelMety_->rekord(r), n);
-        tabela_->wybierz(-1);
+    const int r = tabela_->wybrany();
+    if (r < 0) {
+        stan_->clear();
+        dzialania_.numerNaMecie(n, znacznik);
         return;
     }
-    dzialania_.numerNaMecie(n, znacznik);
+    // A correction is one act: the next number goes to the next waiting record.
+    const std::int32_t i = modelMety_->rekord(r);
+    const std::uint32_t byl = model_.meta().wpis(i).numer;
+    dzialania_.numeruj(i, n);
+    tabela_->doKonca();
+    stan_->setText(byl == 0 || byl == n
+                       ? QString()
+                       : QStringLiteral(u"Zapis %1: nr %2 → %3").arg(i).arg(byl).arg(n));
 }
 
 void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
@@ -263,18 +300,21 @@ void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
         return;
     }
     dzialania_.startFali(std::move(kategorie), znacznik);
-    for (QCheckBox* k : kategorie_) {
-        k->setChecked(false);
-    }
 }
 
 bool FrmMeta::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     if (zdarzenie->type() == QEvent::KeyPress && isActiveWindow()) {
         auto& z = *static_cast<QKeyEvent*>(zdarzenie);
         // The rows are chosen from anywhere in the window.
-        const bool wybor = (z.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-                           (z.key() == Qt::Key_Up || z.key() == Qt::Key_Down ||
-                            z.key() == Qt::Key_PageUp || z.key() == Qt::Key_PageDown);
+        const bool bezModyfikatorow = (z.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool wybor =
+            bezModyfikatorow &&
+            (z.key() == Qt::Key_Up || z.key() == Qt::Key_Down || z.key() == Qt::Key_PageUp ||
+             z.key() == Qt::Key_PageDown || z.key() == Qt::Key_Home);
+        if (bezModyfikatorow && z.key() == Qt::Key_End) {
+            tabela_->doKonca(); // back to the newest row, not chosen
+            return true;
+        }
         if (wybor && obiekt != tabela_) {
             QCoreApplication::sendEvent(tabela_, &z);
             return true;
@@ -300,11 +340,11 @@ bool FrmMeta::klawisz(QKeyEvent& z) {
     const auto modyfikatory = z.modifiers() & ~Qt::KeypadModifier;
     const int k = z.key();
     if (z.matches(QKeySequence::Undo)) {
-        model_.przebieg().cofnij();
+        dzialania_.cofnij->trigger();
         return true;
     }
     if (z.matches(QKeySequence::Redo) || (k == Qt::Key_Y && modyfikatory == Qt::ControlModifier)) {
-        model_.przebieg().ponow();
+        dzialania_.ponow->trigger();
         return true;
     }
     if (modyfikatory != Qt::NoModifier) {
@@ -321,10 +361,12 @@ bool FrmMeta::klawisz(QKeyEvent& z) {
         numer_->setText(numer_->text().chopped(std::min<qsizetype>(1, numer_->text().size())));
         return true;
     case Qt::Key_Escape:
-        if (numer_->text().isEmpty()) {
-            close();
-        } else {
+        if (!numer_->text().isEmpty()) {
             numer_->clear();
+        } else if (tabela_->wybrany() >= 0) {
+            tabela_->doKonca();
+        } else {
+            close();
         }
         return true;
     case Qt::Key_Return:
@@ -340,7 +382,8 @@ bool FrmMeta::klawisz(QKeyEvent& z) {
         return true;
     case Qt::Key_Delete:
         if (const int r = tabela_->wybrany(); r >= 0) {
-            model_.przebieg().numeruj(modelMety_->rekord(r), 0);
+            dzialania_.numeruj(modelMety_->rekord(r), 0);
+            tabela_->doKonca();
         }
         return true;
     default:

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 
 namespace czasomer::ui {
@@ -51,12 +52,15 @@ private:
 };
 
 // "Meta": the numbers at the finish. Digits typed go into the field
-// "Numer"; Enter gives the number to the row chosen, or else to the oldest
-// record of the run waiting for one, or records a split with it at that
-// Enter when none waits. Space, Alt+S and its own button press "Start /
+// "Numer"; Enter gives the number to the oldest record of the run waiting for
+// one, or records a split with it at that Enter when none waits. A row chosen
+// (a click, the arrows, Page Up and Down, Home) is a correction: the next
+// number goes to it, and then the choice ends. End returns to the newest row
+// without choosing it. Space, Alt+S and its own button press "Start /
 // Zapis"; Delete takes the chosen row's number off; Ctrl+Z and Ctrl+Y take
-// back and do again; Esc empties the field, then closes the window. A row of
-// the categories with "Start fali" starts those ticked.
+// back and do again; Esc empties the field, then ends the choice, then closes
+// the window. A row of the categories with "Start fali" starts those ticked;
+// the ticks stay for the next wave.
 class FrmMeta : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(FrmMeta)
@@ -73,6 +77,9 @@ public:
     void startFali(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // The categories' boxes, in the start list's order.
     const std::vector<QCheckBox*>& kategorie() const { return kategorie_; }
+    // "Poprawka zapisu N" by the field while a row is chosen; the status line.
+    QString poprawka() const;
+    QString stan() const;
 
 protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
@@ -81,10 +88,13 @@ private:
     bool klawisz(QKeyEvent& zdarzenie);
     bool przedPolem(const QObject* obiekt, const QKeyEvent& zdarzenie) const;
     void pokazKategorie();
+    void pokazWybor(int r);
 
     ModelPrzebiegu& model_;
     Dzialania& dzialania_;
     QLineEdit* numer_ = nullptr;
+    QLabel* poprawka_ = nullptr;
+    QLabel* stan_ = nullptr;
     PrzyciskNatychmiastowy* zapis_ = nullptr;
     PrzyciskNatychmiastowy* fala_ = nullptr;
     QHBoxLayout* wierszKategorii_ = nullptr;

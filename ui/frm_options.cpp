@@ -162,9 +162,12 @@ void FrmOptions::zbudujPrzyciski() {
 }
 
 void FrmOptions::Form_Load() {
+    // Centred by the outer size: move() places the frame, which the window
+    // manager has not drawn yet, so the frame its last window got stands in.
     if (const QScreen* ekran = screen()) {
         const QRect e = ekran->geometry();
-        move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
+        const QSize zRamka = size().grownBy(ramkaOkien());
+        move(e.x() + (e.width() - zRamka.width()) / 2, e.y() + (e.height() - zRamka.height()) / 2);
     }
     for (std::size_t k = 0; k < FlagiOpcji.size(); ++k) {
         pola_[k]->setChecked(opcje_.*FlagiOpcji[k]);

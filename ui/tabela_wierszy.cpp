@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -206,6 +207,38 @@ void TabelaWierszy::wybierz(int r) {
         przemaluj(r);
     }
     powiedz(r);
+    emit wybrano(r);
+}
+
+void TabelaWierszy::doKonca() {
+    wybierz(-1);
+    pasek_->setValue(pasek_->maximum());
+}
+
+// A cell's whole text where the column cuts it: the model's tooltip, or
+// else the text itself.
+bool TabelaWierszy::viewportEvent(QEvent* zdarzenie) {
+    if (zdarzenie->type() != QEvent::ToolTip || !model_) {
+        return QAbstractScrollArea::viewportEvent(zdarzenie);
+    }
+    const QPoint punkt = static_cast<QHelpEvent*>(zdarzenie)->pos();
+    const int r = wierszPod(punkt);
+    const int k = naglowek_->logicalIndexAt(punkt.x());
+    const QModelIndex indeks = model_->index(r, k);
+    const QString tekst = indeks.data().toString();
+    QString podpowiedz = indeks.data(Qt::ToolTipRole).toString();
+    if (podpowiedz.isEmpty() &&
+        fontMetrics().horizontalAdvance(tekst) > naglowek_->sectionSize(k) - 2 * Margines) {
+        podpowiedz = tekst;
+    }
+    if (r < 0 || k < 0 || podpowiedz.isEmpty()) {
+        QToolTip::hideText();
+        zdarzenie->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(zdarzenie)->globalPos(), podpowiedz,
+                           viewport());
+    }
+    return true;
 }
 
 namespace {

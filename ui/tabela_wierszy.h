@@ -39,6 +39,8 @@ public:
     int wybrany() const { return wybrany_; }
     // Chooses row r (-1: none) and brings it in sight.
     void wybierz(int r);
+    // No row chosen, and the last in sight.
+    void doKonca();
     // Where row r is in the viewport, whether in sight or not.
     QRect prostokatWiersza(int r) const;
     // Row z's content moved to row na, the rows between one row nearer z:
@@ -54,7 +56,12 @@ public:
     // The row's cells joined, as a screen reader has it.
     QString tekstWiersza(int r) const;
 
+signals:
+    // The row chosen changed (-1: none).
+    void wybrano(int r);
+
 protected:
+    bool viewportEvent(QEvent* zdarzenie) override;
     void paintEvent(QPaintEvent* zdarzenie) override;
     void resizeEvent(QResizeEvent* zdarzenie) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -8,11 +8,13 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace czasomer;
@@ -188,6 +190,79 @@ private slots:
         QTRY_VERIFY(!testy::oknoNazwane<FrmMeta>("FrmMeta"));
     }
 
+    // A correction is one act: a row chosen takes the next number, and the
+    // number after it goes to the next waiting record again, whichever key
+    // brought the table back to the newest row.
+    void aCorrectionTakesOneNumberAndEndDoesNotChooseARow() {
+        ListaStartowa l;
+        for (std::uint32_t n : {9u, 28u, 30u, 31u}) {
+            l.dodaj({n, "Zawodnik " + std::to_string(n), "K"});
+        }
+        okno->przebieg().ustawListe(l);
+        nacisnij(100.0);
+        FrmMeta* m = meta();
+        QVERIFY(m);
+        wpisz(m, "28", 110.0); // record 1
+        wpisz(m, "30", 111.0); // record 2
+
+        m->tabela()->wybierz(0); // the run's start row
+        QCOMPARE(m->poprawka(), QStringLiteral("Poprawka zapisu 0"));
+        klawisz(m, Qt::Key_Down, 112.0);
+        QCOMPARE(m->poprawka(), QStringLiteral("Poprawka zapisu 1"));
+        wpisz(m, "9", 112.0); // 28 was a 9
+        QCOMPARE(rekord(1).numer, 9u);
+        QCOMPARE(m->stan(), QStringLiteral(u"Zapis 1: nr 28 → 9"));
+        QCOMPARE(m->tabela()->wybrany(), -1);
+        QVERIFY(m->poprawka().isEmpty());
+
+        struct {
+            const char* jak;
+            Qt::Key klawisz;
+        } const powroty[] = {{"End", Qt::Key_End}, {"Esc", Qt::Key_Escape}};
+        int zapisow = okno->pomiar().IloscCzasow();
+        for (const auto& p : powroty) {
+            klawisz(m, Qt::Key_Home, 113.0); // from the field: the first row
+            QVERIFY2(m->tabela()->wybrany() == 0, p.jak);
+            klawisz(m, p.klawisz, 113.0);
+            QVERIFY2(m->tabela()->wybrany() == -1, p.jak);
+            QVERIFY2(m->isVisible(), p.jak);
+            zegar.odczyt(36000.0 + 114.0, 114.0);
+            wpisz(m, zapisow == 3 ? "31" : "28", 114.0); // the next finisher, a new record
+            QVERIFY2(okno->pomiar().IloscCzasow() == ++zapisow, p.jak);
+            QCOMPARE(rekord(2).numer, 30u);
+        }
+        klawisz(m, Qt::Key_End, 115.0);
+        QCOMPARE(m->tabela()->wybrany(), -1);
+
+        // Undo takes the correction back.
+        klawisz(m, Qt::Key_Z, 116.0, Qt::ControlModifier);
+        klawisz(m, Qt::Key_Z, 116.0, Qt::ControlModifier);
+        klawisz(m, Qt::Key_Z, 116.0, Qt::ControlModifier);
+        QCOMPARE(rekord(1).numer, 28u);
+    }
+
+    // A cut text of the finish's table is shown whole in its tooltip.
+    void aCutWarningIsShownWholeInItsTooltip() {
+        ListaStartowa l;
+        l.dodaj({1, "Adamska Ala", "K"});
+        okno->przebieg().ustawListe(l);
+        nacisnij(100.0);
+        FrmMeta* m = meta();
+        QVERIFY(m);
+        wpisz(m, "1", 110.0);
+        wpisz(m, "1", 111.0);
+        const QString uwagi = m->modelMety()->uwagi(2);
+        QCOMPARE(uwagi, QStringLiteral(u"już na mecie"));
+        ui::TabelaWierszy* t = m->tabela();
+        t->naglowek()->resizeSection(ui::ModelMety::Uwagi, 40);
+        const QRect w = t->prostokatWiersza(2);
+        const QPoint punkt(t->naglowek()->sectionViewportPosition(ui::ModelMety::Uwagi) + 10,
+                           w.center().y());
+        QHelpEvent podpowiedz(QEvent::ToolTip, punkt, t->viewport()->mapToGlobal(punkt));
+        QCoreApplication::sendEvent(t->viewport(), &podpowiedz);
+        QTRY_COMPARE(QToolTip::text(), uwagi);
+    }
+
     // A wave start is a press that starts the categories ticked; the
     // categories' times count from it.
     void aWaveStartsTheCategoriesTicked() {
@@ -204,7 +279,7 @@ private slots:
         zegar.odczyt(36000.0 + 130.0, 130.0);
         m->startFali(std::nullopt);
         QCOMPARE(rekord(1).fala, (std::vector<std::string>{"M"}));
-        QVERIFY(!m->kategorie()[1]->isChecked());
+        QVERIFY(m->kategorie()[1]->isChecked()); // the ticks stay as they were left
         zegar.odczyt(36000.0 + 150.0, 150.0);
         wpisz(m, "2", 150.0);
         zegar.odczyt(36000.0 + 151.0, 151.0);
@@ -220,7 +295,6 @@ private slots:
         // and their row is drawn again.
         testy::Malowanie malowanie(m->tabela()->viewport());
         const QRect r = malowanie.po([&] {
-            m->kategorie()[1]->setChecked(true);
             zegar.odczyt(36000.0 + 160.0, 160.0);
             m->startFali(std::nullopt);
         });
