@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 
 #include <algorithm>
@@ -162,13 +161,7 @@ void FrmOptions::zbudujPrzyciski() {
 }
 
 void FrmOptions::Form_Load() {
-    // Centred by the outer size: move() places the frame, which the window
-    // manager has not drawn yet, so the frame its last window got stands in.
-    if (const QScreen* ekran = screen()) {
-        const QRect e = ekran->geometry();
-        const QSize zRamka = size().grownBy(ramkaOkien());
-        move(e.x() + (e.width() - zRamka.width()) / 2, e.y() + (e.height() - zRamka.height()) / 2);
-    }
+    naSrodkuEkranu(*this);
     for (std::size_t k = 0; k < FlagiOpcji.size(); ++k) {
         pola_[k]->setChecked(opcje_.*FlagiOpcji[k]);
     }
@@ -180,6 +173,16 @@ int FrmOptions::wybranaZakladka() const {
 }
 
 void FrmOptions::tbsOptions_Click() {
+    // The focus on a page going out of view moves to the tab strip first:
+    // else it would be lost with the page, and the key that switched the
+    // tab delivered again to its next holder.
+    const QWidget* fokus = QApplication::focusWidget();
+    for (int i = 0; i < zakladki_->count(); ++i) {
+        if (i != wybranaZakladka() - 1 && fokus &&
+            picOptions_[std::size_t(i)]->isAncestorOf(fokus)) {
+            zakladki_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     for (int i = 0; i < zakladki_->count(); ++i) {
         const bool wybrana = i == wybranaZakladka() - 1;
         QWidget* s = picOptions_[std::size_t(i)];

@@ -49,6 +49,14 @@ ramka() {
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,//gp')
     echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
 }
+# The frame's middle within a pixel of the screen's.
+na_srodku() { # window
+    local x y w h
+    read -r x y w h < <(ramka "$1")
+    echo "  frame at $x,$y, ${w}x$h on ${szer}x$wys"
+    [ $(((2 * x + w - szer) / 2)) -ge -1 ] && [ $(((2 * x + w - szer) / 2)) -le 1 ] &&
+        [ $(((2 * y + h - wys) / 2)) -ge -1 ] && [ $(((2 * y + h - wys) / 2)) -le 1 ]
+}
 # Whole on the screen once the window manager has placed and framed it
 # (the program may move it once it knows the frame).
 caly() { # window, name
@@ -95,6 +103,8 @@ przebieg() { # [x y]
         klawisz "$glowne" $klawisze
         w=$(okno "$tytul") || { check "$nazwa opens" false; continue; }
         check "$nazwa is whole on the screen" caly "$w" "$nazwa"
+        [ "$nazwa" = opcje ] && check "the options are centred on the screen, frame and all" \
+            na_srodku "$w"
         if [ "$nazwa" = duzy ]; then
             klawisz "$w" F11
             sleep 0.3

@@ -226,6 +226,45 @@ private slots:
         QCOMPARE(zakladki(d)->currentIndex(), 0);
     }
 
+    // Ctrl+Tab from every control that can hold the focus on either tab,
+    // delivered as the window system does (a shortcut override first).
+    void ctrlTabSwitchesTheTabFromEveryControl_data() {
+        QTest::addColumn<int>("zakladka");
+        QTest::addColumn<QString>("kontrolka");
+        const char* wspolne[] = {"cmdCancel", "cmdApply", "tbsOptionsTabs", "CmdOk"};
+        const std::pair<int, std::array<const char*, 3>> strony[] = {
+            {1, {"ChkCzyPodawacNumer", "ChkCzyPodawacCzas", "ChkCzyPodawacMiedzyczas"}},
+            {2, {"ChkCzyZapisywacNumer", "ChkCzyZapisywacCzas", "ChkCzyZapisywacMiedzyczas"}}};
+        for (const auto& [zakladka, pola] : strony) {
+            for (const char* k : wspolne) {
+                QTest::addRow("tab %d, %s", zakladka, k) << zakladka << QString::fromLatin1(k);
+            }
+            for (const char* k : pola) {
+                QTest::addRow("tab %d, %s", zakladka, k) << zakladka << QString::fromLatin1(k);
+            }
+        }
+    }
+    void ctrlTabSwitchesTheTabFromEveryControl() {
+        QFETCH(int, zakladka);
+        QFETCH(QString, kontrolka);
+        FrmOptions* d = otworz();
+        QVERIFY(d);
+        if (zakladka == 2) {
+            wybierzZakladke(d, 2);
+        }
+        auto* w = d->findChild<QWidget*>(kontrolka);
+        QVERIFY(w);
+        w->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+        QTest::keyClick(d->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(zakladki(d)->currentIndex() + 1, 3 - zakladka);
+        QVERIFY(strona(d, 2 - zakladka)->isEnabled());
+        QVERIFY(!strona(d, zakladka - 1)->isEnabled());
+        QVERIFY(QApplication::focusWidget()); // the focus is not lost with its page
+        QTest::keyClick(d->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(zakladki(d)->currentIndex() + 1, zakladka);
+    }
+
     void tabMovesThroughTheVisiblePageOnly() {
         otworz();
         const char* kolejnosc[] = {

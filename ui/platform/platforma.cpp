@@ -119,6 +119,8 @@ void wEkranie(QWidget& okno, const QWidget* glowne) {
 
 namespace {
 
+constexpr const char* NaSrodku = "czasomerNaSrodku";
+
 // See pilnujOkienWEkranie: a window is checked once, at its first exposure
 // after it was shown.
 class StraznikEkranu : public QObject {
@@ -150,6 +152,10 @@ private:
         }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->windowHandle() == &okno && !w->isFullScreen() && !w->isMaximized()) {
+                if (w->property(NaSrodku).toBool()) {
+                    w->setProperty(NaSrodku, false);
+                    naSrodkuEkranu(*w);
+                }
                 wEkranie(*w, nullptr);
             }
         }
@@ -160,6 +166,20 @@ private:
 
 void pilnujOkienWEkranie(QApplication& aplikacja) {
     aplikacja.installEventFilter(new StraznikEkranu(&aplikacja));
+}
+
+void naSrodkuEkranu(QWidget& okno) {
+    const QScreen* ekran = okno.screen();
+    if (!ekran) {
+        return;
+    }
+    const bool zRamka = okno.windowHandle() && !okno.windowHandle()->frameMargins().isNull();
+    // Not yet on the screen: centred again once its own frame is known.
+    okno.setProperty(NaSrodku, !zRamka);
+    const QSize z = zRamka ? okno.frameGeometry().size() : okno.size().grownBy(ostatniaRamka);
+    const QRect e = ekran->geometry();
+    // move() places the frame's top left.
+    okno.move(e.x() + (e.width() - z.width()) / 2, e.y() + (e.height() - z.height()) / 2);
 }
 
 void nadOknem(QWidget& okno, const QWidget& glowne) {

@@ -108,6 +108,10 @@ QMargins ramkaOkien();
 // off its screen (the window manager's frame added to where it was placed)
 // is moved to lie whole on it. Installed once, on the application.
 void pilnujOkienWEkranie(QApplication& aplikacja);
+// Puts `okno` in the middle of its screen by its outer size: the frame the
+// window manager gave the last window stands in for its own until it is on
+// the screen, and then it is centred again by its own frame.
+void naSrodkuEkranu(QWidget& okno);
 // Puts `okno`, not yet shown, over the middle of `glowne`, within its screen.
 void nadOknem(QWidget& okno, const QWidget& glowne);
 
