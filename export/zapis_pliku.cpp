@@ -167,7 +167,9 @@ void utrwalFolder(const std::string& folder) {
 
 } // namespace
 
-WynikZapisu zapiszAtomowo(const std::string& sciezkaPliku, std::string_view bajty) {
+namespace {
+
+WynikZapisu zapisz(const std::string& sciezkaPliku, std::string_view bajty, bool dlaWlasciciela) {
     const std::string sciezka = cel(sciezkaPliku);
     const std::string folder = folderPliku(sciezka);
     struct stat stary {};
@@ -200,14 +202,19 @@ WynikZapisu zapiszAtomowo(const std::string& sciezkaPliku, std::string_view bajt
     // Locked while it is being written: no other save takes it for a leftover.
     ::flock(fd, LOCK_EX);
     int kod = 0;
-    // The new file keeps the old one's permission bits, owner and group (where
-    // the system lets us give them).
-    if (::fchmod(fd, istnieje ? stary.st_mode & 07777 : trybNowegoPliku()) != 0 ||
-        !zapiszOd(fd, bajty, 0) || ::fsync(fd) != 0) {
+    if (!zapiszOd(fd, bajty, 0) || ::fsync(fd) != 0) {
         kod = errno;
     }
+    // The new file keeps the old one's owner and group (where the system lets
+    // us give them) and then its permission bits, which a change of owner may clear.
     if (istnieje && kod == 0) {
         [[maybe_unused]] const int w = ::fchown(fd, stary.st_uid, stary.st_gid);
+    }
+    const mode_t prawa = dlaWlasciciela ? mode_t(0600)
+                         : istnieje                          ? stary.st_mode & 07777
+                                                             : trybNowegoPliku();
+    if (kod == 0 && ::fchmod(fd, prawa) != 0) {
+        kod = errno;
     }
     if (kod == 0 && ::rename(tymczasowy.c_str(), sciezka.c_str()) != 0) {
         kod = errno;
@@ -224,6 +231,16 @@ WynikZapisu zapiszAtomowo(const std::string& sciezkaPliku, std::string_view bajt
     // Make the new name itself durable; a failure here no longer endangers the data.
     utrwalFolder(folder);
     return {};
+}
+
+} // namespace
+
+WynikZapisu zapiszAtomowo(const std::string& sciezka, std::string_view bajty) {
+    return zapisz(sciezka, bajty, false);
+}
+
+WynikZapisu zapiszDlaWlasciciela(const std::string& sciezka, std::string_view bajty) {
+    return zapisz(sciezka, bajty, true);
 }
 
 } // namespace czasomer

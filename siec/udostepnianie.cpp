@@ -2,6 +2,7 @@
 
 #include "http.h"
 #include "platform/platforma.h"
+#include "platform/skrot_globalny.h"
 #include "serwer_http.h"
 #include "stan.h"
 
@@ -39,12 +40,6 @@ const char* rodzajCelu(StanCelu::Rodzaj r) {
     return "brak";
 }
 
-// The key opens the readout to anyone who has it: the settings that hold it
-// are the user's alone to read.
-void tylkoDlaWlasciciela(const QString& plik) {
-    QFile::setPermissions(plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 } // namespace
 
 QString losowyKlucz() {
@@ -79,14 +74,9 @@ Udostepnianie::Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* r
         port_ = port >= 1 && port <= 65535 ? quint16(port) : DomyslnyPort;
         klucz_ = u.value(QStringLiteral("siec/klucz")).toString();
     }
+    // A key is made when sharing is first switched on, not before.
     if (!poprawnyKlucz(klucz_.toStdString())) {
-        klucz_ = losowyKlucz();
-        QDir().mkpath(QFileInfo(plik_).path());
-        {
-            QSettings zapis(plik_, QSettings::IniFormat);
-            zapis.setValue(QStringLiteral("siec/klucz"), klucz_);
-        }
-        tylkoDlaWlasciciela(plik_);
+        klucz_.clear();
     }
 
     // Every change the page shows, and nothing else: the page counts the
@@ -118,6 +108,9 @@ void Udostepnianie::wedlugUstawien() {
 void Udostepnianie::wlacz(quint16 port) {
     port_ = port;
     wlaczone_ = true;
+    if (klucz_.isEmpty()) {
+        klucz_ = losowyKlucz();
+    }
     blad_.clear();
     zapisz();
     wyslijStan();
@@ -153,13 +146,16 @@ void Udostepnianie::poWlaczeniu(quint16 port, const QString& blad) {
 }
 
 void Udostepnianie::zapisz() const {
-    QDir().mkpath(QFileInfo(plik_).path());
+    // The key opens the readout to anyone who has it: the file that holds it
+    // is the user's alone from its first byte.
+    ui::przygotujUstawienia(plik_);
     QSettings u(plik_, QSettings::IniFormat);
     u.setValue(QStringLiteral("siec/wlaczona"), wlaczone_);
     u.setValue(QStringLiteral("siec/port"), port_);
-    u.setValue(QStringLiteral("siec/klucz"), klucz_);
+    if (!klucz_.isEmpty()) {
+        u.setValue(QStringLiteral("siec/klucz"), klucz_);
+    }
     u.sync();
-    tylkoDlaWlasciciela(plik_);
 }
 
 void Udostepnianie::wyslijStan() {

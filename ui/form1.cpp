@@ -316,7 +316,7 @@ void Form1::zbudujMenu() {
         connect(a, &QAction::toggled, this, [this] {
             const Dzialania& z = dzialania_;
             dzwieki_->ustaw(z.sygnaly->isChecked(), z.klik->isChecked());
-            QDir().mkpath(QFileInfo(plikUstawien()).path());
+            przygotujUstawienia(plikUstawien());
             QSettings u(plikUstawien(), QSettings::IniFormat);
             u.setValue(QStringLiteral("dzwieki/sygnaly"), z.sygnaly->isChecked());
             u.setValue(QStringLiteral("dzwieki/klik"), z.klik->isChecked());

@@ -372,8 +372,9 @@ ListaStartowa zapisanaLista() {
 bool zachowajListe(const ListaStartowa& lista) {
     const QString plik = plikListyStartowej();
     QDir().mkpath(QFileInfo(plik).path());
-    return zapiszAtomowo(QFile::encodeName(plik).toStdString(),
-                         wiersz::naglowek() + wiersz::lista(lista))
+    // People's names: their owner's alone, as the journal is.
+    return zapiszDlaWlasciciela(QFile::encodeName(plik).toStdString(),
+                                wiersz::naglowek() + wiersz::lista(lista))
         .udany();
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sched.h>
 #include <sstream>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,6 +73,69 @@ TEST_F(ZapisPlikuTest, WritesANewFileWithExactlyTheBytes) {
     const auto prawa = fs::status(sciezka()).permissions();
     EXPECT_NE(prawa & fs::perms::owner_read, fs::perms::none);
     EXPECT_NE(prawa & fs::perms::owner_write, fs::perms::none);
+}
+
+// The program's own file of people's names is its owner's alone, whether
+// made anew under a lax umask or replacing a file others could read.
+TEST_F(ZapisPlikuTest, AnOwnersFileIsItsOwnersAlone) {
+    const mode_t maska = ::umask(022);
+    ASSERT_TRUE(zapiszDlaWlasciciela(sciezka(), "a").udany());
+    EXPECT_EQ(fs::status(sciezka()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(sciezka(), fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(zapiszDlaWlasciciela(sciezka(), "b").udany());
+    EXPECT_EQ(fs::status(sciezka()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(zapiszAtomowo(sciezka(), "c").udany()); // a user's file keeps what it had
+    EXPECT_EQ(fs::status(sciezka()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    ::umask(maska);
+}
+
+// While the new bytes are being written, the file beside is nobody's but its
+// owner's: watched from a second thread through the file itself, it never
+// shows another's read bit before it holds every byte.
+TEST_F(ZapisPlikuTest, TheFileBesideIsItsOwnersAloneWhileItIsWritten) {
+    const mode_t maska = ::umask(022);
+    zapisz(sciezka(), "stary");
+    fs::permissions(sciezka(), fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read);
+    const std::string bajty(std::size_t(64) << 20, 'x');
+    std::atomic<bool> koniec{false};
+    std::atomic<int> widziane{0};
+    std::atomic<int> odslonietych{0};
+    std::thread straznik([&] {
+        int fd = -1;
+        while (!koniec) {
+            if (fd < 0) {
+                for (const auto& w : fs::directory_iterator(folder)) {
+                    if (w.path().filename().string().starts_with(".czasomer-")) {
+                        fd = ::open(w.path().c_str(), O_RDONLY | O_CLOEXEC);
+                        break;
+                    }
+                }
+                continue;
+            }
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && std::size_t(st.st_size) < bajty.size()) {
+                ++widziane;
+                if ((st.st_mode & 077) != 0) {
+                    ++odslonietych;
+                }
+            }
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    });
+    const WynikZapisu w = zapiszAtomowo(sciezka(), bajty);
+    koniec = true;
+    straznik.join();
+    ::umask(maska);
+    ASSERT_TRUE(w.udany()) << w.opisSystemu;
+    EXPECT_EQ(odslonietych, 0) << "of " << widziane << " looks";
+    // Once it holds them, the old file's permission bits.
+    EXPECT_EQ(fs::status(sciezka()).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                       fs::perms::group_read |
+                                                       fs::perms::others_read);
 }
 
 TEST_F(ZapisPlikuTest, ReplacesTheWholeOldFile) {

@@ -20,7 +20,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/skrot_globalny.h"
+#include <QDir>
+
+#include <sys/stat.h>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace czasomer;
@@ -96,17 +103,42 @@ private slots:
         okno.reset();
     }
 
-    void aKeyIsMadeOnceAndAKeyThatIsNoKeyIsReplaced() {
+    // No key before sharing is first switched on; then one, kept, in a file
+    // that nobody but its owner could read at any moment (watched from a
+    // second thread while it is written, under a lax umask).
+    void aKeyIsMadeWhenFirstSwitchedOnAndAKeyThatIsNoKeyIsReplaced() {
+        QVERIFY(siec->klucz().isEmpty());
+        QVERIFY(!QFile::exists(plik()));
+        const mode_t maska = ::umask(022);
+        std::atomic<bool> koniec{false};
+        std::atomic<int> odslonietych{0};
+        std::thread straznik([&] {
+            const QByteArray f = QFile::encodeName(folder.path());
+            while (!koniec) {
+                for (const QString& n : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) {
+                    struct stat st {};
+                    // QSettings' lock file holds its process's number alone.
+                    if (n.startsWith(QStringLiteral("czasomer.conf")) &&
+                        !n.endsWith(QStringLiteral(".lock")) &&
+                        ::stat(QByteArray(f + '/' + QFile::encodeName(n)).constData(), &st) == 0 &&
+                        st.st_size > 0 && (st.st_mode & 077) != 0) {
+                        ++odslonietych;
+                    }
+                }
+            }
+        });
+        wlacz();
+        koniec = true;
+        straznik.join();
+        ::umask(maska);
+        QCOMPARE(odslonietych.load(), 0);
         const QString pierwszy = siec->klucz();
         QCOMPARE(pierwszy.size(), 32);
         QCOMPARE(
             QSettings(plik(), QSettings::IniFormat).value(QStringLiteral("siec/klucz")).toString(),
             pierwszy);
-        // Only its owner reads the file that holds the key.
-        const QFileDevice::Permissions prawa = QFile::permissions(plik());
-        QVERIFY(prawa.testFlag(QFileDevice::ReadOwner));
-        QVERIFY(!(prawa & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                           QFileDevice::ReadOther | QFileDevice::WriteOther)));
+        QCOMPARE(QFile::permissions(plik()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
         siec.reset();
         siec = std::make_unique<Udostepnianie>(okno->model(), plik());
         QCOMPARE(siec->klucz(), pierwszy);
@@ -118,12 +150,29 @@ private slots:
             u.setValue(QStringLiteral("siec/wlaczona"), true);
         }
         siec = std::make_unique<Udostepnianie>(okno->model(), plik());
+        // It was on: on again at the program's start, with a new key.
+        siec->wedlugUstawien();
+        QTRY_VERIFY(siec->wlaczone() && siec->blad().isEmpty());
         QVERIFY(siec->klucz() != pierwszy);
         QVERIFY(siec->klucz() != QStringLiteral("0123"));
         QCOMPARE(siec->klucz().size(), 32);
-        // It was on: on again at the program's start.
-        siec->wedlugUstawien();
-        QTRY_VERIFY(siec->wlaczone() && siec->blad().isEmpty());
+    }
+
+    // An older settings file that others could read is tightened before the
+    // next write, and the sounds' choice written alone makes no key.
+    void theSettingsFileIsTightenedBeforeItIsWritten() {
+        {
+            QFile f(plik());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[dzwieki]\nklik=false\n");
+        }
+        QFile::setPermissions(plik(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        ui::przygotujUstawienia(plik());
+        QVERIFY(!(QFile::permissions(plik()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+        siec->wylacz();
+        QVERIFY(!QSettings(plik(), QSettings::IniFormat).contains(QStringLiteral("siec/klucz")));
+        QVERIFY(QSettings(plik(), QSettings::IniFormat).contains(QStringLiteral("dzwieki/klik")));
     }
 
     void theStateComesAtOnceAndAtEveryChangeNeverAtTicks() {

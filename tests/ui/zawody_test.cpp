@@ -122,7 +122,11 @@ private slots:
         QCOMPARE(m->rowCount(), 3);
         QCOMPARE(okno->przebieg().lista().znajdz(20)->okrazenia, 2u);
 
-        // The next run of the program has the list; "Nowa lista" empties it.
+        // The next run of the program has the list, kept for its owner's eyes
+        // alone (people's names); "Nowa lista" empties it.
+        QCOMPARE(QFile::permissions(ui::plikListyStartowej()),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
         okno.reset();
         okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
         QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 3u);

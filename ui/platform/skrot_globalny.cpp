@@ -14,6 +14,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace czasomer::ui {
 
 namespace {
@@ -337,6 +341,20 @@ QString plikUstawien() {
            QStringLiteral("/czasomer/czasomer.conf");
 }
 
+void przygotujUstawienia(const QString& plik) {
+    QDir().mkpath(QFileInfo(plik).path());
+    const int fd = ::open(QFile::encodeName(plik).constData(),
+                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return; // the write that follows says why
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+        ::fchmod(fd, st.st_mode & 0700);
+    }
+    ::close(fd);
+}
+
 QKeySequence zapisanySkrot() {
     const QSettings ustawienia(plikUstawien(), QSettings::IniFormat);
     if (!ustawienia.contains(KluczUstawienia)) {
@@ -347,7 +365,7 @@ QKeySequence zapisanySkrot() {
 }
 
 bool zapiszSkrot(const QKeySequence& kombinacja) {
-    QDir().mkpath(QFileInfo(plikUstawien()).path());
+    przygotujUstawienia(plikUstawien());
     QSettings ustawienia(plikUstawien(), QSettings::IniFormat);
     ustawienia.setValue(KluczUstawienia, kombinacja.toString(QKeySequence::PortableText));
     ustawienia.sync();
