@@ -68,13 +68,16 @@ public:
 
     const std::string& nazwaZawodow() const { return nazwaZawodow_; }
     void ustawNazweZawodow(const std::string& nazwa);
+    // "Wyniki oficjalne": the results are final.
+    bool oficjalne() const { return oficjalne_; }
+    void ustawOficjalne(bool oficjalne) { oficjalne_ = oficjalne; }
     const std::vector<std::string>& dodatkoweKolumny() const { return dodatkoweKolumny_; }
     // Every competitor gets as many further values as there are columns.
     void ustawDodatkoweKolumny(std::vector<std::string> naglowki);
 
     bool operator==(const ListaStartowa& l) const {
         return zawodnicy_ == l.zawodnicy_ && nazwaZawodow_ == l.nazwaZawodow_ &&
-               dodatkoweKolumny_ == l.dodatkoweKolumny_;
+               oficjalne_ == l.oficjalne_ && dodatkoweKolumny_ == l.dodatkoweKolumny_;
     }
 
 private:
@@ -87,6 +90,7 @@ private:
     std::vector<Zawodnik> zawodnicy_;
     std::unordered_map<std::uint32_t, std::size_t> wedlugNumeru_;
     std::string nazwaZawodow_;
+    bool oficjalne_ = false;
     std::vector<std::string> dodatkoweKolumny_;
 };
 

@@ -361,11 +361,11 @@ std::string tekstCzasu(const Wyniki::Wynik& w, const Zawodnik& z, const Ustawien
 std::string_view opisStatusu(Status s) {
     switch (s) {
     case Status::NieUkonczyl:
-        return "nie ukończył";
+        return "nie ukończono";
     case Status::Zdyskwalifikowany:
-        return "zdyskwalifikowany";
+        return "dyskwalifikacja";
     case Status::NieWystartowal:
-        return "nie wystartował";
+        return "nie wystartowano";
     case Status::Brak:
         break;
     }

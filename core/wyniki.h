@@ -133,7 +133,7 @@ std::string tekstOkrazen(const Wyniki::Wynik& w, const Zawodnik& z);
 // The time, to the tenth rounded up ("0:12:34,5"), for those who finished
 // or are on the course; "NU", "DSQ" or "NS"; "bez czasu".
 std::string tekstCzasu(const Wyniki::Wynik& w, const Zawodnik& z, const UstawieniaRegionalne& u);
-// What a status means: "nie ukończył", "zdyskwalifikowany", "nie wystartował".
+// What a status means, in words for anyone: "nie ukończono", "dyskwalifikacja", "nie wystartowano".
 std::string_view opisStatusu(Status s);
 // The time behind the first who finished, in shown tenths ("+0:00:01,2"),
 // for those who finished but the first's time; "" for the rest.

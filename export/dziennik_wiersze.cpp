@@ -448,7 +448,33 @@ std::string wiersz::lista(const ListaStartowa& lista) {
     return zSuma(std::move(l));
 }
 
+std::string wiersz::oficjalne(bool oficjalne) {
+    return zSuma(oficjalne ? "G 1" : "G 0");
+}
+
+std::string wiersz::listaCala(const ListaStartowa& l) {
+    return lista(l) + (l.oficjalne() ? oficjalne(true) : std::string());
+}
+
+namespace {
+
+std::vector<std::string> zmianaZawodnikow(const ListaStartowa& przed, const ListaStartowa& po);
+
+} // namespace
+
 std::vector<std::string> wiersz::zmianaListy(const ListaStartowa& przed, const ListaStartowa& po) {
+    std::vector<std::string> linie = zmianaZawodnikow(przed, po);
+    const bool cala = !linie.empty() && linie.front().starts_with("L ");
+    if (przed.oficjalne() != po.oficjalne() || (cala && po.oficjalne())) {
+        linie.push_back(oficjalne(po.oficjalne()));
+    }
+    return linie;
+}
+
+namespace {
+
+std::vector<std::string> zmianaZawodnikow(const ListaStartowa& przed, const ListaStartowa& po) {
+    using wiersz::lista;
     if (przed.dodatkoweKolumny() != po.dodatkoweKolumny()) {
         return {lista(po)};
     }
@@ -494,6 +520,8 @@ std::vector<std::string> wiersz::zmianaListy(const ListaStartowa& przed, const L
     }
     return linie;
 }
+
+} // namespace
 
 std::string wiersz::wznowienie() {
     return zSuma("C");
@@ -754,6 +782,15 @@ bool czytajStatus(std::string_view s, Stan& st) {
            bezZawodnika(st);
 }
 
+bool czytajOficjalne(std::string_view s, Stan& st) {
+    if (s != "0" && s != "1") {
+        return false;
+    }
+    st.w.lista.ustawOficjalne(s == "1");
+    st.w.jestLista = true;
+    return true;
+}
+
 bool czytajZapisCsv(std::string_view s, Stan& st) {
     const auto n = liczba(s);
     if (!n || !s.empty()) {
@@ -795,7 +832,7 @@ constexpr Rodzaj Rodzaje[] = {
     {'C', czytajWznowienie},   {'K', czytajZapisCsv},    {'T', czytajCel},
     {'R', czytajNumer},        {'A', czytajFale},        {'L', czytajListe},
     {'H', czytajNazweZawodow}, {'D', czytajDodanego},    {'E', czytajZmienionego},
-    {'X', czytajUsunietego},   {'Q', czytajStatus},
+    {'X', czytajUsunietego},   {'Q', czytajStatus},      {'G', czytajOficjalne},
 };
 
 // The line without its checksum, when the checksum is right.

@@ -38,6 +38,8 @@ namespace czasomer {
 //                                further columns, each but the last ended by 0x1F
 //   E <number> <hex fields>      the start list's competitor of that number is now this one
 //   X <number>                   the start list's competitor of that number removed
+//   G <0/1>                      the results official ("Wyniki oficjalne") or not; an
+//                                L line leaves them not official
 // each followed by " #" and the line's FNV-1a checksum in 8 hex digits and a
 // line end. The time of day and the interval are 32-bit floats as 8 hex
 // digits, the monotonic moment in nanoseconds and the exact time of day in
@@ -65,10 +67,13 @@ std::string cel(std::optional<std::int32_t> sekund);
 std::string numer(std::uint64_t id, std::uint32_t numer);
 std::string fala(std::uint64_t id, const std::vector<std::string>& kategorie);
 std::string lista(const ListaStartowa& lista);
+std::string oficjalne(bool oficjalne);
+// The lines of the whole list: its L line, and its G line when official.
+std::string listaCala(const ListaStartowa& lista);
 // The lines that take the start list `przed` to `po`: those of the name and
 // of the one competitor added, changed or removed when that is all that
 // changed (with their status's line when it changed), the whole list's line
-// otherwise.
+// otherwise; and the G line when the results became official or not.
 std::vector<std::string> zmianaListy(const ListaStartowa& przed, const ListaStartowa& po);
 } // namespace wiersz
 

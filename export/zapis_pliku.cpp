@@ -211,8 +211,8 @@ WynikZapisu zapisz(const std::string& sciezkaPliku, std::string_view bajty, bool
         [[maybe_unused]] const int w = ::fchown(fd, stary.st_uid, stary.st_gid);
     }
     const mode_t prawa = dlaWlasciciela ? mode_t(0600)
-                         : istnieje                          ? stary.st_mode & 07777
-                                                             : trybNowegoPliku();
+                         : istnieje     ? stary.st_mode & 07777
+                                        : trybNowegoPliku();
     if (kod == 0 && ::fchmod(fd, prawa) != 0) {
         kod = errno;
     }

@@ -172,6 +172,13 @@ void Przebieg::ustawListe(ListaStartowa lista) {
     oglos({Zmiana::Rodzaj::Lista});
 }
 
+void Przebieg::ustawOficjalne(bool oficjalne) {
+    if (lista_.oficjalne() != oficjalne) {
+        lista_.ustawOficjalne(oficjalne);
+        oglos({Zmiana::Rodzaj::Lista});
+    }
+}
+
 void Przebieg::ustawStatus(std::uint32_t numer, Status status) {
     const Zawodnik* z = lista_.znajdz(numer);
     if (!z || z->status == status) {

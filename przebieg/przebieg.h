@@ -111,6 +111,8 @@ public:
     // The competitors; kept whole in the journal at each change.
     const ListaStartowa& lista() const { return lista_; }
     void ustawListe(ListaStartowa lista);
+    // "Wyniki oficjalne", kept with the list.
+    void ustawOficjalne(bool oficjalne);
     // The status of the competitor with this number, a change that can be
     // taken back; nothing for a number the list does not have.
     void ustawStatus(std::uint32_t numer, Status status);

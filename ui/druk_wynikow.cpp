@@ -115,13 +115,18 @@ public:
     }
 
 private:
+    // A title too long for the page's width wraps onto further lines, the
+    // same in the count as in the drawing.
     void linia(const QFont& f, const QString& t, double wysokosc) {
+        const QFontMetricsF m(f, &urzadzenie_);
+        const int flagi = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        const QRectF zajete = m.boundingRect(QRectF(0, 0, urzadzenie_.width(), 1e6), flagi, t);
+        const double h = wiersz_ * wysokosc + std::max(0.0, zajete.height() - m.height());
         if (p_) {
             p_->setFont(f);
-            p_->drawText(QRectF(0, y_, urzadzenie_.width(), wiersz_ * wysokosc),
-                         Qt::AlignLeft | Qt::AlignVCenter, t);
+            p_->drawText(QRectF(0, y_, urzadzenie_.width(), h), flagi, t);
         }
-        y_ += wiersz_ * wysokosc;
+        y_ += h;
     }
     void naglowek(const DrukWynikow::Sekcja& s) {
         komorki(gruby_, s, s.naglowki);

@@ -374,7 +374,7 @@ bool zachowajListe(const ListaStartowa& lista) {
     QDir().mkpath(QFileInfo(plik).path());
     // People's names: their owner's alone, as the journal is.
     return zapiszDlaWlasciciela(QFile::encodeName(plik).toStdString(),
-                                wiersz::naglowek() + wiersz::lista(lista))
+                                wiersz::naglowek() + wiersz::listaCala(lista))
         .udany();
 }
 

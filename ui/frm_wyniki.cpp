@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -33,9 +34,9 @@ namespace czasomer::ui {
 namespace {
 
 constexpr std::pair<Status, const char16_t*> Statusy[] = {
-    {Status::NieUkonczyl, u"Nie &ukończył"},
-    {Status::Zdyskwalifikowany, u"&Zdyskwalifikowany"},
-    {Status::NieWystartowal, u"Nie &wystartował"},
+    {Status::NieUkonczyl, u"Nie &ukończono"},
+    {Status::Zdyskwalifikowany, u"&Dyskwalifikacja"},
+    {Status::NieWystartowal, u"Nie &wystartowano"},
     {Status::Brak, u"&Bez statusu"},
 };
 
@@ -78,6 +79,14 @@ FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), 
     auto* dol = new QHBoxLayout;
     oficjalne_ = new QCheckBox(QStringLiteral("Wyniki &oficjalne"), this);
     oficjalne_->setObjectName(QStringLiteral("Oficjalne"));
+    // Kept with the event, in the journal: a restore keeps it too.
+    oficjalne_->setChecked(model_.przebieg().lista().oficjalne());
+    connect(oficjalne_, &QCheckBox::toggled, &model_,
+            [this](bool tak) { model_.przebieg().ustawOficjalne(tak); });
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
+        const QSignalBlocker cicho(oficjalne_);
+        oficjalne_->setChecked(model_.przebieg().lista().oficjalne());
+    });
     dol->addWidget(oficjalne_);
     dol->addStretch(1);
     const std::tuple<const char16_t*, QKeySequence, void (FrmWyniki::*)()> przyciski[] = {
@@ -121,7 +130,7 @@ FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), 
 }
 
 bool FrmWyniki::oficjalne() const {
-    return oficjalne_->isChecked();
+    return model_.przebieg().lista().oficjalne();
 }
 
 void FrmWyniki::showEvent(QShowEvent* zdarzenie) {
@@ -178,7 +187,10 @@ void FrmWyniki::ustawSzerokosci() {
             }
             break;
         case K::Dodatkowa:
-            teksty << QStringLiteral("MMMMMMMM");
+            // As wide as its values: a class is "4a", a school may be long.
+            for (int r = 0; r < wyniki_->rowCount(); ++r) {
+                teksty << wyniki_->index(r, k).data().toString();
+            }
             break;
         case K::Okrazenia:
             teksty << QStringLiteral("999/999");
@@ -199,8 +211,33 @@ void FrmWyniki::ustawSzerokosci() {
         }
         naglowek->setSectionResizeMode(k, QHeaderView::Interactive);
         naglowek->resizeSection(k, std::min(szerokosc, miary.horizontalAdvance(u'M') * 20) +
-                                       miary.horizontalAdvance(u'M') * 2);
+                                       miary.horizontalAdvance(u'M'));
     }
+    zmiescNazwiska();
+}
+
+// The names' column takes what the others leave, and the window is at least
+// as wide as the longest name needs (up to a limit and the screen's width;
+// a longer name is cut and shown whole in its tooltip).
+void FrmWyniki::zmiescNazwiska() {
+    const QFontMetrics miary = tabela_->fontMetrics();
+    QHeaderView* naglowek = tabela_->naglowek();
+    int nazwisko = miary.horizontalAdvance(QStringLiteral("Nazwisko i imię"));
+    for (const Zawodnik& z : model_.przebieg().lista().zawodnicy()) {
+        nazwisko = std::max(nazwisko, miary.horizontalAdvance(zUtf8(z.nazwisko)));
+    }
+    nazwisko =
+        std::min(nazwisko, miary.horizontalAdvance(u'M') * 24) + miary.horizontalAdvance(u'M');
+    int inne = 0;
+    for (int k = 0; k < wyniki_->columnCount(); ++k) {
+        if (wyniki_->rodzaj(k) != ModelWynikow::Kolumna::Nazwisko) {
+            inne += naglowek->sectionSize(k);
+        }
+    }
+    // What is round the table: the layout's margins, the frame, the scroll bar.
+    const int wokol = width() - tabela_->viewport()->width();
+    const int ekran = screen() ? screen()->availableGeometry().width() : QWIDGETSIZE_MAX;
+    setMinimumWidth(std::min(inne + nazwisko + wokol, ekran));
 }
 
 // "Wszyscy", then each category; the tab chosen stays when it is still there.

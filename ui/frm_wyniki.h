@@ -51,6 +51,7 @@ protected:
 private:
     void pokazZakladki();
     void ustawSzerokosci();
+    void zmiescNazwiska();
     void menuWiersza(const QPoint& gdzie);
     void zapiszWyniki();
     void drukuj();

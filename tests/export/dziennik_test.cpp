@@ -338,7 +338,8 @@ ListaStartowa listaTestowa() {
 }
 
 // The test list edited as the start list's window edits it: one added, one
-// changed, one removed, the name changed.
+// changed, one removed, the name changed, the results made official, a
+// column added (the whole list again, official still).
 std::vector<ListaStartowa> edycjeListy() {
     std::vector<ListaStartowa> l{listaTestowa()};
     const auto dalej = [&l](auto zmiana) {
@@ -350,6 +351,8 @@ std::vector<ListaStartowa> edycjeListy() {
     dalej([](ListaStartowa& x) { x.zmien(0, {18, "Żak Józef", "M", 3}); });
     dalej([](ListaStartowa& x) { x.usun(1); });
     dalej([](ListaStartowa& x) { x.ustawNazweZawodow("Bieg Niepodległości"); });
+    dalej([](ListaStartowa& x) { x.ustawOficjalne(true); });
+    dalej([](ListaStartowa& x) { x.ustawDodatkoweKolumny({"Klasa"}); });
     return l;
 }
 

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -201,7 +203,7 @@ private slots:
         const QAbstractItemModel* m = t->model();
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("2"));
 
-        wybierzZMenu(QStringLiteral("&Zdyskwalifikowany"));
+        wybierzZMenu(QStringLiteral("&Dyskwalifikacja"));
         emit t->customContextMenuRequested(t->prostokatWiersza(0).center());
         QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Zdyskwalifikowany);
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("1"));
@@ -213,7 +215,7 @@ private slots:
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("2"));
         // From the keyboard: the Menu key opens the chosen row's menu.
         t->wybierz(0);
-        wybierzZMenu(QStringLiteral(u"Nie &ukończył"));
+        wybierzZMenu(QStringLiteral(u"Nie &ukończono"));
         QTest::keyClick(t, Qt::Key_Menu);
         QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::NieUkonczyl);
         QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
@@ -277,12 +279,84 @@ private slots:
         okno->mnuListaStartowa_Click();
         auto* lista = testy::oknoNazwane<ui::FrmListaStartowa>("FrmListaStartowa");
         QVERIFY(lista);
-        wybierzZMenu(QStringLiteral(u"Nie &wystartował"));
+        wybierzZMenu(QStringLiteral(u"Nie &wystartowano"));
         QTableView* zawodnicy = lista->tabela();
         emit zawodnicy->customContextMenuRequested(
             zawodnicy->visualRect(zawodnicy->model()->index(2, 1)).center());
         QCOMPARE(okno->przebieg().lista().znajdz(3)->status, Status::NieWystartowal);
         QCOMPARE(komorka(m, 2, "Czas"), QStringLiteral("NS (nowy)"));
+    }
+
+    // A long name has its column's room on every tab, the tab of all with
+    // its further columns too; a long event's title wraps on the PDF's page
+    // rather than losing its end; "Wyniki oficjalne" is the event's, kept.
+    void longNamesAndTitlesAreShownWhole() {
+        const std::string dluga = "Wójcik-Szczepańska Katarzyna Aleksandra";
+        ListaStartowa l;
+        l.ustawNazweZawodow("Mistrzostwa Szkoły Podstawowej nr 12 im. Marii Konopnickiej "
+                            "w biegach przełajowych, edycja jesienna");
+        l.ustawDodatkoweKolumny({"Klasa"});
+        l.dodaj({1, dluga, "Dziewczęta", 1, {"4a"}});
+        l.dodaj({2, "Ola", "Dziewczęta"});
+        okno->przebieg().ustawListe(l);
+        nacisnij(100.0);
+        numer(1, 110.0);
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        ui::TabelaWierszy* t = w->tabela();
+        const int potrzeba = t->fontMetrics().horizontalAdvance(QString::fromStdString(dluga));
+        auto* zakladki = w->findChild<QTabBar*>(QStringLiteral("Kategorie"));
+        // The test's screen is 800 pixels wide: the tab of all, with its two
+        // further columns, leaves the name the rest of the screen.
+        for (int z = 0; z < zakladki->count(); ++z) {
+            zakladki->setCurrentIndex(z);
+            const int nazwisko = kolumna(t->model(), "Nazwisko i imię");
+            int inne = 0;
+            for (int c = 0; c < t->model()->columnCount(); ++c) {
+                inne += c == nazwisko ? 0 : t->naglowek()->sectionSize(c);
+            }
+            const int zostaje = w->screen()->availableGeometry().width() -
+                                (w->width() - t->viewport()->width()) - inne;
+            QTRY_VERIFY2(t->naglowek()->sectionSize(nazwisko) >= std::min(potrzeba, zostaje),
+                         qPrintable(zakladki->tabText(z)));
+        }
+        zakladki->setCurrentIndex(1);
+        QVERIFY(t->naglowek()->sectionSize(kolumna(t->model(), "Nazwisko i imię")) >= potrzeba);
+
+        auto* oficjalne = w->findChild<QCheckBox*>(QStringLiteral("Oficjalne"));
+        oficjalne->click();
+        QVERIFY(okno->przebieg().lista().oficjalne());
+        ListaStartowa bez = okno->przebieg().lista();
+        bez.ustawOficjalne(false);
+        okno->przebieg().ustawListe(bez);
+        QVERIFY(!oficjalne->isChecked());
+        oficjalne->click();
+
+        const QString pdf = folder.filePath(QStringLiteral("dlugi.pdf"));
+        auto k = testy::odpowiedzNaKomunikat();
+        QVERIFY(w->zapiszPdf(pdf));
+        QVERIFY(testy::czekajNaKomunikat(k));
+        // Every word on the page, where it stands (-bbox): none beyond its right edge.
+        QProcess tekst;
+        tekst.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        if (!tekst.waitForFinished(20000)) {
+            QSKIP("pdftotext is not there");
+        }
+        const QString html = QString::fromUtf8(tekst.readAllStandardOutput());
+        const QRegularExpression strona(QStringLiteral("<page width=\"([0-9.]+)\""));
+        const QRegularExpression slowo(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)<"));
+        const double szerokosc = strona.match(html).captured(1).toDouble();
+        QVERIFY(szerokosc > 0);
+        QStringList slowa;
+        for (const auto& m : slowo.globalMatch(html)) {
+            QVERIFY2(m.captured(1).toDouble() <= szerokosc, qPrintable(m.captured(2)));
+            slowa << m.captured(2);
+        }
+        const QString t2 = slowa.join(u' ');
+        QVERIFY2(t2.contains(QStringLiteral("edycja jesienna")), qPrintable(t2));
+        QVERIFY2(t2.contains(QString::number(QDate::currentDate().year())), qPrintable(t2));
+        QVERIFY(t2.contains(QStringLiteral("Wyniki oficjalne")));
     }
 };
 
