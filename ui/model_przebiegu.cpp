@@ -66,6 +66,7 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
 void ModelPrzebiegu::tyknij(Chwila monotoniczny) {
     if (trwa()) {
         ustawOdStartu(pomiar().SekundyOdStartu(monotoniczny));
+        emit tykniete();
     }
 }
 

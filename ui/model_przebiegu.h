@@ -83,6 +83,10 @@ signals:
     void zatrzymany();
     // The elapsed time's tenth changed.
     void czasZmieniony();
+    // The clock ticked while the run is timed (about ten times a second):
+    // what has to happen some time soon happens here, without a timer's
+    // wake-up of its own.
+    void tykniete();
     void celZmieniony();
     void listaZmieniona();
     void statusZmieniony(std::uint32_t numer);

@@ -13,6 +13,15 @@ ModelWynikow::ModelWynikow(ModelPrzebiegu& model, QObject* rodzic)
     zegar_.start();
     zdejmowanie_.setSingleShot(true);
     connect(&zdejmowanie_, &QTimer::timeout, this, &ModelWynikow::zdejmijOznaczenia);
+    // While the run is timed the clock ticks anyway: the marks end at its
+    // ticks, together, and wake the program no more often than it wakes.
+    for (const auto sygnal : {&ModelPrzebiegu::tykniete, &ModelPrzebiegu::zatrzymany}) {
+        connect(&model_, sygnal, this, [this] {
+            if (!oznaczeni_.empty()) {
+                zdejmijOznaczenia();
+            }
+        });
+    }
     connect(&model_, &ModelPrzebiegu::zapisy, this, &ModelWynikow::odswiez);
     connect(&model_, &ModelPrzebiegu::statusZmieniony, this, &ModelWynikow::odswiez);
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
@@ -85,7 +94,7 @@ void ModelWynikow::odswiez() {
     for (const std::uint32_t i : w.zmienieni()) {
         oznaczeni_[i] = zegar_.elapsed();
     }
-    if (!w.zmienieni().empty() && !zdejmowanie_.isActive()) {
+    if (!w.zmienieni().empty() && !zdejmowanie_.isActive() && !model_.trwa()) {
         zdejmowanie_.start(OznaczenieMs);
     }
     const auto [od, doWiersza] = w.zmienione(kategoria_);
@@ -125,7 +134,10 @@ void ModelWynikow::zdejmijOznaczenia() {
             ++it;
         }
     }
-    if (!oznaczeni_.empty()) {
+    // A timer of its own only while no tick comes.
+    if (oznaczeni_.empty() || model_.trwa()) {
+        zdejmowanie_.stop();
+    } else if (!zdejmowanie_.isActive()) {
         zdejmowanie_.start(int(std::max<qint64>(1, najstarszy + OznaczenieMs - teraz)));
     }
 }
