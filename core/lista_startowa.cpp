@@ -35,12 +35,27 @@ std::vector<std::string> ListaStartowa::kategorie() const {
     return k;
 }
 
+namespace {
+
+// A text of the list: one line of at most NajdluzszePole characters, without
+// the spaces round it (which no file or spreadsheet would keep either).
+std::string tekstListy(std::string_view tekst) {
+    std::string t = opisJednejLinii(tekst, ListaStartowa::NajdluzszePole);
+    const auto poczatek = t.find_first_not_of(' ');
+    if (poczatek == std::string::npos) {
+        return {};
+    }
+    return t.substr(poczatek, t.find_last_not_of(' ') - poczatek + 1);
+}
+
+} // namespace
+
 Zawodnik ListaStartowa::uporzadkowany(Zawodnik z) const {
-    z.nazwisko = opisJednejLinii(z.nazwisko, NajdluzszePole);
-    z.kategoria = opisJednejLinii(z.kategoria, NajdluzszePole);
+    z.nazwisko = tekstListy(z.nazwisko);
+    z.kategoria = tekstListy(z.kategoria);
     z.dodatkowe.resize(dodatkoweKolumny_.size());
     for (std::string& w : z.dodatkowe) {
-        w = opisJednejLinii(w, NajdluzszePole);
+        w = tekstListy(w);
     }
     return z;
 }
@@ -101,12 +116,15 @@ void ListaStartowa::wyczysc() {
 }
 
 void ListaStartowa::ustawNazweZawodow(const std::string& nazwa) {
-    nazwaZawodow_ = opisJednejLinii(nazwa, NajdluzszePole);
+    nazwaZawodow_ = tekstListy(nazwa);
 }
 
 void ListaStartowa::ustawDodatkoweKolumny(std::vector<std::string> naglowki) {
-    for (std::string& n : naglowki) {
-        n = opisJednejLinii(n, NajdluzszePole);
+    for (std::size_t i = 0; i < naglowki.size(); ++i) {
+        naglowki[i] = tekstListy(naglowki[i]);
+        if (naglowki[i].empty()) {
+            naglowki[i] = "Kolumna " + std::to_string(i + 1);
+        }
     }
     dodatkoweKolumny_ = std::move(naglowki);
     for (Zawodnik& z : zawodnicy_) {

@@ -41,7 +41,7 @@ public:
     static constexpr std::uint32_t NajwiekszyNumer = 99999;
     static constexpr std::uint32_t NajwiecejOkrazen = 999;
     // The longest text of a field, in characters.
-    static constexpr std::size_t NajdluzszePole = 100;
+    static constexpr std::size_t NajdluzszePole = 200;
 
     enum class Blad {
         Brak,
@@ -58,7 +58,8 @@ public:
     // without one is in the category "".
     std::vector<std::string> kategorie() const;
 
-    // Each text made one line of at most NajdluzszePole characters.
+    // Each text made one line of at most NajdluzszePole characters, without
+    // spaces round it; a further column without a name is named by its place.
     Blad dodaj(Zawodnik z);
     Blad zmien(std::size_t i, Zawodnik z);
     void usun(std::size_t i);

@@ -992,82 +992,136 @@ void czytajLinie(std::string_view wiersz, Stan& st, Liczniki& l) {
 
 } // namespace
 
-OdczytDziennika czytajWiersze(std::string_view reszta) {
-    OdczytDziennika wynik;
-    Stan st{wynik};
-    Liczniki l;
-    // Only whole lines count: the last one, without its end, was being
-    // written. A line that fails its checksum is passed over, and the reading
-    // goes on with the next.
-    for (auto koniec = reszta.find('\n'); koniec != std::string_view::npos;
-         reszta.remove_prefix(koniec + 1), koniec = reszta.find('\n')) {
-        const std::string_view wiersz = reszta.substr(0, koniec);
-        if (l.linii++ > 0) {
-            czytajLinie(wiersz, st, l);
-        } else if (!czytajNaglowek(wiersz, st, l)) {
-            wynik.uwaga = "To nie jest dziennik Czasomera.";
-            return wynik;
+namespace {
+
+// A line longer than this is damage, whatever it holds: the whole start
+// list's line of a list of 64 MiB is the longest the program writes.
+constexpr std::size_t NajdluzszaLinia = 128u << 20;
+
+// Reads a journal piece by piece, as it comes off the disk: only the line
+// being read is held, never the whole file.
+class CzytnikDziennika {
+public:
+    void czytaj(std::string_view kawalek) {
+        while (!odrzucony_ && !kawalek.empty()) {
+            const std::size_t koniec = kawalek.find('\n');
+            if (pomijana_) { // the rest of an overlong line
+                pomijana_ = koniec == std::string_view::npos;
+                l_.zera = l_.zera || kawalek.substr(0, koniec).find('\0') != std::string_view::npos;
+            } else if (koniec == std::string_view::npos) {
+                reszta_.append(kawalek);
+                if (reszta_.size() > NajdluzszaLinia) {
+                    uszkodzona(reszta_);
+                    reszta_.clear();
+                    pomijana_ = true;
+                }
+            } else if (reszta_.empty()) {
+                linia(kawalek.substr(0, koniec));
+            } else {
+                reszta_.append(kawalek.substr(0, koniec));
+                linia(reszta_);
+                reszta_.clear();
+            }
+            kawalek.remove_prefix(koniec == std::string_view::npos ? kawalek.size() : koniec + 1);
         }
     }
-    // Whatever follows the last line end and is not a line being written is
-    // damage too: the NUL bytes of a tail that the file system lost.
-    const bool uszkodzonyKoniec = !reszta.empty() && !rozdartyWiersz(reszta);
-    if (uszkodzonyKoniec) {
-        ++wynik.pominiete;
-        l.zera = l.zera || reszta.find('\0') != std::string_view::npos;
+
+    OdczytDziennika zakoncz() {
+        if (odrzucony_) {
+            wynik_.uwaga = "To nie jest dziennik Czasomera.";
+            return std::move(wynik_);
+        }
+        // Whatever follows the last line end and is not a line being written
+        // is damage too: the NUL bytes of a tail that the file system lost.
+        const bool uszkodzonyKoniec = !reszta_.empty() && !rozdartyWiersz(reszta_);
+        if (uszkodzonyKoniec) {
+            uszkodzona(reszta_);
+        }
+        OdczytDziennika& wynik = wynik_;
+        wynik.pusty = l_.linii == 0 && !uszkodzonyKoniec && !pominietoDluga_;
+        // A first line that is not a header, and nothing after it that reads:
+        // not a journal at all.
+        wynik.przyjety =
+            l_.linii > 0 && (!l_.naglowekUszkodzony || l_.dobre > 0 || l_.ponadMiejsce > 0);
+        if (!wynik.przyjety) {
+            wynik.uwaga = wynik.pusty     ? "Dziennik jest pusty."
+                          : l_.linii == 0 ? "Dziennik jest nieczytelny."
+                                          : "To nie jest dziennik Czasomera.";
+            wynik.pominiete = 0;
+            return std::move(wynik_);
+        }
+        uporzadkuj(wynik, st_.wersja);
+        opiszPominiete(wynik, l_.zera, l_.ponadMiejsce);
+        // After a record deleted since the latest save, no record counts as saved.
+        wynik.niezapisane =
+            st_.usuniecie > st_.zapisany
+                ? st_.numery.size()
+                : std::size_t(std::count_if(st_.numery.begin(), st_.numery.end(),
+                                            [this](auto n) { return n > st_.zapisany; }));
+        wynik.opisyNiezapisane = st_.opis > st_.zapisanyCsv;
+        return std::move(wynik_);
     }
-    wynik.pusty = l.linii == 0 && !uszkodzonyKoniec;
-    // A first line that is not a header, and nothing after it that reads:
-    // not a journal at all.
-    wynik.przyjety = l.linii > 0 && (!l.naglowekUszkodzony || l.dobre > 0 || l.ponadMiejsce > 0);
-    if (!wynik.przyjety) {
-        wynik.uwaga = wynik.pusty    ? "Dziennik jest pusty."
-                      : l.linii == 0 ? "Dziennik jest nieczytelny."
-                                     : "To nie jest dziennik Czasomera.";
-        wynik.pominiete = 0;
-        return wynik;
+
+private:
+    // Only whole lines count: the last one, without its end, was being
+    // written. A line that fails its checksum is passed over, and the
+    // reading goes on with the next.
+    void linia(std::string_view wiersz) {
+        if (l_.linii++ > 0) {
+            czytajLinie(wiersz, st_, l_);
+        } else if (!czytajNaglowek(wiersz, st_, l_)) {
+            odrzucony_ = true;
+        }
     }
-    uporzadkuj(wynik, st.wersja);
-    opiszPominiete(wynik, l.zera, l.ponadMiejsce);
-    // After a record deleted since the latest save, no record counts as saved.
-    wynik.niezapisane = st.usuniecie > st.zapisany
-                            ? st.numery.size()
-                            : std::size_t(std::count_if(st.numery.begin(), st.numery.end(),
-                                                        [&st](auto n) { return n > st.zapisany; }));
-    wynik.opisyNiezapisane = st.opis > st.zapisanyCsv;
-    return wynik;
+    void uszkodzona(std::string_view tekst) {
+        ++wynik_.pominiete;
+        pominietoDluga_ = true;
+        l_.zera = l_.zera || tekst.find('\0') != std::string_view::npos;
+    }
+
+    OdczytDziennika wynik_;
+    Stan st_{wynik_};
+    Liczniki l_;
+    std::string reszta_; // a line not yet ended
+    bool pomijana_ = false;
+    bool pominietoDluga_ = false;
+    bool odrzucony_ = false;
+};
+
+} // namespace
+
+OdczytDziennika czytajWiersze(std::string_view tekst) {
+    CzytnikDziennika c;
+    c.czytaj(tekst);
+    return c.zakoncz();
 }
 
 OdczytDziennika czytajDziennik(int fd) {
-    OdczytDziennika wynik;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        OdczytDziennika wynik;
         wynik.uwaga = "To nie jest plik dziennika.";
         return wynik;
     }
-    if (std::size_t(st.st_size) > NajwiekszyDziennik) {
-        wynik.uwaga = "Dziennik jest zbyt duży, by go odczytać.";
-        return wynik;
-    }
-    std::string tekst(std::size_t(st.st_size), '\0');
-    std::size_t przeczytane = 0;
-    while (przeczytane < tekst.size()) {
-        const ssize_t n =
-            ::pread(fd, tekst.data() + przeczytane, tekst.size() - przeczytane, off_t(przeczytane));
+    CzytnikDziennika c;
+    std::string kawalek(std::size_t(1) << 20, '\0');
+    for (off_t od = 0;;) {
+        const ssize_t n = ::pread(fd, kawalek.data(), kawalek.size(), od);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
+            OdczytDziennika wynik;
             wynik.uwaga = powodPoPolsku(errno);
             return wynik;
         }
         if (n == 0) {
             break;
         }
-        przeczytane += std::size_t(n);
+        c.czytaj(std::string_view(kawalek.data(), std::size_t(n)));
+        od += off_t(n);
     }
-    tekst.resize(przeczytane);
-    wynik = czytajWiersze(tekst);
+    OdczytDziennika wynik = c.zakoncz();
     wynik.zmieniony = st.st_mtime;
     return wynik;
 }

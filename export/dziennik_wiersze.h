@@ -115,9 +115,8 @@ struct OdczytDziennika {
 // brought into what the program can have made: moments never go back within
 // a run nor leave Pomiar::NajdluzszyPrzebiegNs, and records past the 32,767
 // that the store holds are passed over. uwaga says, in Polish, what was
-// passed over or why the file was refused. Files larger than
-// NajwiekszyDziennik are refused.
-inline constexpr std::size_t NajwiekszyDziennik = 64u << 20;
+// passed over or why the file was refused. A journal of any length is read,
+// a piece at a time.
 OdczytDziennika czytajDziennik(const std::string& sciezka);
 // The same, from an open file.
 OdczytDziennika czytajDziennik(int fd);

@@ -15,7 +15,18 @@ namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
-enum class Kolumna { Numer, Nazwisko, Imie, NazwiskoIImie, Kategoria, Okrazenia, Status, Inna };
+enum class Kolumna {
+    Numer,
+    Nazwisko,
+    Imie,
+    NazwiskoIImie,
+    Kategoria,
+    Klasa,
+    Okrazenia,
+    Status,
+    Pomijana,
+    Inna
+};
 
 // The header names the columns are known by, as uproszczony() makes them.
 struct Nazwa {
@@ -35,12 +46,18 @@ constexpr Nazwa Nazwy[] = {
     {"nazwisko i imie", Kolumna::NazwiskoIImie},
     {"imie i nazwisko", Kolumna::NazwiskoIImie},
     {"zawodnik", Kolumna::NazwiskoIImie},
+    {"uczen", Kolumna::NazwiskoIImie},
     {"name", Kolumna::NazwiskoIImie},
     {"kategoria", Kolumna::Kategoria},
+    {"kat.", Kolumna::Kategoria},
+    {"kat", Kolumna::Kategoria},
     {"category", Kolumna::Kategoria},
+    {"klasa", Kolumna::Klasa},
     {"okrazenia", Kolumna::Okrazenia},
     {"laps", Kolumna::Okrazenia},
     {"status", Kolumna::Status},
+    {"lp.", Kolumna::Pomijana},
+    {"lp", Kolumna::Pomijana},
 };
 
 // A status as the results write it, or as English lists do.
@@ -49,6 +66,14 @@ constexpr std::pair<std::string_view, Status> Statusy[] = {
     {"dsq", Status::Zdyskwalifikowany}, {"dq", Status::Zdyskwalifikowany},
     {"ns", Status::NieWystartowal},     {"dns", Status::NieWystartowal},
 };
+
+std::string bezOdstepow(std::string_view t) {
+    const auto poczatek = t.find_first_not_of(" \t");
+    if (poczatek == std::string_view::npos) {
+        return {};
+    }
+    return std::string(t.substr(poczatek, t.find_last_not_of(" \t") - poczatek + 1));
+}
 
 // A header's text without regard to case, Polish letters or the spaces
 // around it: "  Okrążenia " is "okrazenia".
@@ -71,11 +96,7 @@ std::string uproszczony(std::string_view tekst) {
         const char c = tekst[k++];
         wynik += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
-    const auto poczatek = wynik.find_first_not_of(" \t");
-    if (poczatek == std::string::npos) {
-        return {};
-    }
-    return wynik.substr(poczatek, wynik.find_last_not_of(" \t") - poczatek + 1);
+    return bezOdstepow(wynik);
 }
 
 Kolumna kolumna(std::string_view naglowek) {
@@ -88,27 +109,17 @@ Kolumna kolumna(std::string_view naglowek) {
     return Kolumna::Inna;
 }
 
-// The separator that the first row has most of: ";" when it has none.
-char separator(std::string_view tekst) {
-    const std::string_view pierwszy = tekst.substr(0, tekst.find_first_of("\r\n"));
-    char wybrany = ';';
-    std::size_t najwiecej = 0;
-    for (const char s : {'\t', ';', ','}) {
-        const auto ile = std::size_t(std::count(pierwszy.begin(), pierwszy.end(), s));
-        if (ile > najwiecej) {
-            wybrany = s;
-            najwiecej = ile;
-        }
-    }
-    return wybrany;
+// How many characters a UTF-8 text has (a byte that is no UTF-8 counts as one).
+std::size_t znakow(std::string_view t) {
+    return std::size_t(
+        std::count_if(t.begin(), t.end(), [](char c) { return (std::uint8_t(c) & 0xC0) != 0x80; }));
 }
 
-std::string bezOdstepow(std::string_view t) {
-    const auto poczatek = t.find_first_not_of(" \t");
-    if (poczatek == std::string_view::npos) {
-        return {};
-    }
-    return std::string(t.substr(poczatek, t.find_last_not_of(" \t") - poczatek + 1));
+// A field as the list keeps it: its apostrophe against formulas taken off,
+// one line, at most NajdluzszePole characters, without spaces round it.
+std::string oczyszczone(std::string_view pole) {
+    return bezOdstepow(
+        opisJednejLinii(tekstZKomorki(bezOdstepow(pole)), ListaStartowa::NajdluzszePole));
 }
 
 // A whole number of 1 to `najwiecej`; none for any other text.
@@ -121,50 +132,6 @@ std::optional<std::uint32_t> liczba(std::string_view t, std::uint32_t najwiecej)
         n = n * 10 + std::uint32_t(c - '0');
     }
     return n >= 1 && n <= najwiecej ? std::optional(n) : std::nullopt;
-}
-
-// Where each part of a competitor is among a row's fields.
-struct Uklad {
-    std::optional<std::size_t> numer, nazwisko, imie, nazwiskoIImie, kategoria, okrazenia, status;
-    std::vector<std::size_t> inne;
-    std::vector<std::string> naglowkiInnych;
-};
-
-std::optional<Uklad> ukladNaglowka(const std::vector<std::string>& pola) {
-    Uklad u;
-    bool znany = false;
-    for (std::size_t i = 0; i < pola.size(); ++i) {
-        // Each known column's place, in the order of Kolumna.
-        static constexpr std::optional<std::size_t> Uklad::*Miejsca[] = {
-            &Uklad::numer,     &Uklad::nazwisko,  &Uklad::imie,  &Uklad::nazwiskoIImie,
-            &Uklad::kategoria, &Uklad::okrazenia, &Uklad::status};
-        const Kolumna k = kolumna(pola[i]);
-        std::optional<std::size_t>* miejsce =
-            k == Kolumna::Inna ? nullptr : &(u.*Miejsca[std::size_t(k)]);
-        if (miejsce && !*miejsce) {
-            *miejsce = i;
-            znany = true;
-        } else if (const std::string naglowek = bezOdstepow(tekstZKomorki(pola[i]));
-                   !naglowek.empty()) {
-            u.inne.push_back(i);
-            u.naglowkiInnych.push_back(naglowek);
-        }
-    }
-    return znany ? std::optional(u) : std::nullopt;
-}
-
-// Without a header: Nr, Nazwisko i imię, Kategoria, Okrążenia.
-Uklad ukladBezNaglowka() {
-    Uklad u;
-    u.numer = 0;
-    u.nazwiskoIImie = 1;
-    u.kategoria = 2;
-    u.okrazenia = 3;
-    return u;
-}
-
-std::string pole(const std::vector<std::string>& pola, std::optional<std::size_t> i) {
-    return i && *i < pola.size() ? bezOdstepow(tekstZKomorki(pola[*i])) : std::string();
 }
 
 // "wiersz 3", "wiersze 3 i 5", "wiersze 3, 5 i 9".
@@ -184,10 +151,14 @@ public:
         if (nowy) {
             kolejnosc_.push_back(powod);
         }
-        it->second.push_back(linia);
+        if (it->second.empty() || it->second.back() != linia) {
+            it->second.push_back(linia);
+        }
     }
+    // A reason that concerns no row in particular.
+    void dodaj(const std::string& powod) { ogolne_.push_back(powod); }
     std::vector<std::string> teksty() const {
-        std::vector<std::string> t;
+        std::vector<std::string> t = ogolne_;
         for (const std::string& powod : kolejnosc_) {
             t.push_back(opisWierszy(wiersze_.at(powod)) + ": " + powod);
         }
@@ -197,96 +168,284 @@ public:
 private:
     std::map<std::string, std::vector<std::size_t>> wiersze_;
     std::vector<std::string> kolejnosc_;
+    std::vector<std::string> ogolne_;
 };
+
+// Where each part of a competitor is among a row's fields.
+struct Uklad {
+    std::optional<std::size_t> numer, nazwisko, imie, nazwiskoIImie, kategoria, okrazenia, status;
+    std::vector<std::size_t> inne;
+    std::vector<std::string> naglowkiInnych;
+};
+
+// The first row as a header, when it names a known column.
+std::optional<Uklad> ukladNaglowka(const WierszCsv& w, Uwagi& uwagi) {
+    std::vector<std::string> naglowki;
+    std::vector<Kolumna> rodzaje;
+    for (const std::string& p : w.pola) {
+        naglowki.push_back(oczyszczone(p));
+        rodzaje.push_back(kolumna(naglowki.back()));
+    }
+    const auto jest = [&](Kolumna k) {
+        return std::find(rodzaje.begin(), rodzaje.end(), k) != rodzaje.end();
+    };
+    if (std::all_of(rodzaje.begin(), rodzaje.end(), [](Kolumna k) { return k == Kolumna::Inna; })) {
+        return std::nullopt;
+    }
+    // A class is the category where no column is named so.
+    const Kolumna klasa = jest(Kolumna::Kategoria) ? Kolumna::Inna : Kolumna::Kategoria;
+    // Each known column's place, in the order of Kolumna up to Status.
+    static constexpr std::optional<std::size_t> Uklad::*Miejsca[] = {
+        &Uklad::numer,     &Uklad::nazwisko,  &Uklad::imie,      &Uklad::nazwiskoIImie,
+        &Uklad::kategoria, &Uklad::kategoria, &Uklad::okrazenia, &Uklad::status};
+    Uklad u;
+    bool zaDuzo = false;
+    for (std::size_t i = 0; i < rodzaje.size(); ++i) {
+        const Kolumna k = rodzaje[i] == Kolumna::Klasa ? klasa : rodzaje[i];
+        if (k == Kolumna::Pomijana || (k == Kolumna::Inna && naglowki[i].empty())) {
+            continue;
+        }
+        if (k == Kolumna::Inna) {
+            if (u.inne.size() == NajwiecejKolumn) {
+                zaDuzo = true;
+                continue;
+            }
+            u.inne.push_back(i);
+            u.naglowkiInnych.push_back(naglowki[i]);
+            continue;
+        }
+        std::optional<std::size_t>& miejsce = u.*Miejsca[std::size_t(k)];
+        if (miejsce) {
+            uwagi.dodaj("druga kolumna „" + naglowki[i] + "”; pominięto", w.linia);
+        } else {
+            miejsce = i;
+        }
+    }
+    if (zaDuzo) {
+        uwagi.dodaj("kolumny po " + std::to_string(NajwiecejKolumn) + ". dodatkowej pominięto");
+    }
+    return u;
+}
+
+// Without a header: Nr, Nazwisko i imię, Kategoria, Okrążenia.
+Uklad ukladBezNaglowka() {
+    Uklad u;
+    u.numer = 0;
+    u.nazwiskoIImie = 1;
+    u.kategoria = 2;
+    u.okrazenia = 3;
+    return u;
+}
 
 // Reads one row into the list, or tells why it is passed over; the rows of
 // each number are kept in `powtorzone`.
-void czytajWiersz(const WierszCsv& w, const Uklad& u, OdczytListy& o, Uwagi& uwagi,
-                  std::map<std::uint32_t, std::vector<std::size_t>>& powtorzone) {
-    const std::string numer = pole(w.pola, u.numer);
-    if (numer.empty()) {
-        uwagi.dodaj("brak numeru", w.linia);
-        return;
+class CzytnikWierszy {
+public:
+    CzytnikWierszy(const Uklad& u, OdczytListy& o, Uwagi& uwagi) : u_(u), o_(o), uwagi_(uwagi) {}
+
+    void czytaj(const WierszCsv& w) {
+        linia_ = w.linia;
+        const std::string numer = pole(w.pola, u_.numer);
+        if (numer.empty()) {
+            uwagi_.dodaj("brak numeru", linia_);
+            return;
+        }
+        const auto n = liczba(numer, ListaStartowa::NajwiekszyNumer);
+        if (!n) {
+            uwagi_.dodaj("zły numer „" + opisJednejLinii(numer, 20) + "”", linia_);
+            return;
+        }
+        Zawodnik z;
+        z.numer = *n;
+        z.nazwisko = pole(w.pola, u_.nazwiskoIImie);
+        for (const std::string& czesc : {pole(w.pola, u_.nazwisko), pole(w.pola, u_.imie)}) {
+            if (!czesc.empty()) {
+                z.nazwisko += (z.nazwisko.empty() ? "" : " ") + czesc;
+            }
+        }
+        z.kategoria = pole(w.pola, u_.kategoria);
+        okrazenia(z, pole(w.pola, u_.okrazenia));
+        status(z, pole(w.pola, u_.status));
+        for (const std::size_t i : u_.inne) {
+            z.dodatkowe.push_back(pole(w.pola, i));
+        }
+        if (o_.lista.znajdz(z.numer)) {
+            powtorzone_[z.numer].push_back(linia_);
+            return;
+        }
+        o_.lista.dodaj(std::move(z));
+        powtorzone_[*n] = {linia_};
     }
-    const auto n = liczba(numer, ListaStartowa::NajwiekszyNumer);
-    if (!n) {
-        uwagi.dodaj("zły numer „" + opisJednejLinii(numer, 20) + "”", w.linia);
-        return;
-    }
-    Zawodnik z;
-    z.numer = *n;
-    z.nazwisko = pole(w.pola, u.nazwiskoIImie);
-    for (const std::string& czesc : {pole(w.pola, u.nazwisko), pole(w.pola, u.imie)}) {
-        if (!czesc.empty()) {
-            z.nazwisko += (z.nazwisko.empty() ? "" : " ") + czesc;
+
+    // The numbers that stand on more than one row, with their rows.
+    void powiedzOPowtorzonych() const {
+        for (const auto& [numer, linie] : powtorzone_) {
+            if (linie.size() > 1) {
+                o_.uwagi.push_back(opisWierszy(linie) + ": ten sam numer " + std::to_string(numer) +
+                                   "; zostawiono pierwszy");
+            }
         }
     }
-    z.kategoria = pole(w.pola, u.kategoria);
-    if (const std::string okr = pole(w.pola, u.okrazenia); !okr.empty()) {
+
+private:
+    std::string pole(const std::vector<std::string>& pola, std::optional<std::size_t> i) {
+        if (!i || *i >= pola.size()) {
+            return {};
+        }
+        if (znakow(bezOdstepow(pola[*i])) > ListaStartowa::NajdluzszePole) {
+            uwagi_.dodaj("pole dłuższe niż " + std::to_string(ListaStartowa::NajdluzszePole) +
+                             " znaków; skrócono",
+                         linia_);
+        }
+        return oczyszczone(pola[*i]);
+    }
+    void okrazenia(Zawodnik& z, const std::string& okr) {
+        if (okr.empty()) {
+            return;
+        }
         if (const auto k = liczba(okr, ListaStartowa::NajwiecejOkrazen)) {
             z.okrazenia = *k;
         } else {
-            uwagi.dodaj("zła liczba okrążeń „" + opisJednejLinii(okr, 20) + "”; przyjęto 1",
-                        w.linia);
+            uwagi_.dodaj("zła liczba okrążeń „" + opisJednejLinii(okr, 20) + "”; przyjęto 1",
+                         linia_);
         }
     }
-    if (const std::string st = pole(w.pola, u.status); !st.empty()) {
+    void status(Zawodnik& z, const std::string& st) {
+        if (st.empty()) {
+            return;
+        }
         const auto s = std::find_if(std::begin(Statusy), std::end(Statusy),
                                     [&](auto& p) { return p.first == uproszczony(st); });
         if (s != std::end(Statusy)) {
             z.status = s->second;
         } else {
-            uwagi.dodaj("nieznany status „" + opisJednejLinii(st, 20) + "”; pominięto", w.linia);
+            uwagi_.dodaj("nieznany status „" + opisJednejLinii(st, 20) + "”; pominięto", linia_);
         }
     }
-    for (const std::size_t i : u.inne) {
-        z.dodatkowe.push_back(pole(w.pola, i));
+
+    const Uklad& u_;
+    OdczytListy& o_;
+    Uwagi& uwagi_;
+    std::size_t linia_ = 0;
+    std::map<std::uint32_t, std::vector<std::size_t>> powtorzone_;
+};
+
+// Whether the bytes look like UTF-16: a mark of its order, or of the first
+// ones nearly every other byte NUL and nearly none between.
+bool utf16(std::string_view b) {
+    if (b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF")) {
+        return true;
     }
-    if (o.lista.znajdz(z.numer)) {
-        powtorzone[z.numer].push_back(w.linia);
-        return;
+    const std::size_t n = std::min<std::size_t>(b.size(), 512) / 2 * 2;
+    std::size_t zer[2] = {};
+    for (std::size_t k = 0; k < n; ++k) {
+        zer[k % 2] += b[k] == '\0';
     }
-    o.lista.dodaj(std::move(z));
-    powtorzone[*n] = {w.linia};
+    const std::size_t wiecej = std::max(zer[0], zer[1]);
+    const std::size_t mniej = std::min(zer[0], zer[1]);
+    return n >= 4 && wiecej * 10 >= n / 2 * 9 && mniej * 10 <= n / 2;
+}
+
+// The bytes as UTF-8 text: UTF-8 as it is; a line of a UTF-8 file that is
+// not UTF-8 read as Windows-1250, and told; a file without any UTF-8 beyond
+// ASCII read as Windows-1250 whole.
+std::string tekstPliku(std::string_view bajty, Uwagi& uwagi) {
+    if (poprawnyUtf8(bajty)) {
+        return std::string(bajty);
+    }
+    std::vector<std::string_view> linie;
+    for (std::size_t od = 0; od <= bajty.size();) {
+        const std::size_t koniec = std::min(bajty.find('\n', od), bajty.size());
+        linie.push_back(bajty.substr(od, koniec - od));
+        od = koniec + 1;
+    }
+    const auto wUtf8 = [](std::string_view l) {
+        return poprawnyUtf8(l) &&
+               std::any_of(l.begin(), l.end(), [](char c) { return std::uint8_t(c) >= 0x80; });
+    };
+    if (std::none_of(linie.begin(), linie.end(), wUtf8)) {
+        return zWindows1250(bajty);
+    }
+    std::string tekst;
+    for (std::size_t i = 0; i < linie.size(); ++i) {
+        if (i > 0) {
+            tekst += '\n';
+        }
+        if (poprawnyUtf8(linie[i])) {
+            tekst += linie[i];
+        } else {
+            tekst += zWindows1250(linie[i]);
+            uwagi.dodaj("inne kodowanie niż w reszcie pliku; odczytano jako Windows-1250", i + 1);
+        }
+    }
+    return tekst;
 }
 
 } // namespace
 
-OdczytListy czytajListeStartowa(std::string_view bajty) {
+namespace {
+
+OdczytListy listaZWierszy(std::vector<WierszCsv> wiersze, Uwagi& uwagi) {
     OdczytListy o;
-    if (bajty.size() > NajwiekszaListaStartowa) {
-        o.uwagi.push_back("plik jest za duży na listę startową (ponad 16 MiB)");
-        return o;
+    for (const WierszCsv& w : wiersze) {
+        if (w.cudzyslowBezKonca) {
+            uwagi.dodaj("cudzysłów bez zamknięcia; odczytano do końca wiersza", w.linia);
+        }
     }
-    if (bajty.substr(0, Bom.size()) == Bom) {
-        bajty.remove_prefix(Bom.size());
-    }
-    const std::string tekst = poprawnyUtf8(bajty) ? std::string(bajty) : zWindows1250(bajty);
-    std::vector<WierszCsv> wiersze = wierszeCsv(tekst, separator(tekst));
     const auto pusty = [](const WierszCsv& w) {
         return std::all_of(w.pola.begin(), w.pola.end(),
                            [](const std::string& p) { return bezOdstepow(p).empty(); });
     };
     std::erase_if(wiersze, pusty);
-    std::optional<Uklad> u = wiersze.empty() ? std::nullopt : ukladNaglowka(wiersze.front().pola);
+    std::optional<Uklad> u = wiersze.empty() ? std::nullopt : ukladNaglowka(wiersze.front(), uwagi);
     const std::size_t pierwszy = u ? 1 : 0;
     if (!u) {
         u = ukladBezNaglowka();
     }
+    if (!u->numer) {
+        uwagi.dodaj("brak kolumny z numerem startowym (Nr)");
+        o.uwagi = uwagi.teksty();
+        return o;
+    }
     o.lista.ustawDodatkoweKolumny(u->naglowkiInnych);
-    Uwagi uwagi;
-    std::map<std::uint32_t, std::vector<std::size_t>> linieNumerow;
+    CzytnikWierszy czytnik(*u, o, uwagi);
     for (std::size_t k = pierwszy; k < wiersze.size(); ++k) {
-        czytajWiersz(wiersze[k], *u, o, uwagi, linieNumerow);
+        czytnik.czytaj(wiersze[k]);
     }
     o.uwagi = uwagi.teksty();
-    for (const auto& [numer, linie] : linieNumerow) {
-        if (linie.size() > 1) {
-            o.uwagi.push_back(opisWierszy(linie) + ": ten sam numer " + std::to_string(numer) +
-                              "; zostawiono pierwszy");
-        }
-    }
+    czytnik.powiedzOPowtorzonych();
     return o;
+}
+
+} // namespace
+
+OdczytListy listaZWierszy(std::vector<WierszCsv> wiersze) {
+    Uwagi uwagi;
+    return listaZWierszy(std::move(wiersze), uwagi);
+}
+
+OdczytListy czytajListeStartowa(std::string_view bajty) {
+    if (bajty.size() > NajwiekszaListaStartowa) {
+        OdczytListy o;
+        o.blad = "jest za duży na listę startową (ponad 16 MiB)";
+        return o;
+    }
+    if (utf16(bajty)) {
+        OdczytListy o;
+        o.blad = "jest w UTF-16: zapisz go jako CSV w UTF-8";
+        return o;
+    }
+    if (bajty.find('\0') != std::string_view::npos) {
+        OdczytListy o;
+        o.blad = "nie jest listą w CSV ani arkuszem (.xlsx, .ods)";
+        return o;
+    }
+    if (bajty.substr(0, Bom.size()) == Bom) {
+        bajty.remove_prefix(Bom.size());
+    }
+    Uwagi uwagi;
+    const std::string tekst = tekstPliku(bajty, uwagi);
+    return listaZWierszy(wierszeCsv(tekst, separatorCsv(tekst)), uwagi);
 }
 
 std::string bajtyListyStartowej(const ListaStartowa& lista) {
@@ -296,7 +455,15 @@ std::string bajtyListyStartowej(const ListaStartowa& lista) {
             if (i > 0) {
                 out += ';';
             }
-            dopiszPoleCsv(out, pola[i], ';');
+            // Quoted when it holds any separator, so that the header's
+            // separators outside quotes are ";" alone.
+            const std::string& p = pola[i];
+            if (p.find_first_of(",\t") != std::string::npos &&
+                p.find_first_of(";\"\r\n") == std::string::npos) {
+                out.append("\"").append(p).append("\"");
+            } else {
+                dopiszPoleCsv(out, p, ';');
+            }
         }
         out += "\r\n";
     };

@@ -13,7 +13,9 @@ void dopiszPoleCsv(std::string& out, std::string_view pole, char separator);
 
 // A text cell as a spreadsheet shows it, never as a formula that it would
 // run: one that begins with what starts a formula (or a tab or a line end,
-// after which some spreadsheets look again) gets a leading apostrophe.
+// after which some spreadsheets look again) gets a leading apostrophe, and so
+// does one whose own apostrophes stand before such a start, so that every
+// text reads back as it was.
 std::string tekstKomorki(std::string_view tekst);
 // The text that tekstKomorki made the cell of.
 std::string_view tekstZKomorki(std::string_view komorka);
@@ -22,10 +24,16 @@ std::string_view tekstZKomorki(std::string_view komorka);
 struct WierszCsv {
     std::size_t linia = 0;
     std::vector<std::string> pola;
+    bool cudzyslowBezKonca = false; // a quote of this row that nothing closes
 };
 // The rows of a CSV text (RFC 4180): fields between separators; a quoted
 // field may hold the separator, doubled quotes and line ends; a row ends at
-// CR LF, LF or CR. A quote left open runs to the end of the text.
+// CR LF, LF or CR. A quote that nothing closes before the end of the text is
+// no quote: its field is read as plain text to the end of its line, and the
+// row says so.
 std::vector<WierszCsv> wierszeCsv(std::string_view tekst, char separator);
+// The separator of a CSV text: of tab, ";" and ",", the one its first row
+// has most of outside quotes; ";" when it has none.
+char separatorCsv(std::string_view tekst);
 
 } // namespace czasomer

@@ -360,12 +360,7 @@ QString plikListyStartowej() {
 }
 
 ListaStartowa zapisanaLista() {
-    QFile f(plikListyStartowej());
-    if (f.size() > qint64(NajwiekszyDziennik) || !f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray bajty = f.readAll();
-    const OdczytDziennika o = czytajWiersze(std::string_view(bajty.constData(), bajty.size()));
+    const OdczytDziennika o = czytajDziennik(QFile::encodeName(plikListyStartowej()).toStdString());
     return o.jestLista ? o.lista : ListaStartowa{};
 }
 

@@ -33,7 +33,7 @@ TEST(ListaStartowa, NumbersStayUniqueAndAreFoundThroughEveryChange) {
 TEST(ListaStartowa, TextsAreOneLineAndFurtherValuesMatchTheColumns) {
     ListaStartowa l;
     l.ustawNazweZawodow("Bieg\nprzełajowy\x7f");
-    EXPECT_EQ(l.nazwaZawodow(), "Bieg przełajowy ");
+    EXPECT_EQ(l.nazwaZawodow(), "Bieg przełajowy"); // and without the space at its end
     ASSERT_EQ(l.dodaj({5, std::string(300, 'x') + "\r", "K\t1", 1, {"a", "b", "c"}}), Blad::Brak);
     const Zawodnik& z = *l.znajdz(5);
     EXPECT_EQ(z.nazwisko, std::string(ListaStartowa::NajdluzszePole, 'x'));

@@ -572,18 +572,30 @@ TEST(CzytajWiersze, WhatIsNotAJournalOrHoldsNothingIsToldApart) {
     }
 }
 
-TEST_F(DziennikTest, AnEnormousFileIsRefusedBeforeItIsRead) {
+// A journal of any length is read, a piece at a time: records on both sides
+// of a 65 MiB stretch of NUL bytes (the size that was once refused), and past
+// a line longer than any the program writes, all come back.
+TEST_F(DziennikTest, AJournalOfAnyLengthIsReadLineByLine) {
     std::string sciezka;
     {
         auto d = nowy();
         d->rekord(100.0f, 0.0f, {.id = 1});
+        ASSERT_TRUE(d->oproznij());
         sciezka = d->sciezka();
     }
-    ::truncate(sciezka.c_str(), off_t(NajwiekszyDziennik) + 1);
+    const auto dopisz = [&sciezka](off_t przerwa, const std::string& tekst) {
+        const int fd = ::open(sciezka.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const off_t koniec = ::lseek(fd, 0, SEEK_END) + przerwa;
+        ASSERT_EQ(::pwrite(fd, tekst.data(), tekst.size(), koniec), ssize_t(tekst.size()));
+        ::close(fd);
+    };
+    dopisz(off_t(65) << 20, "\n" + wiersz::rekord(101.0f, 1.0f, {.id = 2}));
+    dopisz(off_t(130) << 20, "\n" + wiersz::rekord(102.0f, 1.0f, {.id = 3}));
     const OdczytDziennika o = czytajDziennik(sciezka);
-    EXPECT_FALSE(o.przyjety);
-    EXPECT_EQ(o.uwaga, "Dziennik jest zbyt duży, by go odczytać.");
-    EXPECT_TRUE(o.czasy.empty());
+    EXPECT_TRUE(o.przyjety) << o.uwaga;
+    EXPECT_EQ(o.czasy, (std::vector<float>{100.0f, 101.0f, 102.0f}));
+    EXPECT_EQ(o.pominiete, 2u);
 }
 
 TEST(CzytajWiersze, TheStoreHoldsWhatItHoldsAndTheLinesAfterItStillCount) {

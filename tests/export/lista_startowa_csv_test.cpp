@@ -1,3 +1,4 @@
+#include "export/dziennik_wiersze.h"
 #include "export/kodowanie.h"
 #include "export/lista_startowa_csv.h"
 
@@ -79,6 +80,40 @@ std::vector<Przypadek> przypadki() {
           {5, "E", "K"}},
          {},
          {"wiersz 6: nieznany status „chory”; pominięto"}},
+        // A header with commas in quotes keeps the semicolons its separators.
+        {"TheSeparatorIsCountedOutsideQuotes",
+         "Nr;Nazwisko i imię;Kategoria;\"Uwagi (alergie, leki, inne, brak)\"\n"
+         "4;Nowak Ola;K;orzechy, mleko\n",
+         {{4, "Nowak Ola", "K", 1, {"orzechy, mleko"}}},
+         {"Uwagi (alergie, leki, inne, brak)"}},
+        {"AUtf8FileWithOneWindows1250LineIsReadLineByLine",
+         "Nr;Nazwisko i imię;Kategoria\n1;Żak Józef;M\n" + w1250("2;Łoś Żaneta;K\n") +
+             "3;Gęś Ewa;K\n",
+         {{1, "Żak Józef", "M"}, {2, "Łoś Żaneta", "K"}, {3, "Gęś Ewa", "K"}},
+         {},
+         {"wiersz 3: inne kodowanie niż w reszcie pliku; odczytano jako Windows-1250"}},
+        {"AnUnterminatedQuoteEndsAtItsLineAndIsTold",
+         "Nr;Nazwisko i imię;Kategoria\n1;\"Kot;A\n2;Pies;A\n",
+         {{1, "\"Kot", "A"}, {2, "Pies", "A"}},
+         {},
+         {"wiersz 2: cudzysłów bez zamknięcia; odczytano do końca wiersza"}},
+        {"AKnownColumnNamedTwiceIsToldAndItsSecondPassedOver",
+         "Nr;Imię;Nazwisko;Imię;Status;Status\n1;Ola;Nowak;X;NS;DSQ\n",
+         {{1, "Nowak Ola", "", 1, {}, Status::NieWystartowal}},
+         {},
+         {"wiersz 1: druga kolumna „Imię”; pominięto",
+          "wiersz 1: druga kolumna „Status”; pominięto"}},
+        {"ASchoolsHeadersTheClassIsTheCategoryAndLpIsPassedOver",
+         "Lp.;Uczeń;Nr startowy;Klasa\n1;Nowak Jan;15;4a\n2;Lis Ewa;16;4b\n",
+         {{15, "Nowak Jan", "4a"}, {16, "Lis Ewa", "4b"}}},
+        {"NumerStartowyAndKat",
+         "Numer startowy,Nazwisko i imię,Kat.\n3,Bąk Ida,K\n",
+         {{3, "Bąk Ida", "K"}}},
+        {"AHeaderWithoutANumberIsToldOnce",
+         "Nazwisko;Imię;Kategoria\nNowak;Jan;M\nLis;Ewa;K\n",
+         {},
+         {},
+         {"brak kolumny z numerem startowym (Nr)"}},
     };
 }
 
@@ -124,6 +159,100 @@ TEST(ListaStartowaCsv, TheListWrittenReadsBackTheSame) {
     EXPECT_TRUE(o.uwagi.empty());
     EXPECT_EQ(o.lista.zawodnicy(), lista.zawodnicy());
     EXPECT_EQ(o.lista.dodatkoweKolumny(), lista.dodatkoweKolumny());
+}
+
+// Past 64 further columns and 200 characters a field, a file is told and
+// not kept: 120,000 columns cost what 64 do.
+TEST(ListaStartowaCsv, ColumnsAndFieldsBeyondTheLimitsAreToldNotKept) {
+    std::string t = "Nr;Nazwisko i imię";
+    for (int k = 1; k <= 120000; ++k) {
+        t += ";K" + std::to_string(k);
+    }
+    t += "\n1;" + std::string(250, 'x') + "\n";
+    const OdczytListy o = czytajListeStartowa(t);
+    ASSERT_EQ(o.lista.zawodnicy().size(), 1u);
+    EXPECT_EQ(o.lista.dodatkoweKolumny().size(), NajwiecejKolumn);
+    EXPECT_EQ(o.lista.zawodnicy()[0].nazwisko, std::string(200, 'x'));
+    EXPECT_EQ(o.uwagi,
+              (std::vector<std::string>{"kolumny po 64. dodatkowej pominięto",
+                                        "wiersz 2: pole dłuższe niż 200 znaków; skrócono"}));
+}
+
+// What cannot be a list is refused whole, with the reason.
+TEST(ListaStartowaCsv, Utf16AndBinaryFilesAreRefusedWithTheirReason) {
+    const struct {
+        const char* nazwa;
+        std::string bajty;
+        const char* blad;
+    } przypadki[] = {
+        {"UTF-16 LE with its mark", std::string("\xFF\xFEN\0r\0;\0", 8),
+         "jest w UTF-16: zapisz go jako CSV w UTF-8"},
+        {"UTF-16 BE without a mark",
+         std::string("\0N\0r\0;\0"
+                     "1\0;\0A",
+                     12),
+         "jest w UTF-16: zapisz go jako CSV w UTF-8"},
+        {"binary", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 15),
+         "nie jest listą w CSV ani arkuszem (.xlsx, .ods)"},
+    };
+    for (const auto& p : przypadki) {
+        const OdczytListy o = czytajListeStartowa(p.bajty);
+        EXPECT_EQ(o.blad, p.blad) << p.nazwa;
+        EXPECT_TRUE(o.lista.pusta()) << p.nazwa;
+    }
+}
+
+// Awkward lists, each written as "Zapisz listę…" and as the journal's line,
+// read back the same.
+TEST(ListaStartowaCsv, AwkwardListsReadBackTheSame) {
+    const auto lista = [](std::vector<std::string> kolumny, std::vector<Zawodnik> zawodnicy) {
+        ListaStartowa l;
+        l.ustawDodatkoweKolumny(std::move(kolumny));
+        for (Zawodnik& z : zawodnicy) {
+            EXPECT_EQ(l.dodaj(std::move(z)), ListaStartowa::Blad::Brak);
+        }
+        return l;
+    };
+    std::vector<std::string> szescdziesiatCztery;
+    std::vector<std::string> wartosci;
+    for (int k = 1; k <= 64; ++k) {
+        szescdziesiatCztery.push_back("Kolumna, " + std::to_string(k));
+        wartosci.push_back(k % 2 ? "a\tb" : "");
+    }
+    const struct {
+        const char* nazwa;
+        ListaStartowa lista;
+    } przypadki[] = {
+        {"commas and tabs in headers",
+         lista({"Uwagi (alergie, leki, inne)", "a\tb\tc\td"}, {{1, "A", "K", 1, {"x,y", "1\t2"}}})},
+        {"apostrophes before formulas",
+         lista({"'=Nagłówek", "''+drugi"}, {{2, "'=Kot", "''-M", 2, {"'@x", "'''=y"}}})},
+        {"control characters and spaces",
+         lista({"\x01Klasa\x02", "  "}, {{3, " Ala\r\nMa ", "\x7fK", 1, {"\x1b", " b "}}})},
+        {"quotes and separators in every field",
+         lista({"\"Klub\""}, {{4, "\"Kot\"; \"Mruczek\"", ";", 999, {"\"\"\""}}})},
+        {"names of known columns as values",
+         lista({"Rocznik"},
+               {{5, "Nr", "Status", 1, {"Kategoria"}}, {6, "Lp.", "Imię", 1, {"Nr"}}})},
+        {"statuses", lista({}, {{7, "A", "K", 1, {}, Status::NieUkonczyl},
+                                {8, "B", "K", 1, {}, Status::Zdyskwalifikowany}})},
+        {"the most columns and the longest fields",
+         lista(szescdziesiatCztery,
+               {{99999, std::string(200, 'z'), std::string(200, 'q'), 1, wartosci}})},
+        {"a text that begins with a byte-order mark", lista({}, {{9,
+                                                                  "\xEF\xBB\xBF"
+                                                                  "Ala",
+                                                                  "K"}})},
+    };
+    for (const auto& p : przypadki) {
+        const std::string bajty = bajtyListyStartowej(p.lista);
+        const OdczytListy o = czytajListeStartowa(bajty);
+        EXPECT_TRUE(o.uwagi.empty()) << p.nazwa << ": " << (o.uwagi.empty() ? "" : o.uwagi[0]);
+        EXPECT_EQ(o.lista.zawodnicy(), p.lista.zawodnicy()) << p.nazwa;
+        EXPECT_EQ(o.lista.dodatkoweKolumny(), p.lista.dodatkoweKolumny()) << p.nazwa;
+        const OdczytDziennika d = czytajWiersze(wiersz::naglowek() + wiersz::listaCala(p.lista));
+        EXPECT_TRUE(d.lista == p.lista) << p.nazwa;
+    }
 }
 
 TEST(ListaStartowaCsv, TenThousandRowsAreRead) {

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sched.h>
 #include <sstream>
-#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace czasomer {
