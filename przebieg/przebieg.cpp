@@ -172,6 +172,14 @@ void Przebieg::ustawListe(ListaStartowa lista) {
     oglos({Zmiana::Rodzaj::Lista});
 }
 
+void Przebieg::zastapListe(ListaStartowa lista, std::string nazwa) {
+    Krok krok{std::move(nazwa), pomiar_.IloscCzasow(), {}, {}, pomiar_.Stan(), pomiar_.Stan()};
+    krok.lista = std::make_shared<const Krok::ZmianaListy>(Krok::ZmianaListy{lista_, lista});
+    lista_ = std::move(lista);
+    zapamietaj(std::move(krok));
+    oglos({Zmiana::Rodzaj::Lista});
+}
+
 void Przebieg::ustawOficjalne(bool oficjalne) {
     if (lista_.oficjalne() != oficjalne) {
         lista_.ustawOficjalne(oficjalne);
@@ -323,6 +331,11 @@ bool Przebieg::przestaw(std::deque<Krok>& skad, std::deque<Krok>& dokad, bool ws
     dokad.push_back(std::move(skad.back()));
     skad.pop_back();
     const Krok& k = dokad.back();
+    if (k.lista) {
+        lista_ = wstecz ? k.lista->przed : k.lista->po;
+        oglos({Zmiana::Rodzaj::Lista});
+        return true;
+    }
     if (k.status) {
         lista_.ustawStatus(k.status->numer, wstecz ? k.status->przed : k.status->po);
         Zmiana zmiana{Zmiana::Rodzaj::Status};

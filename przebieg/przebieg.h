@@ -111,6 +111,9 @@ public:
     // The competitors; kept whole in the journal at each change.
     const ListaStartowa& lista() const { return lista_; }
     void ustawListe(ListaStartowa lista);
+    // The list replaced as one step that Cofnij takes back (a file read,
+    // "Nowa lista"), named for the menu by `nazwa`.
+    void zastapListe(ListaStartowa lista, std::string nazwa);
     // "Wyniki oficjalne", kept with the list.
     void ustawOficjalne(bool oficjalne);
     // The status of the competitor with this number, a change that can be
@@ -177,6 +180,12 @@ private:
             Status po = Status::Brak;
         };
         std::optional<ZmianaStatusu> status = std::nullopt;
+        // The start list it replaced instead: the list before and after.
+        struct ZmianaListy {
+            ListaStartowa przed;
+            ListaStartowa po;
+        };
+        std::shared_ptr<const ZmianaListy> lista = nullptr;
     };
     void zapamietaj(Krok krok);
     // Moves the latest step of `skad` to `dokad`, taking it back (wstecz) or

@@ -1,5 +1,7 @@
 #include "dzialania.h"
 
+#include "plik_listy.h"
+
 #include "platform/platforma.h"
 #include "platform/polecenia.h"
 #include "platform/skrot_globalny.h"
@@ -67,6 +69,7 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
     connect(&model_, &ModelPrzebiegu::zapisy, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::zatrzymany, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::statusZmieniony, this, &Dzialania::pokazEdycje);
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &Dzialania::pokazEdycje);
     pokazEdycje();
 }
 
@@ -119,7 +122,60 @@ void Dzialania::wykonaj(Polecenie polecenie, std::optional<ChwilaPolecenia> chwi
 
 void Dzialania::sluchaj(SerwerPolecen& serwer) {
     connect(&serwer, &SerwerPolecen::polecenie, this, &Dzialania::wykonaj);
-    connect(&serwer, &SerwerPolecen::plik, this, &Dzialania::otworzListe);
+    // Read at once, so that the caller hears whether it was taken; what the
+    // windows show of it comes after the answer.
+    serwer.ustawOtwieranie([this](const QString& plik) -> std::optional<QString> {
+        const WczytanieListy wynik = wczytajListe(plik);
+        QMetaObject::invokeMethod(
+            this, [this, wynik] { emit wczytanoListe(wynik); }, Qt::QueuedConnection);
+        return wynik.przyjete ? std::nullopt : std::optional(wynik.tekst);
+    });
+}
+
+namespace {
+
+QString zawodnikow(std::size_t n) {
+    return QString::number(n) +
+           (n == 1 ? QStringLiteral(" zawodnika") : QStringLiteral(u" zawodników"));
+}
+
+QString uwagiListy(const std::vector<std::string>& uwagi) {
+    QString t;
+    for (const std::string& u : uwagi) {
+        t += u'\n' + zUtf8(u);
+    }
+    return t;
+}
+
+} // namespace
+
+Dzialania::WczytanieListy Dzialania::wczytajListe(const QString& plik) {
+    PlikListy p = czytajPlikListy(plik);
+    const std::size_t ile = p.odczyt.lista.zawodnicy().size();
+    if (!p.blad.isEmpty() || ile == 0) {
+        const QString powod =
+            !p.blad.isEmpty() ? p.blad
+                              : QStringLiteral(u"Plik %1 nie zawiera żadnego zawodnika.").arg(plik);
+        return {false, powod + QStringLiteral(u" Lista startowa jest bez zmian."),
+                powod + uwagiListy(p.odczyt.uwagi)};
+    }
+    const bool bylaLista = !model_.przebieg().lista().pusta();
+    p.odczyt.lista.ustawNazweZawodow(model_.przebieg().lista().nazwaZawodow());
+    model_.przebieg().zastapListe(std::move(p.odczyt.lista), "wczytanie listy startowej");
+    WczytanieListy w{true, QStringLiteral("Wczytano ") + zawodnikow(ile), {}};
+    if (bylaLista) {
+        w.stan += QStringLiteral(u"; poprzednią listę przywraca Ctrl+Z");
+    }
+    if (!p.odczyt.uwagi.empty()) {
+        w.tekst = QStringLiteral(u"Nie wszystkie wiersze listy startowej wczytano:") +
+                  uwagiListy(p.odczyt.uwagi);
+    }
+    return w;
+}
+
+void Dzialania::nowaLista() {
+    ListaStartowa pusta;
+    model_.przebieg().zastapListe(std::move(pusta), "nową listę startową");
 }
 
 void Dzialania::sluchaj(SkrotGlobalny& skrot) {

@@ -5,6 +5,7 @@
 #include "platform/polecenia.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,16 @@ public:
                    std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // Record i given a number (0: taken off).
     void numeruj(std::int32_t i, std::uint32_t numer);
+    // A start list file read in place of the list, all or nothing, as one
+    // step that "Cofnij" takes back: whether it was, and what to tell of it.
+    struct WczytanieListy {
+        bool przyjete = false;
+        QString stan;  // the list window's line: "Wczytano 28 zawodników; …"
+        QString tekst; // a message to show, when any: the refusal or the rows passed over
+    };
+    WczytanieListy wczytajListe(const QString& plik);
+    // "Nowa lista": the list emptied, as one step that "Cofnij" takes back.
+    void nowaLista();
     // What another process asks: a press (at its moment when it sent one),
     // a stop, the window shown and raised.
     void wykonaj(czasomer::ui::Polecenie polecenie,
@@ -86,8 +97,8 @@ signals:
     // A press refused: the store is full.
     void pominieto();
     void pokazOkno();
-    // A start list file to read, sent by another process.
-    void otworzListe(const QString& plik);
+    // A start list file read at another process's asking (already in place).
+    void wczytanoListe(const czasomer::ui::Dzialania::WczytanieListy& wynik);
 
 private:
     void pokazEdycje();

@@ -173,7 +173,7 @@ Form1::Form1(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia, QWidget* rodzi
     connect(&model_, &ModelPrzebiegu::zapisy, this, &Form1::pokazZapisy);
     connect(&dzialania_, &Dzialania::pominieto, &komunikaty_, &Komunikaty::powiedzOPominieciu);
     connect(&dzialania_, &Dzialania::pokazOkno, this, &Form1::pokazOkno);
-    connect(&dzialania_, &Dzialania::otworzListe, this, &Form1::otworzListe);
+    connect(&dzialania_, &Dzialania::wczytanoListe, this, &Form1::pokazWczytanie);
     Form_Load();
     // The start list lasts between runs, kept at every change after the one
     // read at the start.
@@ -670,12 +670,16 @@ void Form1::mnuOpcje_Click() {
 
 void Form1::mnuListaStartowa_Click() {
     pokazJedno<FrmListaStartowa>(
-        frmListaStartowa_, [this] { return new FrmListaStartowa(model_); }, this);
+        frmListaStartowa_, [this] { return new FrmListaStartowa(model_, dzialania_); }, this);
 }
 
 void Form1::otworzListe(const QString& plik) {
+    pokazWczytanie(dzialania_.wczytajListe(plik));
+}
+
+void Form1::pokazWczytanie(const Dzialania::WczytanieListy& wynik) {
     mnuListaStartowa_Click();
-    frmListaStartowa_->wczytaj(plik);
+    frmListaStartowa_->pokazWczytanie(wynik);
 }
 
 void Form1::mnuMeta_Click() {

@@ -93,8 +93,10 @@ public:
     void mnuListaStartowa_Click();
     void mnuMeta_Click();
     void mnuWyniki_Click();
-    // The start list window, showing the list read from `plik`.
+    // The start list window, showing the list read from `plik` (or what
+    // was wrong with the file).
     void otworzListe(const QString& plik);
+    void pokazWczytanie(const Dzialania::WczytanieListy& wynik);
     void mnu_pomoc_Click();
     void mnu_about_Click();
     void mnu_wyj_Click();

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -147,8 +148,8 @@ bool ModelListy::setData(const QModelIndex& indeks, const QVariant& wartosc, int
 
 // --- The window -------------------------------------------------------------
 
-FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, QWidget* rodzic)
-    : QWidget(rodzic), model_(model) {
+FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
+    : QWidget(rodzic), model_(model), dzialania_(dzialania) {
     setObjectName(QStringLiteral("FrmListaStartowa"));
     setWindowTitle(QStringLiteral("Lista startowa"));
     resize(640, 480);
@@ -200,6 +201,14 @@ FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, QWidget* rodzic)
         connect(b, &QPushButton::clicked, this, obsluga);
     }
     uklad->addLayout(przyciski);
+    stan_ = new QLabel(this);
+    stan_->setObjectName(QStringLiteral("Stan"));
+    uklad->addWidget(stan_);
+    // Ctrl+Z and Ctrl+Y here are the main window's "Edycja", in the event's
+    // name too while it has no typing of its own to take back.
+    addActions({dzialania_.cofnij, dzialania_.ponow});
+    nazwa_->installEventFilter(this);
+    tabela_->setFocus();
 
     connect(modelListy_, &ModelListy::odmowa, this, &FrmListaStartowa::powiedz);
     connect(nazwa_, &QLineEdit::editingFinished, this, [this] {
@@ -235,23 +244,25 @@ void FrmListaStartowa::powiedzOPominietych(const std::vector<std::string>& uwagi
     powiedz(tekst);
 }
 
+QString FrmListaStartowa::stan() const {
+    return stan_->text();
+}
+
 bool FrmListaStartowa::wczytaj(const QString& plik) {
-    QFile f(plik);
-    if (f.size() > qint64(NajwiekszaListaStartowa)) {
-        powiedz(QStringLiteral(u"Plik %1 jest za duży na listę startową.").arg(plik));
-        return false;
+    const Dzialania::WczytanieListy wynik = dzialania_.wczytajListe(plik);
+    pokazWczytanie(wynik);
+    return wynik.przyjete;
+}
+
+void FrmListaStartowa::pokazWczytanie(const Dzialania::WczytanieListy& wynik) {
+    stan_->setText(wynik.stan);
+    if (!wynik.tekst.isEmpty()) {
+        // Without a loop of its own: the window goes on while it is read.
+        auto* okno = new QMessageBox(QMessageBox::NoIcon, tytulProgramu(), wynik.tekst,
+                                     QMessageBox::Ok, this);
+        okno->setAttribute(Qt::WA_DeleteOnClose);
+        okno->open();
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        powiedz(
-            QStringLiteral(u"Nie udało się otworzyć pliku: %1.\n%2").arg(plik, f.errorString()));
-        return false;
-    }
-    const QByteArray bajty = f.readAll();
-    OdczytListy o = czytajListeStartowa(std::string_view(bajty.constData(), bajty.size()));
-    o.lista.ustawNazweZawodow(model_.przebieg().lista().nazwaZawodow());
-    model_.przebieg().ustawListe(std::move(o.lista));
-    powiedzOPominietych(o.uwagi);
-    return true;
 }
 
 void FrmListaStartowa::wybierzPlik() {
@@ -337,7 +348,30 @@ void FrmListaStartowa::zapiszListe() {
 }
 
 void FrmListaStartowa::nowaLista() {
-    model_.przebieg().ustawListe(ListaStartowa{});
+    const std::size_t ile = model_.przebieg().lista().zawodnicy().size();
+    if (ile > 0 &&
+        QMessageBox::question(
+            this, tytulProgramu(),
+            QStringLiteral(u"Usunąć z listy startowej wszystkich zawodników (%1)?").arg(ile)) !=
+            QMessageBox::Yes) {
+        return;
+    }
+    dzialania_.nowaLista();
+    stan_->setText(ile > 0 ? QStringLiteral(u"Nowa lista; poprzednią przywraca Ctrl+Z")
+                           : QString());
+}
+
+bool FrmListaStartowa::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+    if (obiekt == nazwa_ && zdarzenie->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(zdarzenie);
+        if ((k->matches(QKeySequence::Undo) && !nazwa_->isUndoAvailable()) ||
+            (dzialania_.ponow->shortcuts().contains(QKeySequence(k->keyCombination())) &&
+             !nazwa_->isRedoAvailable())) {
+            zdarzenie->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obiekt, zdarzenie);
 }
 
 void FrmListaStartowa::keyPressEvent(QKeyEvent* zdarzenie) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "dzialania.h"
 #include "model_przebiegu.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -45,11 +47,15 @@ class FrmListaStartowa : public QWidget {
     Q_DISABLE_COPY(FrmListaStartowa)
 
 public:
-    explicit FrmListaStartowa(ModelPrzebiegu& model, QWidget* rodzic = nullptr);
+    FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
 
-    // Reads the list from a file in place of the one there was; what was
-    // passed over is told. False when the file cannot be read.
+    // Reads the list from a file in place of the one there was, all or
+    // nothing; Ctrl+Z brings the one before back. What was passed over, or
+    // why nothing was read, is told. False when the list stays as it was.
     bool wczytaj(const QString& plik);
+    // A file's reading as the window tells it: its line, and its message,
+    // which waits for no answer.
+    void pokazWczytanie(const Dzialania::WczytanieListy& wynik);
     // Asks for a file and reads it.
     void wybierzPlik();
     // Adds the rows of a text pasted from a spreadsheet; of the clipboard's.
@@ -58,21 +64,28 @@ public:
     void dodaj();
     void usun();
     void zapiszListe();
+    // Asks first, when there is a list to lose; Ctrl+Z brings it back.
     void nowaLista();
 
     QTableView* tabela() const { return tabela_; }
+    // The window's line of what was done last: "Wczytano 28 zawodników; …".
+    QString stan() const;
 
 protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
     void keyPressEvent(QKeyEvent* zdarzenie) override;
 
 private:
     void pokazNazwe();
     void powiedz(const QString& tekst);
+
     // The rows passed over, in one message.
     void powiedzOPominietych(const std::vector<std::string>& uwagi);
 
     ModelPrzebiegu& model_;
+    Dzialania& dzialania_;
     ModelListy* modelListy_ = nullptr;
+    QLabel* stan_ = nullptr;
     QLineEdit* nazwa_ = nullptr;
     QTableView* tabela_ = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -130,6 +132,10 @@ private slots:
         okno.reset();
         okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
         QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 3u);
+        testy::gdyOtwarte<QMessageBox>([](QMessageBox* pytanie) {
+            pytanie->button(QMessageBox::Yes)->click();
+            return true;
+        });
         lista()->nowaLista();
         QVERIFY(okno->przebieg().lista().pusta());
         QVERIFY(ui::zapisanaLista().pusta());

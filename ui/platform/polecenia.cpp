@@ -18,6 +18,9 @@ const QString Interfejs = QStringLiteral("org.freedesktop.Application");
 // The key of the sender's moment in the call's platform data: nanoseconds of
 // the monotonic clock.
 const QString KluczChwili = QStringLiteral("czasomer-chwila-ns");
+// The error a refused start list comes back with; its message is the
+// program's own Polish reason.
+const QString BladListy = QStringLiteral("example.kwadrans.czasomer.Error.ListaStartowa");
 
 QString sciezkaObiektu() {
     return u'/' + identyfikatorPulpitu().replace(u'.', u'/');
@@ -100,10 +103,19 @@ void SerwerPolecen::Activate(const QVariantMap& dane) {
 void SerwerPolecen::Open(const QStringList& adresy, const QVariantMap& dane) {
     emit polecenie(Polecenie::Pokaz, chwilaZDanych(dane));
     // Only files of this machine: a start list is read from a path.
+    QStringList powody;
     for (const QString& adres : adresy) {
-        if (const QUrl url(adres); url.isLocalFile()) {
-            emit plik(url.toLocalFile());
+        const QUrl url(adres);
+        if (!url.isLocalFile()) {
+            powody << QStringLiteral(u"Tylko pliki tego komputera: %1.").arg(adres);
+        } else if (otwieranie_) {
+            if (const auto powod = otwieranie_(url.toLocalFile())) {
+                powody << *powod;
+            }
         }
+    }
+    if (!powody.isEmpty()) {
+        sendErrorReply(BladListy, powody.join(u'\n'));
     }
 }
 
@@ -122,7 +134,7 @@ namespace {
 
 // One call to the copy that owns the name, over a connection of its own,
 // closed before the windows (if any) open theirs: nothing when no copy runs.
-std::optional<bool> wyslij(const QString& metoda, const QVariantList& argumenty) {
+std::optional<bool> wyslij(const QString& metoda, const QVariantList& argumenty, int czekanieMs) {
     const QString nazwaPolaczenia = QStringLiteral("czasomer-polecenie");
     std::optional<bool> wynik;
     {
@@ -134,15 +146,23 @@ std::optional<bool> wyslij(const QString& metoda, const QVariantList& argumenty)
             wywolanie.setArguments(argumenty);
             // No copy means no owner: the bus answers at once, and starts none.
             wywolanie.setAutoStartService(false);
-            const QDBusMessage odpowiedz = szyna.call(wywolanie, QDBus::Block, 10000);
+            const QDBusMessage odpowiedz = szyna.call(wywolanie, QDBus::Block, czekanieMs);
+            const QString blad = odpowiedz.errorName();
             if (odpowiedz.type() == QDBusMessage::ReplyMessage) {
                 wynik = true;
-            } else if (odpowiedz.errorName() !=
-                           QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") &&
-                       odpowiedz.errorName() !=
-                           QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
-                std::fprintf(stderr, "czasomer: działający program nie przyjął polecenia: %s\n",
-                             qPrintable(odpowiedz.errorMessage()));
+            } else if (blad != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") &&
+                       blad != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+                // The copy's own reasons are Polish; the bus's are not shown.
+                const QString powod =
+                    blad == BladListy ||
+                            blad == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs")
+                        ? odpowiedz.errorMessage()
+                    : blad == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+                            blad == QLatin1String("org.freedesktop.DBus.Error.Timeout")
+                        ? QStringLiteral(u"działający program nie odpowiedział w ciągu %1 s.")
+                              .arg(czekanieMs / 1000)
+                        : QStringLiteral(u"działający program nie przyjął polecenia.");
+                std::fprintf(stderr, "czasomer: %s\n", qPrintable(powod));
                 wynik = false;
             }
         }
@@ -158,12 +178,12 @@ std::optional<bool> wyslijPolecenie(Polecenie polecenie, ChwilaPolecenia chwila)
         {KluczChwili, QVariant::fromValue<qlonglong>(chwila.chwila.time_since_epoch() /
                                                      std::chrono::nanoseconds(1))}};
     return wyslij(QStringLiteral("ActivateAction"),
-                  {nazwaPolecenia(polecenie), QVariantList(), dane});
+                  {nazwaPolecenia(polecenie), QVariantList(), dane}, 10000);
 }
 
 std::optional<bool> wyslijPlik(const QString& plik) {
     return wyslij(QStringLiteral("Open"),
-                  {QStringList{QUrl::fromLocalFile(plik).toString()}, QVariantMap()});
+                  {QStringList{QUrl::fromLocalFile(plik).toString()}, QVariantMap()}, 3000);
 }
 
 } // namespace czasomer::ui

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace czasomer::ui {
@@ -38,14 +39,17 @@ public:
     ~SerwerPolecen() override;
 
     bool wlasciciel() const { return wlasciciel_; }
+    // Reads a start list file that Open names, at once: nothing when it was
+    // taken, else the reason, which goes back to the caller.
+    void ustawOtwieranie(std::function<std::optional<QString>(const QString&)> otwieranie) {
+        otwieranie_ = std::move(otwieranie);
+    }
 
 signals:
     // The sender's moment, when it sent one: read on this machine's monotonic
     // clock first thing in the sending process.
     void polecenie(czasomer::ui::Polecenie polecenie,
                    std::optional<czasomer::ChwilaPolecenia> chwila);
-    // A file to open (Open with its URI): a start list.
-    void plik(const QString& sciezka);
 
 public slots:
     Q_SCRIPTABLE void Activate(const QVariantMap& dane);
@@ -55,13 +59,15 @@ public slots:
 
 private:
     bool wlasciciel_ = false;
+    std::function<std::optional<QString>(const QString&)> otwieranie_;
 };
 
 // The sending side, for the command line: the action to the copy that owns the
 // name, with the moment the sender read. Nothing when no copy runs; otherwise
 // whether the copy took it (a reason goes to standard error when it did not).
 std::optional<bool> wyslijPolecenie(Polecenie polecenie, ChwilaPolecenia chwila);
-// The same for a start list file to read.
+// The same for a start list file to read: the copy's answer comes within 3 s,
+// its reason for refusing the file on standard error.
 std::optional<bool> wyslijPlik(const QString& plik);
 
 } // namespace czasomer::ui

@@ -1,0 +1,196 @@
+#include "export/kodowanie.h"
+#include "form1.h"
+#include "frm_lista_startowa.h"
+#include "plik_listy.h"
+#include "wspolne.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace czasomer;
+using czasomer::testy::ZegarSkryptowy;
+using czasomer::ui::Form1;
+using czasomer::ui::FrmListaStartowa;
+
+// Start list files as a teacher hands them over: whatever they hold, the list
+// is replaced whole or not at all, and a replaced list comes back with Ctrl+Z.
+class PlikListyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> okno;
+    ZegarSkryptowy zegar;
+    QTemporaryDir folder;
+
+    FrmListaStartowa* lista() {
+        okno->mnuListaStartowa_Click();
+        return testy::oknoNazwane<FrmListaStartowa>("FrmListaStartowa");
+    }
+    QString plik(const char* nazwa, const QByteArray& bajty) {
+        const QString p = folder.filePath(QString::fromUtf8(nazwa));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bajty);
+        return p;
+    }
+    static ListaStartowa trzech() {
+        ListaStartowa l;
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bielski Bartek", "M"});
+        l.dodaj({3, "Cichy Cezary", "M"});
+        return l;
+    }
+
+private slots:
+    void init() {
+        QFile::remove(ui::plikListyStartowej());
+        zegar = ZegarSkryptowy();
+        zegar.odczyt(36000.0, 0.0);
+        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        okno->przebieg().ustawListe(trzech());
+    }
+    void cleanup() { okno.reset(); }
+
+    // Nothing to read, or nothing that can be read: the list stays, and the
+    // message says why, in one box.
+    void aFileWithoutACompetitorChangesNothing_data() {
+        QTest::addColumn<QString>("sciezka");
+        QTest::addColumn<QString>("powod");
+        QTest::addRow("empty") << plik("pusty.csv", {})
+                               << QStringLiteral("nie zawiera żadnego zawodnika");
+        QTest::addRow("a header alone") << plik("naglowek.csv", "Nr;Nazwisko i imię;Kategoria\r\n")
+                                        << QStringLiteral("nie zawiera żadnego zawodnika");
+        QTest::addRow("no number column")
+            << plik("bez_numeru.csv", "Nazwisko;Kategoria\nNowak;M\n")
+            << QStringLiteral("brak kolumny z numerem startowym (Nr)");
+        QTest::addRow("UTF-16") << plik("utf16.csv", QByteArray("\xFF\xFEN\0r\0;\0", 8))
+                                << QStringLiteral("jest w UTF-16: zapisz go jako CSV w UTF-8");
+        QTest::addRow("missing") << folder.filePath(QStringLiteral("brak.csv"))
+                                 << QStringLiteral("nie dał się otworzyć");
+        QTest::addRow("a folder") << folder.path() << QStringLiteral("nie jest zwykłym plikiem");
+        QTest::addRow("a device without end")
+            << QStringLiteral("/dev/zero") << QStringLiteral("nie jest zwykłym plikiem");
+        const QString fifo = folder.filePath(QStringLiteral("kolejka"));
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        QTest::addRow("a pipe with no writer")
+            << fifo << QStringLiteral("nie jest zwykłym plikiem");
+    }
+    void aFileWithoutACompetitorChangesNothing() {
+        QFETCH(QString, sciezka);
+        QFETCH(QString, powod);
+        FrmListaStartowa* l = lista();
+        QVERIFY(l);
+        const auto komunikat = testy::odpowiedzNaKomunikat();
+        QVERIFY(!l->wczytaj(sciezka));
+        QVERIFY(testy::czekajNaKomunikat(komunikat));
+        QVERIFY2(komunikat->tekst.contains(powod), qPrintable(komunikat->tekst));
+        QVERIFY(komunikat->tekst.contains(sciezka));
+        QVERIFY(okno->przebieg().lista() == trzech());
+        QVERIFY(l->stan().contains(QStringLiteral("bez zmian")));
+    }
+
+    // A list read in place of one with competitors is one step back: Ctrl+Z
+    // in the list's window, and "Edycja", as the window's line says.
+    void aReplacedListComesBackWithCtrlZ() {
+        FrmListaStartowa* l = lista();
+        QVERIFY(l);
+        QVERIFY(l->wczytaj(plik("nowa.csv", "Nr;Nazwisko i imię\n7;Nowak Ola\n8;Lis Ewa\n")));
+        QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 2u);
+        QCOMPARE(l->stan(),
+                 QStringLiteral("Wczytano 2 zawodników; poprzednią listę przywraca Ctrl+Z"));
+        QCOMPARE(okno->dzialania().cofnij->text(),
+                 QStringLiteral("&Cofnij wczytanie listy startowej"));
+        l->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(l));
+        // From the event's name too, where nothing was typed to take back.
+        l->findChild<QLineEdit*>(QStringLiteral("NazwaZawodow"))->setFocus();
+        QTest::keyClick(l->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(okno->przebieg().lista() == trzech());
+        QTest::keyClick(l->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 2u);
+        okno->dzialania().cofnij->trigger();
+        QVERIFY(okno->przebieg().lista() == trzech());
+    }
+
+    // "Nowa lista" asks first; No keeps the list, Yes empties it, Ctrl+Z
+    // brings it back.
+    void aNewListAsksFirstAndCanBeTakenBack() {
+        FrmListaStartowa* l = lista();
+        QVERIFY(l);
+        for (const auto odpowiedz : {QMessageBox::No, QMessageBox::Yes}) {
+            QString pytanie;
+            testy::gdyOtwarte<QMessageBox>([&pytanie, odpowiedz](QMessageBox* m) {
+                pytanie = m->text();
+                m->button(odpowiedz)->click();
+                return true;
+            });
+            l->nowaLista();
+            QCOMPARE(pytanie,
+                     QStringLiteral("Usunąć z listy startowej wszystkich zawodników (3)?"));
+            QCOMPARE(okno->przebieg().lista().pusta(), odpowiedz == QMessageBox::Yes);
+        }
+        okno->dzialania().cofnij->trigger();
+        QVERIFY(okno->przebieg().lista() == trzech());
+    }
+
+    // Spreadsheets that LibreOffice makes from a school's CSV read as that CSV does.
+    void spreadsheetsAreReadAsTheirCsv() {
+        const QByteArray csv =
+            "Lp.;Uczeń;Nr startowy;Klasa;Uwagi\n"
+            "1;Nowak Jan;15;4a;\n2;Wójcik-Szczepańska Zofia;16;4b;\"orzechy, mleko\"\n"
+            "3;Bez Numeru;;4b;\n";
+        const QString zrodlo = plik("szkola.csv", csv);
+        const ui::PlikListy z = ui::czytajPlikListy(zrodlo);
+        QVERIFY(z.blad.isEmpty());
+        QCOMPARE(z.odczyt.lista.zawodnicy().size(), 2u);
+        for (const char* rodzaj : {"xlsx", "ods"}) {
+            QProcess soffice;
+            soffice.setWorkingDirectory(folder.path());
+            soffice.start(QStringLiteral("soffice"),
+                          {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           QString::fromLatin1(rodzaj), QStringLiteral("--infilter=CSV:59,34,76,1"),
+                           QStringLiteral("--outdir"), folder.path(), zrodlo});
+            if (!soffice.waitForStarted(10000)) {
+                QSKIP("LibreOffice is not there");
+            }
+            QVERIFY(soffice.waitForFinished(120000));
+            const QString arkusz =
+                folder.filePath(QStringLiteral("szkola.") + QLatin1String(rodzaj));
+            QVERIFY2(QFile::exists(arkusz), soffice.readAllStandardError().constData());
+            // Named .csv, it is read as what it is.
+            const QString przemianowany = folder.filePath(
+                QStringLiteral("arkusz-") + QLatin1String(rodzaj) + QStringLiteral(".csv"));
+            QVERIFY(QFile::copy(arkusz, przemianowany));
+            for (const QString& p : {arkusz, przemianowany}) {
+                const ui::PlikListy a = ui::czytajPlikListy(p);
+                QVERIFY2(a.blad.isEmpty(), qPrintable(a.blad));
+                QVERIFY2(a.odczyt.lista == z.odczyt.lista, rodzaj);
+                QCOMPARE(a.odczyt.uwagi, z.odczyt.uwagi);
+            }
+        }
+        QCOMPARE(z.odczyt.uwagi, (std::vector<std::string>{"wiersz 4: brak numeru"}));
+        QCOMPARE(z.odczyt.lista.zawodnicy()[1].dodatkowe,
+                 (std::vector<std::string>{"orzechy, mleko"}));
+        // A zip that is no spreadsheet, and a spreadsheet cut short.
+        QFile f(folder.filePath(QStringLiteral("szkola.xlsx")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray xlsx = f.readAll();
+        const ui::PlikListy uciety =
+            ui::czytajPlikListy(plik("uciety.xlsx", xlsx.left(xlsx.size() / 2)));
+        QVERIFY2(uciety.blad.contains(QStringLiteral("arkusz")), qPrintable(uciety.blad));
+    }
+};
+
+QTEST_MAIN(PlikListyTest)
+#include "plik_listy_test.moc"
