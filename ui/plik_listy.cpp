@@ -304,7 +304,10 @@ std::optional<std::vector<WierszCsv>> wierszeArkusza(const QByteArray& bajty, QS
 
 PlikListy czytajPlikListy(const QString& plik) {
     PlikListy wynik;
-    const auto odmowa = [&](const QString& powod) {
+    const auto odmowa = [&](QString powod) {
+        if (powod.endsWith(u'.')) {
+            powod.chop(1);
+        }
         wynik.blad = QStringLiteral(u"Plik %1 %2.").arg(plik, powod);
         return wynik;
     };
