@@ -58,6 +58,7 @@ struct SerwerHttp::Polaczenie {
     std::int64_t od = 0; // since when: the head's first byte, the idleness, the stream's silence
     bool glowaTylko = false; // the waiting request is HEAD
     bool zostaw = false;     // the waiting request keeps the connection
+    int czekajacych = 0;     // answers queued since the client last had all
 };
 
 SerwerHttp::SerwerHttp(QByteArray strona, QObject* rodzic)
@@ -143,9 +144,8 @@ void SerwerHttp::ustawStan(const QByteArray& stan, quint64 wersja) {
         if (p->stan != Polaczenie::Stan::Strumien) {
             continue;
         }
-        if (p->gniazdo->bytesToWrite() > NajwiecejZaleglych) {
-            zamknij(*p); // a client that stopped reading
-            continue;
+        if (!przyjmie(*p, false)) {
+            continue; // a client that stopped reading
         }
         if (zdarzenie.isEmpty()) {
             zdarzenie = "data: " + stanTeraz() + "\n\n";
@@ -217,6 +217,11 @@ void SerwerHttp::nowe() {
                 czytaj(*c);
             }
         });
+        connect(g, &QTcpSocket::bytesWritten, this, [this, g] {
+            if (Polaczenie* c = znajdz(g); c && g->bytesToWrite() == 0) {
+                c->czekajacych = 0;
+            }
+        });
         connect(g, &QTcpSocket::disconnected, this, [this, g] { usun(g); });
         connect(g, &QTcpSocket::errorOccurred, this, [this, g] { usun(g); });
     }
@@ -269,6 +274,9 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g) {
         return;
     }
     if (!glowaTylko && g.metoda != "GET") {
+        if (!przyjmie(p)) {
+            return;
+        }
         p.gniazdo->write(
             bajty(glowaOdpowiedzi({405, TypTekstu, 0, zamknijPo, {}, "Allow: GET, HEAD\r\n"})));
         if (zamknijPo) {
@@ -301,6 +309,9 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g) {
         }
         return;
     case Zasob::Zdarzenia:
+        if (!przyjmie(p)) {
+            return;
+        }
         p.gniazdo->write(bajty(glowaOdpowiedzi({200, TypZdarzen, std::nullopt, true, {}, {}})));
         if (glowaTylko) {
             zamknij(p);
@@ -315,13 +326,40 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g) {
     }
 }
 
+bool SerwerHttp::przyjmie(Polaczenie& p, bool odpowiedz) {
+    if (p.gniazdo->bytesToWrite() > NajwiecejZaleglych || p.czekajacych >= NajwiecejCzekajacych) {
+        przerwij(p);
+        return false;
+    }
+    p.czekajacych += odpowiedz ? 1 : 0;
+    return true;
+}
+
+// Cut at once, what it was sent dropped; gone from the list once whatever
+// is handling it now has returned.
+void SerwerHttp::przerwij(Polaczenie& p) {
+    QTcpSocket* const g = p.gniazdo;
+    p.stan = Polaczenie::Stan::Zamykane;
+    g->disconnect(this);
+    g->abort();
+    QMetaObject::invokeMethod(
+        this, [this, g] { usun(g); }, Qt::QueuedConnection);
+}
+
 void SerwerHttp::wyslij(Polaczenie& p, int kod, std::string_view typ, const QByteArray& tresc,
                         bool glowaTylko, bool zamknijPo, std::string_view polityka) {
+    if (!przyjmie(p)) {
+        return;
+    }
     Odpowiedz o{kod, typ, std::size_t(tresc.size()), zamknijPo, polityka, {}};
     p.gniazdo->write(bajty(glowaOdpowiedzi(o)));
     if (!glowaTylko) {
         p.gniazdo->write(tresc);
     }
+    // Handed to the system at once: a client that shut its side after its
+    // request is seen closed at the next read, and Qt then drops whatever it
+    // still held to write.
+    p.gniazdo->flush();
     if (zamknijPo) {
         zamknij(p);
     }

@@ -24,7 +24,9 @@ namespace czasomer::siec {
 // (zdarzenia) and the results (wyniki). One 404 for anything else. At most
 // NajwiecejPolaczen connections (503 beyond), heads of at most 8 KiB (431),
 // no bodies (400); a head not sent in time (408) and a connection idle too
-// long are closed, and so is a stream whose client stops reading.
+// long are closed, and so is any connection whose client stops reading its
+// answers. A client that has sent its request and shut its side of the
+// connection gets its answer all the same.
 class SerwerHttp : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(SerwerHttp)
@@ -39,8 +41,11 @@ public:
         int bezczynnosc = 30'000;
         int podtrzymanie = 25'000;
     };
-    // A stream whose client leaves this much unread is closed.
-    static constexpr qint64 NajwiecejZaleglych = 256 * 1024;
+    // A connection whose client leaves this much unread, or this many
+    // answers, is closed before another answer is queued: a client that
+    // sends and never reads costs no more than this.
+    static constexpr qint64 NajwiecejZaleglych = 64 * 1024;
+    static constexpr int NajwiecejCzekajacych = 16;
 
     explicit SerwerHttp(QByteArray strona, QObject* rodzic = nullptr);
     ~SerwerHttp() override;
@@ -73,6 +78,9 @@ private:
     struct Polaczenie;
     void nowe();
     void czytaj(Polaczenie& p);
+    // Whether one more answer may be queued; else the connection is cut.
+    bool przyjmie(Polaczenie& p, bool odpowiedz = true);
+    void przerwij(Polaczenie& p);
     void odpowiedz(Polaczenie& p, const Glowa& g);
     void wyslij(Polaczenie& p, int kod, std::string_view typ, const QByteArray& tresc,
                 bool glowaTylko, bool zamknij, std::string_view polityka = {});

@@ -23,7 +23,14 @@
 #include "platform/skrot_globalny.h"
 #include <QDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <atomic>
 #include <memory>
@@ -333,6 +340,72 @@ private slots:
 
     // A head never ended gets 408 and is closed; a connection left idle is
     // closed; a stream is kept.
+    // A client that pipelines requests and never reads is cut once its
+    // unread answers are past the bound, whatever it asks (here, with no key):
+    // it never gets to send much beyond what the sockets' buffers hold.
+    void aClientThatSendsAndNeverReadsIsCut() {
+        wlacz();
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(s >= 0);
+        const int maly = 4096;
+        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &maly, sizeof maly);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(siec->port());
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        QByteArray paczka;
+        for (int i = 0; i < 100; ++i) {
+            paczka += "GET /bez-klucza HTTP/1.1\r\nHost: a\r\n\r\n";
+        }
+        // A send that waits more than 10 s means the server no longer reads.
+        const timeval czekanie{10, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &czekanie, sizeof czekanie);
+        qint64 wyslane = 0;
+        bool uciety = false;
+        while (wyslane < (qint64(256) << 20)) {
+            const ssize_t n =
+                ::send(s, paczka.constData(), std::size_t(paczka.size()), MSG_NOSIGNAL);
+            if (n < 0) {
+                uciety = errno == EPIPE || errno == ECONNRESET;
+                break;
+            }
+            wyslane += n;
+        }
+        ::close(s);
+        QVERIFY2(uciety, qPrintable(QStringLiteral("%1 bytes sent, not cut: %2")
+                                        .arg(wyslane)
+                                        .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        // Others are served as before.
+        QVERIFY(zapytaj(get(sciezka("stan.json"))).startsWith("HTTP/1.1 200 OK\r\n"));
+    }
+
+    // A client that sends its request and shuts its side gets its answer.
+    void aHalfClosedClientGetsItsAnswer() {
+        wlacz();
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(s >= 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(siec->port());
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const QByteArray zadanie = "GET " + sciezka("stan.json") + " HTTP/1.1\r\nHost: a\r\n\r\n";
+        QCOMPARE(::send(s, zadanie.constData(), std::size_t(zadanie.size()), MSG_NOSIGNAL),
+                 ssize_t(zadanie.size()));
+        ::shutdown(s, SHUT_WR);
+        const timeval czekanie{10, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &czekanie, sizeof czekanie);
+        QByteArray odpowiedz;
+        char bufor[4096];
+        for (ssize_t n; (n = ::recv(s, bufor, sizeof bufor, 0)) > 0;) {
+            odpowiedz.append(bufor, n);
+        }
+        ::close(s);
+        QVERIFY2(odpowiedz.startsWith("HTTP/1.1 200 OK\r\n"), odpowiedz.constData());
+        QVERIFY(odpowiedz.contains("\"zapisow\":"));
+    }
+
     void slowAndIdleClientsAreClosedAfterTheirTime() {
         siec->ustawCzasy(200, 400);
         wlacz();
