@@ -2,6 +2,7 @@
 
 #include "http.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -78,7 +79,73 @@ std::string stanJson(const StanOdczytu& s) {
     dopiszJson(w, s.nazwa);
     pole(w, "wyniki");
     w += s.wyniki ? "true" : "false";
+    pole(w, "kategorie");
+    w += '[';
+    for (std::size_t k = 0; k < s.kategorie.size(); ++k) {
+        const StanOdczytu::Kategoria& kat = s.kategorie[k];
+        w += k > 0 ? ",{\"nazwa\":" : "{\"nazwa\":";
+        dopiszJson(w, kat.nazwa);
+        w += ",\"odStartu\":";
+        if (kat.odStartu) {
+            liczba(w, *kat.odStartu);
+        } else {
+            w += "null";
+        }
+        w += ",\"ostatni\":[";
+        for (std::size_t i = 0; i < kat.ostatni.size(); ++i) {
+            w += i > 0 ? "," : "";
+            dopiszJson(w, kat.ostatni[i]);
+        }
+        w += "]}";
+    }
+    w += ']';
     return w;
+}
+
+std::vector<StanOdczytu::Kategoria> kategorieOdczytu(const Meta& meta, const Wyniki& wyniki,
+                                                     const ListaStartowa& lista,
+                                                     const UstawieniaRegionalne& u, bool trwa,
+                                                     std::int64_t terazNs, std::size_t ile) {
+    std::vector<StanOdczytu::Kategoria> kategorie;
+    const std::vector<std::string> nazwy = lista.kategorie();
+    for (const std::string& n : nazwy) {
+        StanOdczytu::Kategoria k{n, std::nullopt, {}};
+        if (const auto start = meta.startKategorii(n); start && trwa && terazNs >= *start) {
+            k.odStartu = double(terazNs - *start) / 1e9;
+        }
+        kategorie.push_back(std::move(k));
+    }
+    // The finishes, the newest first: a competitor's record of their last lap.
+    const auto& zawodnicy = lista.zawodnicy();
+    std::size_t pelnych = 0;
+    for (std::int32_t r = meta.koniec() - 1; r >= meta.poczatek() && pelnych < kategorie.size();
+         --r) {
+        const Meta::Wpis& w = meta.wpis(r);
+        if (!w.zawodnik || w.juzNaMecie || w.nieWystartowala ||
+            w.okrazenie != w.zawodnik->okrazenia || zawodnicy.empty() ||
+            w.zawodnik < zawodnicy.data() || w.zawodnik >= zawodnicy.data() + zawodnicy.size()) {
+            continue;
+        }
+        const auto i = std::size_t(w.zawodnik - zawodnicy.data());
+        const auto kat = std::find(nazwy.begin(), nazwy.end(), w.zawodnik->kategoria);
+        if (kat == nazwy.end() || i >= wyniki.ile()) {
+            continue;
+        }
+        StanOdczytu::Kategoria& k = kategorie[std::size_t(kat - nazwy.begin())];
+        if (k.ostatni.size() == ile) {
+            continue;
+        }
+        const Wyniki::Wynik& x = wyniki.wynik(std::uint32_t(i));
+        std::string t = std::to_string(w.zawodnik->numer) + " " + w.zawodnik->nazwisko + ", " +
+                        tekstCzasu(x, *w.zawodnik, u);
+        if (x.miejsceWKategorii > 0) {
+            t += ", " + tekstMiejsca(x.miejsceWKategorii) + ". miejsce w kategorii " +
+                 (kat->empty() ? std::string("(bez kategorii)") : *kat);
+        }
+        k.ostatni.push_back(std::move(t));
+        pelnych += k.ostatni.size() == ile ? 1 : 0;
+    }
+    return kategorie;
 }
 
 std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/lista_startowa.h"
+#include "core/meta.h"
 #include "core/ustawienia.h"
 #include "core/wyniki.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the shared readout's page is told, as JSON, free of Qt.
 namespace czasomer::siec {
@@ -32,7 +34,24 @@ struct StanOdczytu {
     std::string separator; // the decimal separator the texts use
     std::string nazwa;     // the event's, or empty
     bool wyniki = false;   // whether there are results to ask for
+    // With a start list, each category as a parent follows it: the time since
+    // its start (none before it, or while the run is not timed) and its
+    // latest finishers, the newest first, in words.
+    struct Kategoria {
+        std::string nazwa;
+        std::optional<double> odStartu; // seconds, at `chwilaMs`
+        std::vector<std::string> ostatni;
+    };
+    std::vector<Kategoria> kategorie;
 };
+
+// The categories of the start list as the page shows them, at `terazNs` of
+// the monotonic clock: up to `ile` latest finishers each, as "12 Kowalska
+// Zofia, 0:05:21,3, 1. miejsce w kategorii Dziewczęta".
+std::vector<StanOdczytu::Kategoria> kategorieOdczytu(const Meta& meta, const Wyniki& wyniki,
+                                                     const ListaStartowa& lista,
+                                                     const UstawieniaRegionalne& u, bool trwa,
+                                                     std::int64_t terazNs, std::size_t ile = 3);
 
 // The object without its closing brace: the server adds its time as it sends.
 std::string stanJson(const StanOdczytu& s);

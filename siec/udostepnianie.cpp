@@ -171,18 +171,27 @@ void Udostepnianie::wyslijStan() {
     const Pomiar& p = model_.pomiar();
     s.odStartu = s.trwa ? p.SekundyOdStartu(teraz) : model_.odStartu();
     s.zapisow = p.IloscCzasow();
-    s.zapis = model_.tekstZapisu().toStdString();
-    s.roznice = model_.tekstRoznic().toStdString();
-    if (const std::int32_t ostatni = model_.ostatniMiedzyczas(); ostatni >= 0) {
-        s.miedzyczas = StanOdczytu::Miedzyczas{ostatni, double(p.Interwaly()[std::size_t(ostatni)]),
-                                               model_.odPoprzedniego(), model_.odSredniej()};
+    const ListaStartowa& lista = model_.przebieg().lista();
+    if (lista.zawodnicy().empty()) {
+        // The splits' statistics, for a class timed without a list.
+        s.zapis = model_.tekstZapisu().toStdString();
+        s.roznice = model_.tekstRoznic().toStdString();
+        if (const std::int32_t ostatni = model_.ostatniMiedzyczas(); ostatni >= 0) {
+            s.miedzyczas =
+                StanOdczytu::Miedzyczas{ostatni, double(p.Interwaly()[std::size_t(ostatni)]),
+                                        model_.odPoprzedniego(), model_.odSredniej()};
+        }
+    } else {
+        // A race: each category's time and its latest finishers.
+        s.kategorie = kategorieOdczytu(
+            model_.meta(), model_.wyniki(), lista, model_.ustawienia(), s.trwa,
+            std::chrono::duration_cast<std::chrono::nanoseconds>(teraz.time_since_epoch()).count());
     }
     s.celSekund = model_.cel();
     const StanCelu cel = model_.stanCelu();
     s.stanCelu = rodzajCelu(cel.rodzaj);
     s.tekstCelu = cel.tekst;
     s.separator = model_.ustawienia().separatorDziesietny;
-    const ListaStartowa& lista = model_.przebieg().lista();
     s.nazwa = lista.nazwaZawodow();
     s.wyniki = !lista.zawodnicy().empty();
     const QByteArray json = QByteArray::fromStdString(stanJson(s));

@@ -21,7 +21,12 @@ printf '[siec]\nwlaczona=true\nport=%s\n' "$port" >"$XDG_CONFIG_HOME/czasomer/cz
 "$program" >"$tmp/program.log" 2>&1 &
 app=$!
 glowne=$(czekaj_na '^Czasomer$') || { echo "FAIL: the main window did not show"; exit 1; }
-klucz=$(sed -n 's/^klucz=//p' "$XDG_CONFIG_HOME/czasomer/czasomer.conf")
+# The key is made as sharing comes on, once the window is up.
+for _ in $(seq 100); do
+    klucz=$(sed -n 's/^klucz=//p' "$XDG_CONFIG_HOME/czasomer/czasomer.conf")
+    [ -n "$klucz" ] && break
+    sleep 0.1
+done
 check "a key of 32 hex digits was made and kept" grep -Eq '^[0-9a-f]{32}$' <<<"$klucz"
 link="http://127.0.0.1:$port/$klucz/"
 for _ in $(seq 100); do
@@ -48,6 +53,32 @@ odczytany=$(zbarimg --raw -q "$tmp/dialog.png" 2>/dev/null)
 check "the dialog copies a link with the port and the key ($skopiowany)" \
     grep -Eq "^http://[^/]+:$port/$klucz/\$" <<<"$skopiowany"
 check "its QR code reads as that link ($odczytany)" test "$odczytany" = "$skopiowany"
+
+check "the settings file is its owner's alone" test "$(stat -c %a "$XDG_CONFIG_HOME/czasomer/czasomer.conf")" = 600
+
+# A race on a phone: the program again, with a start list, three finishers
+# numbered at its finish, and the page as a phone held upright shows it.
+kill "$app"
+wait "$app" 2>/dev/null
+rm -rf "$XDG_STATE_HOME/czasomer" # no restore question: a run of its own
+{
+    printf 'Nr;Nazwisko i imię;Kategoria;Szkoła i klasa, opiekun, uwagi\r\n'
+    printf '12;Kowalska Zofia;Dziewczęta;Szkoła Podstawowa nr 12 im. Marii Konopnickiej, 4a\r\n'
+    printf '14;Wiśniewska-Nowakowska Aleksandra;Dziewczęta;SP 3, 4b\r\n'
+    printf '21;Zieliński Jan;Chłopcy;SP 12, 4a\r\n'
+} >"$tmp/lista.csv"
+"$program" "$tmp/lista.csv" >>"$tmp/program.log" 2>&1 &
+app=$!
+glowne=$(czekaj_na '^Czasomer$') || { echo "FAIL: the main window did not show again"; exit 1; }
+lista=$(czekaj_na '^Lista startowa$') && klawisz "$lista" Escape
+klawisz "$glowne" alt+s ctrl+m
+meta=$(czekaj_na '^Meta$') || { echo "FAIL: Meta did not show"; exit 1; }
+klawisz "$meta" space space 1 2 Return 2 1 Return
+check "both numbers reach the journal" czekaj_na_wiersze R 2
+/usr/bin/python3 "$tu/telefon.py" "$link" "$tmp/telefon.png"
+wynik=$?
+check "the page on a phone ($wynik failed)" test "$wynik" -eq 0
+[ -n "${CZASOMER_ZRZUTY:-}" ] && cp "$tmp/telefon.png" "$CZASOMER_ZRZUTY/" 2>/dev/null
 
 echo "siec: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,6 +1,7 @@
 #include "core/wyniki.h"
 #include "core/wyswietlacz.h"
 #include "przebieg_testowy.h"
+#include "siec/stan.h"
 
 #include <functional>
 #include <string>
@@ -234,5 +235,49 @@ INSTANTIATE_TEST_SUITE_P(
                           "6 -/- bez czasu"},
                          {"1 1 0:00:06,0", "2 - NU", "5 - NS"}}),
     [](const auto& i) { return std::string(i.param.nazwa); });
+
+} // namespace czasomer
+
+namespace czasomer {
+
+// What the shared page tells a parent of each category: its time since its
+// own start, and its latest finishers in words, the newest first.
+TEST_F(PrzebiegTest, ThePageTellsEachCategorysTimeAndLatestFinishers) {
+    auto p = nowy();
+    p->ustawListe(listaTestowa());
+    nacisnij(*p, 100, 100);
+    fala(*p, {"M"}, 110);
+    for (const auto& [n, t] : {std::pair{1u, 120.0}, {3u, 125.0}, {5u, 130.0}, {4u, 131.0}}) {
+        zegar.odczyt(t, t);
+        p->numerNaMecie(n);
+    }
+    p->ustawStatus(4, Status::Zdyskwalifikowany);
+    Meta m;
+    m.przelicz(p->pomiar(), p->lista());
+    Wyniki w;
+    w.przelicz(m, p->lista());
+    const auto ns = [](double s) {
+        return std::chrono::nanoseconds(testy::chwila(s).time_since_epoch()).count();
+    };
+    const auto k =
+        siec::kategorieOdczytu(m, w, p->lista(), testy::ustawieniaPolskie(), true, ns(140.25), 2);
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0].nazwa, "K");
+    EXPECT_EQ(k[0].odStartu, std::optional<double>(40.25));
+    EXPECT_EQ(k[0].ostatni,
+              (std::vector<std::string>{"5 Ek Ewa, 0:00:30,0, 2. miejsce w kategorii K",
+                                        "1 Adamska Ala, 0:00:20,0, 1. miejsce w kategorii K"}));
+    EXPECT_EQ(k[1].nazwa, "M");
+    EXPECT_EQ(k[1].odStartu, std::optional<double>(30.25)); // from its wave
+    EXPECT_EQ(k[1].ostatni,
+              (std::vector<std::string>{"4 Dudek Dawid, DSQ",
+                                        "3 Cichy Cezary, 0:00:15,0, 1. miejsce w kategorii M"}));
+    // A run not timed has no clock to count on.
+    p->zatrzymaj();
+    const auto stoi =
+        siec::kategorieOdczytu(m, w, p->lista(), testy::ustawieniaPolskie(), false, ns(150));
+    EXPECT_FALSE(stoi[0].odStartu);
+    EXPECT_EQ(stoi[0].ostatni.size(), 2u);
+}
 
 } // namespace czasomer

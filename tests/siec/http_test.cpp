@@ -174,12 +174,17 @@ TEST(Json, TheStateHoldsEveryFieldThePageReads) {
     s.tekstCelu = "Zostało 4:48";
     s.separator = ",";
     s.nazwa = "Bieg \"Niepodległości\"";
+    s.kategorie = {
+        {"Dziewczęta", 65.5, {"12 Kowalska Zofia, 0:05:21,3, 1. miejsce w kategorii Dziewczęta"}},
+        {"Chłopcy", std::nullopt, {}}};
     const std::string j = stanJson(s) + "}";
     EXPECT_EQ(j, R"({"wersja":7,"trwa":true,"odStartu":12.5,"chwila":1000,"zapisow":3,)"
                  R"("zapis":"Zapis 2: 1,5 s","roznice":"","miedzyczas":{"numer":2,"sekundy":1.5,)"
                  R"("odPoprzedniego":-0.25,"odSredniej":null},"cel":300,"stanCelu":"przed",)"
                  R"("tekstCelu":"Zostało 4:48","separator":",","nazwa":"Bieg \"Niepodległości\"",)"
-                 R"("wyniki":false})");
+                 R"("wyniki":false,"kategorie":[{"nazwa":"Dziewczęta","odStartu":65.5,"ostatni":)"
+                 R"(["12 Kowalska Zofia, 0:05:21,3, 1. miejsce w kategorii Dziewczęta"]},)"
+                 R"({"nazwa":"Chłopcy","odStartu":null,"ostatni":[]}]})");
 }
 
 } // namespace
