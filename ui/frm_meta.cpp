@@ -274,7 +274,9 @@ void FrmMeta::zatwierdz(std::optional<ZnacznikZdarzenia> znacznik) {
     numer_->clear();
     const int r = tabela_->wybrany();
     if (r < 0) {
-        stan_->clear();
+        if (!stan_->text().isEmpty()) {
+            stan_->clear(); // an empty line cleared again would be laid out anew
+        }
         dzialania_.numerNaMecie(n, znacznik);
         return;
     }
