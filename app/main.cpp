@@ -6,7 +6,7 @@
 #include "platform/skrot_globalny.h"
 #include "platform/sygnaly.h"
 #include "platform/wiersz_polecen.h"
-#include "siec/frm_siec.h"
+#include "frm_siec.h"
 #include "siec/udostepnianie.h"
 
 #include <QAction>
@@ -147,14 +147,14 @@ int main(int argc, char* argv[]) {
     ZrodlaNacisniec zrodla;
     // The readout on the local network, when the user shares it.
     czasomer::siec::Udostepnianie siec(okno.model(), czasomer::ui::plikUstawien());
-    QPointer<czasomer::siec::FrmSiec> frmSiec;
+    QPointer<czasomer::ui::FrmSiec> frmSiec;
     // Gone before the sharing it shows.
-    const std::unique_ptr<QPointer<czasomer::siec::FrmSiec>,
-                          void (*)(QPointer<czasomer::siec::FrmSiec>*)>
-        zamknijSiec(&frmSiec, [](QPointer<czasomer::siec::FrmSiec>* o) { delete o->data(); });
+    const std::unique_ptr<QPointer<czasomer::ui::FrmSiec>,
+                          void (*)(QPointer<czasomer::ui::FrmSiec>*)>
+        zamknijSiec(&frmSiec, [](QPointer<czasomer::ui::FrmSiec>* o) { delete o->data(); });
     QObject::connect(okno.dzialania().udostepnij, &QAction::triggered, &okno, [&] {
-        czasomer::ui::pokazJedno<czasomer::siec::FrmSiec>(
-            frmSiec, [&siec] { return new czasomer::siec::FrmSiec(siec); }, &okno);
+        czasomer::ui::pokazJedno<czasomer::ui::FrmSiec>(
+            frmSiec, [&siec] { return new czasomer::ui::FrmSiec(siec); }, &okno);
     });
     gdyNaEkranie(okno, [&okno, &zrodla, &siec, plan, start, wywolanie] {
         czasomer::ui::uruchomDziennik(okno.przebieg(), okno, std::move(*plan));

@@ -1,8 +1,8 @@
 #include "udostepnianie.h"
 
 #include "http.h"
-#include "platform/platforma.h"
-#include "platform/skrot_globalny.h"
+#include "model/plik_ustawien.h"
+#include "model/tekst.h"
 #include "serwer_http.h"
 #include "stan.h"
 

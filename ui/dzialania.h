@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/zegar.h"
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 #include "platform/polecenia.h"
 
 #include <QObject>

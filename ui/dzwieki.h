@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/wyswietlacz.h"
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 
 #include <QObject>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "dzialania.h"
 #include "komunikaty.h"
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 #include "przebieg/przebieg.h"
 
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 
 #include "core/wyswietlacz.h"
 #include "core/zegar.h"
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 
 #include <QPointer>
 #include <QWidget>

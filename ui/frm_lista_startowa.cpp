@@ -4,7 +4,7 @@
 #include "export/dziennik_wiersze.h"
 #include "export/lista_startowa_csv.h"
 #include "export/zapis_pliku.h"
-#include "frm_wyniki.h"
+#include "menu_statusu.h"
 #include "platform/platforma.h"
 
 #include <QApplication>

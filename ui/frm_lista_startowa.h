@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dzialania.h"
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>

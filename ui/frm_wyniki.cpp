@@ -1,5 +1,7 @@
 #include "frm_wyniki.h"
 
+#include "menu_statusu.h"
+
 #include "druk_wynikow.h"
 #include "export/bledy.h"
 #include "export/wyniki_csv.h"
@@ -30,29 +32,6 @@
 #include <algorithm>
 
 namespace czasomer::ui {
-
-namespace {
-
-constexpr std::pair<Status, const char16_t*> Statusy[] = {
-    {Status::NieUkonczyl, u"Nie &ukończono"},
-    {Status::Zdyskwalifikowany, u"&Dyskwalifikacja"},
-    {Status::NieWystartowal, u"Nie &wystartowano"},
-    {Status::Brak, u"&Bez statusu"},
-};
-
-} // namespace
-
-void menuStatusu(QWidget* nad, const QPoint& gdzie, Status obecny,
-                 const std::function<void(Status)>& ustaw) {
-    QMenu menu(nad);
-    for (const auto& [status, tekst] : Statusy) {
-        QAction* a = menu.addAction(QString::fromUtf16(tekst));
-        a->setCheckable(true);
-        a->setChecked(obecny == status);
-        QObject::connect(a, &QAction::triggered, nad, [&ustaw, s = status] { ustaw(s); });
-    }
-    menu.exec(nad->mapToGlobal(gdzie));
-}
 
 FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), model_(model) {
     setObjectName(QStringLiteral("FrmWyniki"));

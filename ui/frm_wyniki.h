@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 
 #include <QWidget>
 
@@ -13,11 +13,6 @@ namespace czasomer::ui {
 
 class ModelWynikow;
 class TabelaWierszy;
-
-// The statuses' context menu of a competitor's row, their status ticked;
-// `ustaw` gets the one chosen.
-void menuStatusu(QWidget* nad, const QPoint& gdzie, Status obecny,
-                 const std::function<void(Status)>& ustaw);
 
 // "Wyniki": the results by category, live. A tab for everyone, then one per
 // category in the start list's order; the row of a result just changed is

@@ -4,7 +4,7 @@
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
 #include "linie_wierszy.h"
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 
 #include <QAbstractScrollArea>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model_przebiegu.h"
+#include "model/model_przebiegu.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>

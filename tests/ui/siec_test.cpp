@@ -1,5 +1,5 @@
 #include "form1.h"
-#include "siec/frm_siec.h"
+#include "frm_siec.h"
 #include "siec/serwer_http.h"
 #include "siec/udostepnianie.h"
 #include "wspolne.h"
@@ -38,7 +38,7 @@
 #include <vector>
 
 using namespace czasomer;
-using czasomer::siec::FrmSiec;
+using czasomer::ui::FrmSiec;
 using czasomer::siec::SerwerHttp;
 using czasomer::siec::Udostepnianie;
 using czasomer::testy::ZegarSkryptowy;
@@ -457,7 +457,7 @@ private slots:
         QVERIFY(okienko.wybranyLink().startsWith(QStringLiteral("http://")));
         okienko.findChild<QPushButton*>(QStringLiteral("KopiujAdres"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), okienko.wybranyLink());
-        QVERIFY(!siec::kodQr(okienko.wybranyLink(), 4).isNull());
+        QVERIFY(!ui::kodQr(okienko.wybranyLink(), 4).isNull());
         // "Nowy klucz": new links.
         const QString przed = okienko.wybranyLink();
         okienko.findChild<QPushButton*>(QStringLiteral("NowyKlucz"))->click();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/tekst.h"
+
 #include "core/ustawienia.h"
 
 #include <QAccessible>
@@ -145,10 +147,6 @@ QAccessibleInterface* dostepDo(const QString& klasa, QObject* obiekt) {
         return new Dostep(static_cast<Widzet*>(obiekt));
     }
     return nullptr;
-}
-
-inline QString zUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 } // namespace czasomer::ui

@@ -14,10 +14,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace czasomer::ui {
 
 namespace {
@@ -334,25 +330,6 @@ QKeySequence pierwszaKombinacja(const QKeySequence& sekwencja) {
     default:
         return QKeySequence(k);
     }
-}
-
-QString plikUstawien() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/czasomer/czasomer.conf");
-}
-
-void przygotujUstawienia(const QString& plik) {
-    QDir().mkpath(QFileInfo(plik).path());
-    const int fd = ::open(QFile::encodeName(plik).constData(),
-                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return; // the write that follows says why
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
-        ::fchmod(fd, st.st_mode & 0700);
-    }
-    ::close(fd);
 }
 
 QKeySequence zapisanySkrot() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/plik_ustawien.h"
+
 #include "core/zegar.h"
 
 #include <QKeySequence>
@@ -74,14 +76,8 @@ QString tekstSkrotu(const QKeySequence& kombinacja);
 // on their own (a modifier alone).
 QKeySequence pierwszaKombinacja(const QKeySequence& sekwencja);
 
-// The settings kept between runs, in $XDG_CONFIG_HOME/czasomer/czasomer.conf:
-// the shortcut chosen (the default when none was ever chosen, empty for
-// "Brak"), the sounds, the sharing and its key.
-QString plikUstawien();
-// Makes the settings' folder and file, the file its owner's alone to read,
-// before anything is written into it; an older file is tightened so. Called
-// before every QSettings write: the sharing key is a secret.
-void przygotujUstawienia(const QString& plik);
+// The shortcut chosen, kept in the settings file (model/plik_ustawien): the
+// default when none was ever chosen, empty for "Brak".
 QKeySequence zapisanySkrot();
 // Whether the file now holds it.
 bool zapiszSkrot(const QKeySequence& kombinacja);

@@ -1,6 +1,6 @@
 #include "frm_siec.h"
 
-#include "udostepnianie.h"
+#include "siec/udostepnianie.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,7 +18,7 @@
 
 #include <memory>
 
-namespace czasomer::siec {
+namespace czasomer::ui {
 
 QImage kodQr(const QString& tekst, int modul) {
     const QByteArray bajty = tekst.toUtf8();
@@ -42,7 +42,7 @@ QImage kodQr(const QString& tekst, int modul) {
     return obraz;
 }
 
-FrmSiec::FrmSiec(Udostepnianie& udostepnianie, QWidget* rodzic)
+FrmSiec::FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic)
     : QWidget(rodzic), udostepnianie_(udostepnianie) {
     setObjectName(QStringLiteral("FrmSiec"));
     setWindowTitle(QStringLiteral(u"Udostępnij w sieci"));
@@ -123,10 +123,10 @@ FrmSiec::FrmSiec(Udostepnianie& udostepnianie, QWidget* rodzic)
             QGuiApplication::clipboard()->setText(wybranyLink());
         }
     });
-    connect(nowyKlucz_, &QPushButton::clicked, &udostepnianie_, &Udostepnianie::nowyKlucz);
+    connect(nowyKlucz_, &QPushButton::clicked, &udostepnianie_, &siec::Udostepnianie::nowyKlucz);
     connect(zamknij, &QPushButton::clicked, this, &QWidget::close);
-    connect(&udostepnianie_, &Udostepnianie::zmienione, this, &FrmSiec::pokazStan);
-    connect(&udostepnianie_, &Udostepnianie::polaczeniaZmienione, this, &FrmSiec::pokazStan);
+    connect(&udostepnianie_, &siec::Udostepnianie::zmienione, this, &FrmSiec::pokazStan);
+    connect(&udostepnianie_, &siec::Udostepnianie::polaczeniaZmienione, this, &FrmSiec::pokazStan);
     pokazStan();
 }
 
@@ -188,4 +188,4 @@ void FrmSiec::keyPressEvent(QKeyEvent* zdarzenie) {
     QWidget::keyPressEvent(zdarzenie);
 }
 
-} // namespace czasomer::siec
+} // namespace czasomer::ui

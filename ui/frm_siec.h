@@ -10,8 +10,10 @@ class QPushButton;
 class QSpinBox;
 
 namespace czasomer::siec {
-
 class Udostepnianie;
+}
+
+namespace czasomer::ui {
 
 // "Udostępnij w sieci": sharing switched on and off, its port, each address
 // of the machine as a full link with the key, a QR code of the link chosen,
@@ -21,7 +23,7 @@ class FrmSiec : public QWidget {
     Q_DISABLE_COPY(FrmSiec)
 
 public:
-    explicit FrmSiec(Udostepnianie& udostepnianie, QWidget* rodzic = nullptr);
+    explicit FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic = nullptr);
 
     // The link the QR code shows.
     QString wybranyLink() const;
@@ -33,7 +35,7 @@ private:
     void pokazStan();
     void pokazKod();
 
-    Udostepnianie& udostepnianie_;
+    siec::Udostepnianie& udostepnianie_;
     QCheckBox* wlaczone_ = nullptr;
     QSpinBox* port_ = nullptr;
     QLabel* stan_ = nullptr;
@@ -47,4 +49,4 @@ private:
 // the quiet zone of four modules around it; a null image when it does not fit.
 QImage kodQr(const QString& tekst, int modul);
 
-} // namespace czasomer::siec
+} // namespace czasomer::ui

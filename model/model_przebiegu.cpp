@@ -1,7 +1,7 @@
 #include "model_przebiegu.h"
 
 #include "core/formatowanie.h"
-#include "platform/platforma.h"
+#include "tekst.h"
 
 #include <algorithm>
 
