@@ -59,6 +59,7 @@ struct SerwerHttp::Polaczenie {
     bool glowaTylko = false; // the waiting request is HEAD
     bool zostaw = false;     // the waiting request keeps the connection
     int czekajacych = 0;     // answers queued since the client last had all
+    bool usuwane = false;    // gone from the list once the current handling returns
 };
 
 SerwerHttp::SerwerHttp(QByteArray strona, QObject* rodzic)
@@ -192,8 +193,10 @@ QByteArray SerwerHttp::stanTeraz() const {
 }
 
 SerwerHttp::Polaczenie* SerwerHttp::znajdz(QTcpSocket* gniazdo) {
-    const auto it = std::find_if(polaczenia_.begin(), polaczenia_.end(),
-                                 [gniazdo](const auto& p) { return p->gniazdo == gniazdo; });
+    // One let go is no longer there for anything that comes after.
+    const auto it = std::find_if(polaczenia_.begin(), polaczenia_.end(), [gniazdo](const auto& p) {
+        return p->gniazdo == gniazdo && !p->usuwane;
+    });
     return it == polaczenia_.end() ? nullptr : it->get();
 }
 
@@ -339,11 +342,8 @@ bool SerwerHttp::przyjmie(Polaczenie& p, bool odpowiedz) {
 // is handling it now has returned.
 void SerwerHttp::przerwij(Polaczenie& p) {
     QTcpSocket* const g = p.gniazdo;
-    p.stan = Polaczenie::Stan::Zamykane;
-    g->disconnect(this);
+    usun(g);
     g->abort();
-    QMetaObject::invokeMethod(
-        this, [this, g] { usun(g); }, Qt::QueuedConnection);
 }
 
 void SerwerHttp::wyslij(Polaczenie& p, int kod, std::string_view typ, const QByteArray& tresc,
@@ -371,17 +371,33 @@ void SerwerHttp::zamknij(Polaczenie& p) {
     p.gniazdo->disconnectFromHost();
 }
 
+// A connection closed or cut is let go only once whatever is handling it has
+// returned: a socket closing as it is written to says so at once, in the
+// middle of that handling. Its socket lives until then, so that no other
+// takes its address meanwhile.
 void SerwerHttp::usun(QTcpSocket* gniazdo) {
-    const auto it = std::find_if(polaczenia_.begin(), polaczenia_.end(),
-                                 [gniazdo](const auto& p) { return p->gniazdo == gniazdo; });
-    if (it == polaczenia_.end()) {
+    Polaczenie* p = znajdz(gniazdo);
+    if (!p) {
         return;
     }
+    p->usuwane = true;
+    p->stan = Polaczenie::Stan::Zamykane;
     gniazdo->disconnect(this);
-    gniazdo->deleteLater();
-    polaczenia_.erase(it);
-    pilnuj();
-    emit polaczenia(int(polaczenia_.size()));
+    QMetaObject::invokeMethod(
+        this,
+        [this, gniazdo] {
+            const auto it =
+                std::find_if(polaczenia_.begin(), polaczenia_.end(),
+                             [gniazdo](const auto& c) { return c->gniazdo == gniazdo; });
+            if (it == polaczenia_.end()) {
+                return; // switched off meanwhile, which let it go itself
+            }
+            gniazdo->deleteLater();
+            polaczenia_.erase(it);
+            pilnuj();
+            emit polaczenia(int(polaczenia_.size()));
+        },
+        Qt::QueuedConnection);
 }
 
 // Once a second while anyone is connected; no timer at all otherwise, so a

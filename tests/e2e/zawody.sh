@@ -75,13 +75,17 @@ klawisz "$glowne" alt+s # the run starts
 check "the run's first press reaches the journal" czekaj_na_wiersze N 1
 klawisz "$glowne" ctrl+m
 meta=$(czekaj_na '^Meta$') || { check "Ctrl+M opens Meta" false; exit 1; }
-# The girls' wave, then the boys', a second apart: Alt+digit ticks a category.
+# The girls' wave, then the boys', a second apart: Alt+digit ticks a category
+# (and unticks it again).
 t_fala1=$EPOCHREALTIME
 klawisz "$meta" alt+1
 sleep 0.3 # a box ticked by its access key is clicked a tenth of a second later
 klawisz "$meta" alt+f
 sleep 1
 t_fala2=$EPOCHREALTIME
+# The ticks stay as they were left: the girls' box is unticked, the boys' ticked.
+klawisz "$meta" alt+1
+sleep 0.3
 klawisz "$meta" alt+2
 sleep 0.3
 klawisz "$meta" alt+f
