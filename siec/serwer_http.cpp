@@ -114,8 +114,8 @@ void SerwerHttp::wlacz(quint16 port, const QByteArray& klucz) {
 }
 
 void SerwerHttp::wylacz() {
-    delete serwer_;
-    serwer_ = nullptr;
+    // The connections first: their sockets are the listening server's
+    // children, and go with it.
     auto wszystkie = std::move(polaczenia_);
     polaczenia_.clear();
     for (auto& p : wszystkie) {
@@ -123,6 +123,8 @@ void SerwerHttp::wylacz() {
         p->gniazdo->abort();
         p->gniazdo->deleteLater();
     }
+    delete serwer_;
+    serwer_ = nullptr;
     pilnuj();
     emit polaczenia(0);
 }
