@@ -197,19 +197,58 @@ void Wyniki::przelicz(const Meta& meta, const ListaStartowa& lista) {
 }
 
 void Wyniki::odswiez(const Meta& meta, const ListaStartowa& lista) {
-    const auto& zawodnicy = lista.zawodnicy();
-    const bool taSamaLista =
-        poczatek_ == meta.poczatek() && zawodnicy.size() == zawodnicy_.size() &&
-        std::equal(zawodnicy.begin(), zawodnicy.end(), zawodnicy_.begin(),
-                   [](const Zawodnik& a, const Zawodnik& b) {
-                       return a.numer == b.numer && a.okrazenia == b.okrazenia &&
-                              a.kategoria == b.kategoria;
-                   });
-    if (!taSamaLista) {
+    if (!tenSamSklad(meta, lista)) {
         przelicz(meta, lista);
         return;
     }
-    // Whose records or status read otherwise.
+    const std::vector<std::uint32_t> inni = doPrzeliczenia(meta, lista);
+    // Many at once (a wave start moved a category's times): afresh.
+    constexpr std::size_t NajwiecejNaRaz = 64;
+    if (inni.size() > NajwiecejNaRaz) {
+        przelicz(meta, lista);
+        return;
+    }
+    ogolem_.zmienione = {0, 0};
+    ogolem_.ruch.reset();
+    for (Porzadek& p : wKategorii_) {
+        p.zmienione = {0, 0};
+        p.ruch.reset();
+    }
+    std::vector<std::optional<std::int64_t>> pierwsi{czasPierwszego()};
+    for (std::size_t k = 0; k < wKategorii_.size(); ++k) {
+        pierwsi.push_back(czasPierwszego(int(k)));
+    }
+    zmienieni_.clear();
+    for (const std::uint32_t i : inni) {
+        Wynik nowy = policz(i, meta, lista);
+        if (!tenSamWynik(nowy, wyniki_[i])) {
+            nowy.miejsce = wyniki_[i].miejsce;
+            nowy.miejsceWKategorii = wyniki_[i].miejsceWKategorii;
+            wyniki_[i] = nowy;
+            zmienieni_.push_back(i);
+        }
+    }
+    if (!zmienieni_.empty()) {
+        przestawZmienionych();
+        oznaczStraty(pierwsi);
+    }
+}
+
+// The same run and the same competitors, categories and laps as at the
+// reading before.
+bool Wyniki::tenSamSklad(const Meta& meta, const ListaStartowa& lista) const {
+    const auto& zawodnicy = lista.zawodnicy();
+    return poczatek_ == meta.poczatek() && zawodnicy.size() == zawodnicy_.size() &&
+           std::equal(zawodnicy.begin(), zawodnicy.end(), zawodnicy_.begin(),
+                      [](const Zawodnik& a, const Zawodnik& b) {
+                          return a.numer == b.numer && a.okrazenia == b.okrazenia &&
+                                 a.kategoria == b.kategoria;
+                      });
+}
+
+// The competitors whose records or status read otherwise than at the
+// reading before, which is brought up to date.
+std::vector<std::uint32_t> Wyniki::doPrzeliczenia(const Meta& meta, const ListaStartowa& lista) {
     std::vector<Odczyt> teraz = odczyty(meta);
     std::vector<std::uint32_t> numery;
     const std::size_t n = std::max(teraz.size(), odczyty_.size());
@@ -231,6 +270,7 @@ void Wyniki::odswiez(const Meta& meta, const ListaStartowa& lista) {
             inni.push_back(it->second);
         }
     }
+    const auto& zawodnicy = lista.zawodnicy();
     for (std::uint32_t i = 0; i < zawodnicy.size(); ++i) {
         if (zawodnicy[i].status != zawodnicy_[i].status) {
             zawodnicy_[i].status = zawodnicy[i].status;
@@ -239,35 +279,12 @@ void Wyniki::odswiez(const Meta& meta, const ListaStartowa& lista) {
             }
         }
     }
-    // Many at once (a wave start moved a category's times): afresh.
-    constexpr std::size_t NajwiecejNaRaz = 64;
-    if (inni.size() > NajwiecejNaRaz) {
-        przelicz(meta, lista);
-        return;
-    }
-    ogolem_.zmienione = {0, 0};
-    ogolem_.ruch.reset();
-    for (Porzadek& p : wKategorii_) {
-        p.zmienione = {0, 0};
-        p.ruch.reset();
-    }
-    zmienieni_.clear();
-    std::vector<std::optional<std::int64_t>> pierwsi{czasPierwszego()};
-    for (std::size_t k = 0; k < wKategorii_.size(); ++k) {
-        pierwsi.push_back(czasPierwszego(int(k)));
-    }
-    for (const std::uint32_t i : inni) {
-        Wynik nowy = policz(i, meta, lista);
-        if (!tenSamWynik(nowy, wyniki_[i])) {
-            nowy.miejsce = wyniki_[i].miejsce;
-            nowy.miejsceWKategorii = wyniki_[i].miejsceWKategorii;
-            wyniki_[i] = nowy;
-            zmienieni_.push_back(i);
-        }
-    }
-    if (zmienieni_.empty()) {
-        return;
-    }
+    return inni;
+}
+
+// The competitors whose results changed placed again, overall and in their
+// categories; everyone's tab shows the places in the categories too.
+void Wyniki::przestawZmienionych() {
     przestaw(ogolem_, true, zmienieni_);
     inneMiejscaWKategorii_.clear();
     for (std::size_t k = 0; k < wKategorii_.size(); ++k) {
@@ -276,26 +293,30 @@ void Wyniki::odswiez(const Meta& meta, const ListaStartowa& lista) {
                      [&](std::uint32_t i) { return wyniki_[i].kategoria == k; });
         przestaw(wKategorii_[k], false, ruszeni);
     }
-    // Everyone's tab shows the places in the categories too.
     for (const std::uint32_t i : inneMiejscaWKategorii_) {
         const auto r =
             std::uint32_t(std::find(ogolem_.kolejnosc.begin(), ogolem_.kolejnosc.end(), i) -
                           ogolem_.kolejnosc.begin());
         dolacz(ogolem_.zmienione, r, r + 1);
     }
-    // A new first time: everyone's time behind it reads otherwise.
+}
+
+// A new first time (overall, then each category's, as `pierwsi` had them):
+// everyone's time behind it reads otherwise.
+void Wyniki::oznaczStraty(const std::vector<std::optional<std::int64_t>>& pierwsi) {
     for (std::size_t k = 0; k < pierwsi.size(); ++k) {
         const int kategoria = int(k) - 1;
-        if (czasPierwszego(kategoria) != pierwsi[k]) {
-            Porzadek& p = kategoria < 0 ? ogolem_ : wKategorii_[k - 1];
-            const auto ukonczyli =
-                std::uint32_t(std::partition_point(p.kolejnosc.begin(), p.kolejnosc.end(),
-                                                   [this](std::uint32_t i) {
-                                                       return wyniki_[i].grupa == Grupa::Ukonczyl;
-                                                   }) -
-                              p.kolejnosc.begin());
-            dolacz(p.zmienione, 0, std::max<std::uint32_t>(ukonczyli, 1));
+        if (czasPierwszego(kategoria) == pierwsi[k]) {
+            continue;
         }
+        Porzadek& p = kategoria < 0 ? ogolem_ : wKategorii_[k - 1];
+        const auto ukonczyli =
+            std::uint32_t(std::partition_point(p.kolejnosc.begin(), p.kolejnosc.end(),
+                                               [this](std::uint32_t i) {
+                                                   return wyniki_[i].grupa == Grupa::Ukonczyl;
+                                               }) -
+                          p.kolejnosc.begin());
+        dolacz(p.zmienione, 0, std::max<std::uint32_t>(ukonczyli, 1));
     }
 }
 

@@ -108,6 +108,11 @@ private:
     void ponumeruj(Porzadek& p, bool ogolem, std::uint32_t od, std::uint32_t doWiersza);
     // The competitors whose results changed moved to their rows in the order.
     void przestaw(Porzadek& p, bool ogolem, const std::vector<std::uint32_t>& ruszeni);
+    // The steps of odswiez().
+    bool tenSamSklad(const Meta& meta, const ListaStartowa& lista) const;
+    std::vector<std::uint32_t> doPrzeliczenia(const Meta& meta, const ListaStartowa& lista);
+    void przestawZmienionych();
+    void oznaczStraty(const std::vector<std::optional<std::int64_t>>& pierwsi);
     std::vector<Odczyt> odczyty(const Meta& meta) const;
 
     std::vector<Wynik> wyniki_;

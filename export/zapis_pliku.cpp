@@ -6,6 +6,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -169,26 +170,56 @@ void utrwalFolder(const std::string& folder) {
 
 namespace {
 
+// Why the file at sciezka may not be replaced: a folder, not a regular file,
+// or not to be written (a mode without write bits says so even to root).
+std::optional<WynikZapisu> odmowaZastapienia(const std::string& sciezka, const struct stat& stary) {
+    if (S_ISDIR(stary.st_mode)) {
+        return blad(EISDIR);
+    }
+    if (!S_ISREG(stary.st_mode)) {
+        WynikZapisu w = blad(EINVAL);
+        w.blad = BladZapisu::NieJestPlikiem;
+        return w;
+    }
+    if (::access(sciezka.c_str(), W_OK) != 0) {
+        return blad(errno);
+    }
+    if ((stary.st_mode & 0222) == 0) {
+        return blad(EACCES);
+    }
+    return std::nullopt;
+}
+
+// The bytes into the file beside, open as fd, then its owner, group and bits,
+// then its new name: errno of the first step that failed, 0 for none.
+int zapiszObok(int fd, const std::string& tymczasowy, const std::string& sciezka,
+               std::string_view bajty, const struct stat* stary, bool dlaWlasciciela) {
+    if (!zapiszOd(fd, bajty, 0) || ::fsync(fd) != 0) {
+        return errno;
+    }
+    // The new file keeps the old one's owner and group (where the system lets
+    // us give them) and then its permission bits, which a change of owner may clear.
+    if (stary) {
+        [[maybe_unused]] const int w = ::fchown(fd, stary->st_uid, stary->st_gid);
+    }
+    const mode_t prawa = dlaWlasciciela ? mode_t(0600)
+                         : stary        ? stary->st_mode & 07777
+                                        : trybNowegoPliku();
+    if (::fchmod(fd, prawa) != 0 || ::rename(tymczasowy.c_str(), sciezka.c_str()) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
 WynikZapisu zapisz(const std::string& sciezkaPliku, std::string_view bajty, bool dlaWlasciciela) {
     const std::string sciezka = cel(sciezkaPliku);
     const std::string folder = folderPliku(sciezka);
     struct stat stary {};
     const bool istnieje = ::stat(sciezka.c_str(), &stary) == 0;
-    if (istnieje && S_ISDIR(stary.st_mode)) {
-        return blad(EISDIR);
-    }
-    if (istnieje && !S_ISREG(stary.st_mode)) {
-        WynikZapisu w = blad(EINVAL);
-        w.blad = BladZapisu::NieJestPlikiem;
-        return w;
-    }
-    // A file that may not be written is not replaced either; a mode without
-    // write bits says so even to root.
-    if (istnieje && ::access(sciezka.c_str(), W_OK) != 0) {
-        return blad(errno);
-    }
-    if (istnieje && (stary.st_mode & 0222) == 0) {
-        return blad(EACCES);
+    if (istnieje) {
+        if (auto odmowa = odmowaZastapienia(sciezka, stary)) {
+            return *odmowa;
+        }
     }
     usunPozostalosci(folder);
     std::string tymczasowy = (folder == "/" ? std::string() : folder) + "/" +
@@ -201,24 +232,8 @@ WynikZapisu zapisz(const std::string& sciezkaPliku, std::string_view bajty, bool
     }
     // Locked while it is being written: no other save takes it for a leftover.
     ::flock(fd, LOCK_EX);
-    int kod = 0;
-    if (!zapiszOd(fd, bajty, 0) || ::fsync(fd) != 0) {
-        kod = errno;
-    }
-    // The new file keeps the old one's owner and group (where the system lets
-    // us give them) and then its permission bits, which a change of owner may clear.
-    if (istnieje && kod == 0) {
-        [[maybe_unused]] const int w = ::fchown(fd, stary.st_uid, stary.st_gid);
-    }
-    const mode_t prawa = dlaWlasciciela ? mode_t(0600)
-                         : istnieje     ? stary.st_mode & 07777
-                                        : trybNowegoPliku();
-    if (kod == 0 && ::fchmod(fd, prawa) != 0) {
-        kod = errno;
-    }
-    if (kod == 0 && ::rename(tymczasowy.c_str(), sciezka.c_str()) != 0) {
-        kod = errno;
-    }
+    int kod =
+        zapiszObok(fd, tymczasowy, sciezka, bajty, istnieje ? &stary : nullptr, dlaWlasciciela);
     if (kod != 0) {
         ::unlink(tymczasowy.c_str());
     }

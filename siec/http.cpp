@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 namespace czasomer::siec {
 
@@ -57,6 +58,74 @@ bool zawiera(std::string_view wartosc, std::string_view slowo) {
 
 } // namespace
 
+namespace {
+
+// The head's next line, without its line end.
+std::string_view nastepnaLinia(std::string_view& glowa) {
+    const std::size_t n = glowa.find('\n');
+    std::string_view l = glowa.substr(0, n);
+    glowa.remove_prefix(n + 1);
+    if (!l.empty() && l.back() == '\r') {
+        l.remove_suffix(1);
+    }
+    return l;
+}
+
+struct Zadanie {
+    std::string_view metoda, cel;
+    bool jedenJeden = false; // HTTP/1.1, not 1.0
+};
+
+// The request line: method, target, version, one space between.
+std::optional<Zadanie> linieZadania(std::string_view zadanie) {
+    const std::size_t s1 = zadanie.find(' ');
+    const std::size_t s2 = s1 == std::string_view::npos ? s1 : zadanie.find(' ', s1 + 1);
+    if (s2 == std::string_view::npos || zadanie.find(' ', s2 + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    Zadanie z{zadanie.substr(0, s1), zadanie.substr(s1 + 1, s2 - s1 - 1), false};
+    const std::string_view wersja = zadanie.substr(s2 + 1);
+    if (!token(z.metoda) || z.cel.empty() || z.cel.front() != '/' ||
+        std::any_of(z.cel.begin(), z.cel.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; })) {
+        return std::nullopt;
+    }
+    z.jedenJeden = wersja == "HTTP/1.1";
+    if (!z.jedenJeden && wersja != "HTTP/1.0") {
+        return std::nullopt;
+    }
+    return z;
+}
+
+// The header lines: false for one that is not a header, or that gives a body.
+bool naglowki(std::string_view glowa, bool& zamknij, bool& zostaw) {
+    while (!glowa.empty()) {
+        const std::string_view l = nastepnaLinia(glowa);
+        const std::size_t dwukropek = l.find(':');
+        if (dwukropek == std::string_view::npos || !token(l.substr(0, dwukropek))) {
+            return false;
+        }
+        const std::string_view nazwa = l.substr(0, dwukropek);
+        const std::string_view wartosc = przytnij(l.substr(dwukropek + 1));
+        if (rowneBezWielkosci(nazwa, "content-length")) {
+            std::uint64_t n = 0;
+            const auto [koniecLiczby, blad] =
+                std::from_chars(wartosc.data(), wartosc.data() + wartosc.size(), n);
+            if (blad != std::errc() || koniecLiczby != wartosc.data() + wartosc.size() || n != 0) {
+                return false;
+            }
+        } else if (rowneBezWielkosci(nazwa, "transfer-encoding")) {
+            return false;
+        } else if (rowneBezWielkosci(nazwa, "connection")) {
+            zamknij = zamknij || zawiera(wartosc, "close");
+            zostaw = zostaw || zawiera(wartosc, "keep-alive");
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 Glowa czytajGlowe(std::string_view bufor) {
     Glowa g;
     // The end of the head: an empty line, within the limit.
@@ -68,66 +137,19 @@ Glowa czytajGlowe(std::string_view bufor) {
         return g;
     }
     const std::size_t koniec = std::min(zCr, bezCr);
-    const std::size_t dlugosc = koniec + (koniec == zCr ? 3 : 2);
-    g.dlugosc = dlugosc;
+    g.dlugosc = koniec + (koniec == zCr ? 3 : 2);
     g.stan = Glowa::Stan::Bledna;
     std::string_view glowa = bufor.substr(0, koniec + 1);
-    const auto linia = [&glowa]() {
-        const std::size_t n = glowa.find('\n');
-        std::string_view l = glowa.substr(0, n);
-        glowa.remove_prefix(n + 1);
-        if (!l.empty() && l.back() == '\r') {
-            l.remove_suffix(1);
-        }
-        return l;
-    };
-    // The request line: method, target, version, one space between.
-    std::string_view zadanie = linia();
-    const std::size_t s1 = zadanie.find(' ');
-    const std::size_t s2 = s1 == std::string_view::npos ? s1 : zadanie.find(' ', s1 + 1);
-    if (s2 == std::string_view::npos || zadanie.find(' ', s2 + 1) != std::string_view::npos) {
-        return g;
-    }
-    const std::string_view metoda = zadanie.substr(0, s1);
-    const std::string_view cel = zadanie.substr(s1 + 1, s2 - s1 - 1);
-    const std::string_view wersja = zadanie.substr(s2 + 1);
-    if (!token(metoda) || cel.empty() || cel.front() != '/' ||
-        std::any_of(cel.begin(), cel.end(),
-                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; })) {
-        return g;
-    }
-    const bool jedenJeden = wersja == "HTTP/1.1";
-    if (!jedenJeden && wersja != "HTTP/1.0") {
-        return g;
-    }
+    const auto z = linieZadania(nastepnaLinia(glowa));
     bool zamknij = false;
     bool zostaw = false;
-    while (!glowa.empty()) {
-        const std::string_view l = linia();
-        const std::size_t dwukropek = l.find(':');
-        if (dwukropek == std::string_view::npos || !token(l.substr(0, dwukropek))) {
-            return g;
-        }
-        const std::string_view nazwa = l.substr(0, dwukropek);
-        const std::string_view wartosc = przytnij(l.substr(dwukropek + 1));
-        if (rowneBezWielkosci(nazwa, "content-length")) {
-            std::uint64_t n = 0;
-            const auto [koniecLiczby, blad] =
-                std::from_chars(wartosc.data(), wartosc.data() + wartosc.size(), n);
-            if (blad != std::errc() || koniecLiczby != wartosc.data() + wartosc.size() || n != 0) {
-                return g;
-            }
-        } else if (rowneBezWielkosci(nazwa, "transfer-encoding")) {
-            return g;
-        } else if (rowneBezWielkosci(nazwa, "connection")) {
-            zamknij = zamknij || zawiera(wartosc, "close");
-            zostaw = zostaw || zawiera(wartosc, "keep-alive");
-        }
+    if (!z || !naglowki(glowa, zamknij, zostaw)) {
+        return g;
     }
     g.stan = Glowa::Stan::Gotowa;
-    g.metoda = std::string(metoda);
-    g.cel = std::string(cel);
-    g.zostaw = !zamknij && (jedenJeden || zostaw);
+    g.metoda = std::string(z->metoda);
+    g.cel = std::string(z->cel);
+    g.zostaw = !zamknij && (z->jedenJeden || zostaw);
     return g;
 }
 

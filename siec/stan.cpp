@@ -29,6 +29,49 @@ void pole(std::string& w, const char* nazwa) {
     w += "\":";
 }
 
+void dopiszMiedzyczas(std::string& w, const std::optional<StanOdczytu::Miedzyczas>& m) {
+    if (!m) {
+        w += "null";
+        return;
+    }
+    const auto moze = [&w](std::optional<double> x) {
+        if (x) {
+            liczba(w, *x);
+        } else {
+            w += "null";
+        }
+    };
+    w += "{\"numer\":" + std::to_string(m->numer) + ",\"sekundy\":";
+    liczba(w, m->sekundy);
+    w += ",\"odPoprzedniego\":";
+    moze(m->odPoprzedniego);
+    w += ",\"odSredniej\":";
+    moze(m->odSredniej);
+    w += '}';
+}
+
+void dopiszKategorie(std::string& w, const std::vector<StanOdczytu::Kategoria>& kategorie) {
+    w += '[';
+    for (std::size_t k = 0; k < kategorie.size(); ++k) {
+        const StanOdczytu::Kategoria& kat = kategorie[k];
+        w += k > 0 ? ",{\"nazwa\":" : "{\"nazwa\":";
+        dopiszJson(w, kat.nazwa);
+        w += ",\"odStartu\":";
+        if (kat.odStartu) {
+            liczba(w, *kat.odStartu);
+        } else {
+            w += "null";
+        }
+        w += ",\"ostatni\":[";
+        for (std::size_t i = 0; i < kat.ostatni.size(); ++i) {
+            w += i > 0 ? "," : "";
+            dopiszJson(w, kat.ostatni[i]);
+        }
+        w += "]}";
+    }
+    w += ']';
+}
+
 } // namespace
 
 std::string stanJson(const StanOdczytu& s) {
@@ -48,25 +91,7 @@ std::string stanJson(const StanOdczytu& s) {
     pole(w, "roznice");
     dopiszJson(w, s.roznice);
     pole(w, "miedzyczas");
-    if (s.miedzyczas) {
-        w += "{\"numer\":" + std::to_string(s.miedzyczas->numer) + ",\"sekundy\":";
-        liczba(w, s.miedzyczas->sekundy);
-        w += ",\"odPoprzedniego\":";
-        if (s.miedzyczas->odPoprzedniego) {
-            liczba(w, *s.miedzyczas->odPoprzedniego);
-        } else {
-            w += "null";
-        }
-        w += ",\"odSredniej\":";
-        if (s.miedzyczas->odSredniej) {
-            liczba(w, *s.miedzyczas->odSredniej);
-        } else {
-            w += "null";
-        }
-        w += '}';
-    } else {
-        w += "null";
-    }
+    dopiszMiedzyczas(w, s.miedzyczas);
     pole(w, "cel");
     w += s.celSekund ? std::to_string(*s.celSekund) : std::string("null");
     pole(w, "stanCelu");
@@ -80,25 +105,7 @@ std::string stanJson(const StanOdczytu& s) {
     pole(w, "wyniki");
     w += s.wyniki ? "true" : "false";
     pole(w, "kategorie");
-    w += '[';
-    for (std::size_t k = 0; k < s.kategorie.size(); ++k) {
-        const StanOdczytu::Kategoria& kat = s.kategorie[k];
-        w += k > 0 ? ",{\"nazwa\":" : "{\"nazwa\":";
-        dopiszJson(w, kat.nazwa);
-        w += ",\"odStartu\":";
-        if (kat.odStartu) {
-            liczba(w, *kat.odStartu);
-        } else {
-            w += "null";
-        }
-        w += ",\"ostatni\":[";
-        for (std::size_t i = 0; i < kat.ostatni.size(); ++i) {
-            w += i > 0 ? "," : "";
-            dopiszJson(w, kat.ostatni[i]);
-        }
-        w += "]}";
-    }
-    w += ']';
+    dopiszKategorie(w, s.kategorie);
     return w;
 }
 
