@@ -689,7 +689,7 @@ void Form1::mnuMeta_Click() {
 
 void Form1::mnuWyniki_Click() {
     pokazJedno<FrmWyniki>(
-        frmWyniki_, [this] { return new FrmWyniki(model_); }, this);
+        frmWyniki_, [this] { return new FrmWyniki(model_, dzialania_); }, this);
 }
 
 void Form1::mnu_pomoc_Click() {

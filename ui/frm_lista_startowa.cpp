@@ -154,6 +154,24 @@ FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, 
     setWindowTitle(QStringLiteral("Lista startowa"));
     resize(640, 480);
     auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(zbudujNazwe());
+    zbudujTabele();
+    uklad->addWidget(tabela_, 1);
+    uklad->addLayout(zbudujPrzyciski());
+    stan_ = new QLabel(this);
+    stan_->setObjectName(QStringLiteral("Stan"));
+    uklad->addWidget(stan_);
+    // Ctrl+Z and Ctrl+Y here are the main window's "Edycja", in the event's
+    // name too while it has no typing of its own to take back.
+    addActions({dzialania_.cofnij, dzialania_.ponow});
+    nazwa_->installEventFilter(this);
+    tabela_->setFocus();
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmListaStartowa::pokazNazwe);
+    pokazNazwe();
+}
+
+// The event's name, kept in the list as it is left.
+QLayout* FrmListaStartowa::zbudujNazwe() {
     auto* wiersz = new QHBoxLayout;
     auto* etykieta = new QLabel(QStringLiteral(u"&Nazwa zawodów:"), this);
     nazwa_ = new QLineEdit(this);
@@ -162,8 +180,19 @@ FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, 
     etykieta->setBuddy(nazwa_);
     wiersz->addWidget(etykieta);
     wiersz->addWidget(nazwa_, 1);
-    uklad->addLayout(wiersz);
+    connect(nazwa_, &QLineEdit::editingFinished, this, [this] {
+        if (nazwa_->text().toStdString() != model_.przebieg().lista().nazwaZawodow()) {
+            ListaStartowa lista = model_.przebieg().lista();
+            lista.ustawNazweZawodow(nazwa_->text().toStdString());
+            model_.przebieg().ustawListe(std::move(lista));
+        }
+    });
+    return wiersz;
+}
 
+// The competitors, edited in place; a row's context menu sets its status,
+// as in the results.
+void FrmListaStartowa::zbudujTabele() {
     modelListy_ = new ModelListy(model_, this);
     tabela_ = new QTableView(this);
     tabela_->setObjectName(QStringLiteral("Zawodnicy"));
@@ -171,7 +200,6 @@ FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, 
     tabela_->setModel(modelListy_);
     tabela_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabela_->horizontalHeader()->setStretchLastSection(true);
-    // A competitor's status, as in the results.
     tabela_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabela_, &QWidget::customContextMenuRequested, this, [this](const QPoint& gdzie) {
         const QModelIndex indeks = tabela_->indexAt(gdzie);
@@ -183,8 +211,10 @@ FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, 
         menuStatusu(tabela_->viewport(), gdzie, zawodnicy[std::size_t(indeks.row())].status,
                     [this, numer](Status s) { model_.przebieg().ustawStatus(numer, s); });
     });
-    uklad->addWidget(tabela_, 1);
+    connect(modelListy_, &ModelListy::odmowa, this, &FrmListaStartowa::powiedz);
+}
 
+QLayout* FrmListaStartowa::zbudujPrzyciski() {
     auto* przyciski = new QHBoxLayout;
     const std::pair<QString, void (FrmListaStartowa::*)()> polecenia[] = {
         {QStringLiteral(u"&Wczytaj z pliku…"), &FrmListaStartowa::wybierzPlik},
@@ -200,26 +230,7 @@ FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, 
         przyciski->addWidget(b);
         connect(b, &QPushButton::clicked, this, obsluga);
     }
-    uklad->addLayout(przyciski);
-    stan_ = new QLabel(this);
-    stan_->setObjectName(QStringLiteral("Stan"));
-    uklad->addWidget(stan_);
-    // Ctrl+Z and Ctrl+Y here are the main window's "Edycja", in the event's
-    // name too while it has no typing of its own to take back.
-    addActions({dzialania_.cofnij, dzialania_.ponow});
-    nazwa_->installEventFilter(this);
-    tabela_->setFocus();
-
-    connect(modelListy_, &ModelListy::odmowa, this, &FrmListaStartowa::powiedz);
-    connect(nazwa_, &QLineEdit::editingFinished, this, [this] {
-        if (nazwa_->text().toStdString() != model_.przebieg().lista().nazwaZawodow()) {
-            ListaStartowa lista = model_.przebieg().lista();
-            lista.ustawNazweZawodow(nazwa_->text().toStdString());
-            model_.przebieg().ustawListe(std::move(lista));
-        }
-    });
-    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmListaStartowa::pokazNazwe);
-    pokazNazwe();
+    return przyciski;
 }
 
 void FrmListaStartowa::pokazNazwe() {

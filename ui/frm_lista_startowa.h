@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QTableView;
 
@@ -76,6 +77,9 @@ protected:
     void keyPressEvent(QKeyEvent* zdarzenie) override;
 
 private:
+    QLayout* zbudujNazwe();
+    void zbudujTabele();
+    QLayout* zbudujPrzyciski();
     void pokazNazwe();
     void powiedz(const QString& tekst);
 

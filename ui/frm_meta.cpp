@@ -160,7 +160,33 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     setWindowTitle(QStringLiteral("Meta"));
     resize(720, 520);
     auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(zbudujNumer());
+    wierszKategorii_ = new QHBoxLayout;
+    fala_ = new PrzyciskNatychmiastowy(QStringLiteral("Start &fali"), this);
+    fala_->setObjectName(QStringLiteral("StartFali"));
+    wierszKategorii_->addStretch(1);
+    wierszKategorii_->addWidget(fala_);
+    uklad->addLayout(wierszKategorii_);
+    zbudujTabele();
+    uklad->addWidget(tabela_, 1);
+    stan_ = new QLabel(this);
+    stan_->setObjectName(QStringLiteral("Stan"));
+    uklad->addWidget(stan_);
 
+    connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
+    connect(fala_, &PrzyciskNatychmiastowy::nacisniety, this, &FrmMeta::startFali);
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmMeta::pokazKategorie);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(numer_),
+                       static_cast<QWidget*>(tabela_), static_cast<QWidget*>(zapis_),
+                       static_cast<QWidget*>(fala_)}) {
+        w->installEventFilter(this);
+    }
+    pokazKategorie();
+    numer_->setFocus();
+}
+
+// The field "Numer" in large type, the correction's line beside it, "Start / Zapis".
+QLayout* FrmMeta::zbudujNumer() {
     auto* gora = new QHBoxLayout;
     auto* etykieta = new QLabel(QStringLiteral("Numer"), this);
     numer_ = new QLineEdit(this);
@@ -181,23 +207,18 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     gora->addWidget(numer_, 1);
     gora->addWidget(poprawka_);
     gora->addWidget(zapis_);
-    uklad->addLayout(gora);
+    return gora;
+}
 
-    wierszKategorii_ = new QHBoxLayout;
-    fala_ = new PrzyciskNatychmiastowy(QStringLiteral("Start &fali"), this);
-    fala_->setObjectName(QStringLiteral("StartFali"));
-    wierszKategorii_->addStretch(1);
-    wierszKategorii_->addWidget(fala_);
-    uklad->addLayout(wierszKategorii_);
-
+// The records of the run; room for the widest text of each narrow column,
+// a longer one cut and shown whole in its tooltip.
+void FrmMeta::zbudujTabele() {
     modelMety_ = new ModelMety(model_, this);
     tabela_ = new TabelaWierszy(this);
     tabela_->setObjectName(QStringLiteral("Zapisy"));
     tabela_->setAccessibleName(QStringLiteral(u"Zapisy na mecie"));
     tabela_->ustawModel(modelMety_);
     tabela_->naglowek()->setSectionResizeMode(ModelMety::Zawodnik, QHeaderView::Stretch);
-    // Room for the widest text of each narrow column; a longer one is cut
-    // and shown whole in its tooltip.
     const QFontMetrics miary = tabela_->fontMetrics();
     for (const auto& [kolumna, najszerszy] :
          {std::pair{ModelMety::Zapis, QStringLiteral("99999")},
@@ -207,22 +228,7 @@ FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
           std::pair{ModelMety::Uwagi, QStringLiteral(u"kategoria nie wystartowała")}}) {
         tabela_->naglowek()->resizeSection(kolumna, miary.horizontalAdvance(najszerszy) + 16);
     }
-    uklad->addWidget(tabela_, 1);
-    stan_ = new QLabel(this);
-    stan_->setObjectName(QStringLiteral("Stan"));
-    uklad->addWidget(stan_);
     connect(tabela_, &TabelaWierszy::wybrano, this, &FrmMeta::pokazWybor);
-
-    connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
-    connect(fala_, &PrzyciskNatychmiastowy::nacisniety, this, &FrmMeta::startFali);
-    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmMeta::pokazKategorie);
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(numer_),
-                       static_cast<QWidget*>(tabela_), static_cast<QWidget*>(zapis_),
-                       static_cast<QWidget*>(fala_)}) {
-        w->installEventFilter(this);
-    }
-    pokazKategorie();
-    numer_->setFocus();
 }
 
 QString FrmMeta::numer() const {

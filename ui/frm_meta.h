@@ -12,6 +12,7 @@
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 namespace czasomer::ui {
@@ -85,6 +86,8 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
+    QLayout* zbudujNumer();
+    void zbudujTabele();
     bool klawisz(QKeyEvent& zdarzenie);
     bool przedPolem(const QObject* obiekt, const QKeyEvent& zdarzenie) const;
     void pokazKategorie();

@@ -56,7 +56,20 @@ FrmSiec::FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic)
         this);
     ostrzezenie->setWordWrap(true);
     uklad->addWidget(ostrzezenie);
+    uklad->addLayout(zbudujWlaczanie());
+    stan_ = new QLabel(this);
+    stan_->setObjectName(QStringLiteral("StanSieci"));
+    stan_->setWordWrap(true);
+    uklad->addWidget(stan_);
+    uklad->addLayout(zbudujLinki());
+    uklad->addLayout(zbudujPrzyciski());
+    connect(&udostepnianie_, &siec::Udostepnianie::zmienione, this, &FrmSiec::pokazStan);
+    connect(&udostepnianie_, &siec::Udostepnianie::polaczeniaZmienione, this, &FrmSiec::pokazStan);
+    pokazStan();
+}
 
+// "Udostępniaj" and the port, each switching the sharing as it changes.
+QLayout* FrmSiec::zbudujWlaczanie() {
     auto* gora = new QHBoxLayout;
     wlaczone_ = new QCheckBox(QStringLiteral(u"&Udostępniaj"), this);
     wlaczone_->setObjectName(QStringLiteral("Udostepniaj"));
@@ -70,39 +83,6 @@ FrmSiec::FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic)
     etykietaPortu->setBuddy(port_);
     gora->addWidget(etykietaPortu);
     gora->addWidget(port_);
-    uklad->addLayout(gora);
-
-    stan_ = new QLabel(this);
-    stan_->setObjectName(QStringLiteral("StanSieci"));
-    stan_->setWordWrap(true);
-    uklad->addWidget(stan_);
-
-    auto* srodek = new QHBoxLayout;
-    linki_ = new QListWidget(this);
-    linki_->setObjectName(QStringLiteral("Linki"));
-    linki_->setAccessibleName(QStringLiteral("Adresy"));
-    linki_->setMinimumWidth(fontMetrics().horizontalAdvance(
-        QStringLiteral("http://[0000:0000:0000:0000]:65535/0123456789abcdef0123456789abcdef/")));
-    srodek->addWidget(linki_, 1);
-    kod_ = new QLabel(this);
-    kod_->setObjectName(QStringLiteral("KodQr"));
-    kod_->setAccessibleName(QStringLiteral(u"Kod QR wybranego adresu"));
-    kod_->setAlignment(Qt::AlignCenter);
-    srodek->addWidget(kod_);
-    uklad->addLayout(srodek);
-
-    auto* dol = new QHBoxLayout;
-    kopiuj_ = new QPushButton(QStringLiteral("&Kopiuj adres"), this);
-    kopiuj_->setObjectName(QStringLiteral("KopiujAdres"));
-    nowyKlucz_ = new QPushButton(QStringLiteral("&Nowy klucz"), this);
-    nowyKlucz_->setObjectName(QStringLiteral("NowyKlucz"));
-    auto* zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
-    dol->addWidget(kopiuj_);
-    dol->addWidget(nowyKlucz_);
-    dol->addStretch();
-    dol->addWidget(zamknij);
-    uklad->addLayout(dol);
-
     connect(wlaczone_, &QCheckBox::toggled, this, [this](bool tak) {
         if (tak) {
             udostepnianie_.wlacz(quint16(port_->value()));
@@ -117,7 +97,38 @@ FrmSiec::FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic)
             udostepnianie_.wlacz(quint16(port_->value())); // tried again
         }
     });
+    return gora;
+}
+
+// The links, and the QR code of the one chosen.
+QLayout* FrmSiec::zbudujLinki() {
+    auto* srodek = new QHBoxLayout;
+    linki_ = new QListWidget(this);
+    linki_->setObjectName(QStringLiteral("Linki"));
+    linki_->setAccessibleName(QStringLiteral("Adresy"));
+    linki_->setMinimumWidth(fontMetrics().horizontalAdvance(
+        QStringLiteral("http://[0000:0000:0000:0000]:65535/0123456789abcdef0123456789abcdef/")));
+    srodek->addWidget(linki_, 1);
+    kod_ = new QLabel(this);
+    kod_->setObjectName(QStringLiteral("KodQr"));
+    kod_->setAccessibleName(QStringLiteral(u"Kod QR wybranego adresu"));
+    kod_->setAlignment(Qt::AlignCenter);
+    srodek->addWidget(kod_);
     connect(linki_, &QListWidget::currentRowChanged, this, &FrmSiec::pokazKod);
+    return srodek;
+}
+
+QLayout* FrmSiec::zbudujPrzyciski() {
+    auto* dol = new QHBoxLayout;
+    kopiuj_ = new QPushButton(QStringLiteral("&Kopiuj adres"), this);
+    kopiuj_->setObjectName(QStringLiteral("KopiujAdres"));
+    nowyKlucz_ = new QPushButton(QStringLiteral("&Nowy klucz"), this);
+    nowyKlucz_->setObjectName(QStringLiteral("NowyKlucz"));
+    auto* zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    dol->addWidget(kopiuj_);
+    dol->addWidget(nowyKlucz_);
+    dol->addStretch();
+    dol->addWidget(zamknij);
     connect(kopiuj_, &QPushButton::clicked, this, [this] {
         if (!wybranyLink().isEmpty()) {
             QGuiApplication::clipboard()->setText(wybranyLink());
@@ -125,9 +136,7 @@ FrmSiec::FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic)
     });
     connect(nowyKlucz_, &QPushButton::clicked, &udostepnianie_, &siec::Udostepnianie::nowyKlucz);
     connect(zamknij, &QPushButton::clicked, this, &QWidget::close);
-    connect(&udostepnianie_, &siec::Udostepnianie::zmienione, this, &FrmSiec::pokazStan);
-    connect(&udostepnianie_, &siec::Udostepnianie::polaczeniaZmienione, this, &FrmSiec::pokazStan);
-    pokazStan();
+    return dol;
 }
 
 QString FrmSiec::wybranyLink() const {

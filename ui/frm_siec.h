@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -32,6 +33,9 @@ protected:
     void keyPressEvent(QKeyEvent* zdarzenie) override;
 
 private:
+    QLayout* zbudujWlaczanie();
+    QLayout* zbudujLinki();
+    QLayout* zbudujPrzyciski();
     void pokazStan();
     void pokazKod();
 

@@ -1,5 +1,7 @@
 #include "frm_wyniki.h"
 
+#include "dzialania.h"
+
 #include "menu_statusu.h"
 
 #include "druk_wynikow.h"
@@ -33,7 +35,8 @@
 
 namespace czasomer::ui {
 
-FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), model_(model) {
+FrmWyniki::FrmWyniki(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
+    : QWidget(rodzic), model_(model) {
     setObjectName(QStringLiteral("FrmWyniki"));
     setWindowTitle(QStringLiteral("Wyniki"));
     resize(820, 560);
@@ -42,23 +45,37 @@ FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), 
     zakladki_->setObjectName(QStringLiteral("Kategorie"));
     zakladki_->setExpanding(false);
     uklad->addWidget(zakladki_);
+    zbudujTabele();
+    uklad->addWidget(tabela_, 1);
+    uklad->addLayout(zbudujDol());
+    // A status set here is taken back here: the main window's "Edycja".
+    addActions({dzialania.cofnij, dzialania.ponow});
+    connect(zakladki_, &QTabBar::currentChanged, this,
+            [this](int k) { wyniki_->ustawKategorie(k - 1); });
+}
 
+// Rows of one height drawn by the program: a status given to the first
+// moves every row in sight, and each is drawn again at little cost.
+void FrmWyniki::zbudujTabele() {
     wyniki_ = new ModelWynikow(model_, this);
-    // Rows of one height drawn by the program: a status given to the first
-    // moves every row in sight, and each is drawn again at little cost.
     tabela_ = new TabelaWierszy(this);
     tabela_->setObjectName(QStringLiteral("Wyniki"));
     tabela_->setAccessibleName(QStringLiteral("Wyniki"));
     tabela_->ustawSledzenieKonca(false);
     tabela_->ustawModel(wyniki_);
-    connect(wyniki_, &ModelWynikow::przesuniety, tabela_, &TabelaWierszy::przesun);
     tabela_->setContextMenuPolicy(Qt::CustomContextMenu);
-    uklad->addWidget(tabela_, 1);
+    connect(wyniki_, &ModelWynikow::przesuniety, tabela_, &TabelaWierszy::przesun);
+    connect(wyniki_, &ModelWynikow::kategorieZmienione, this, &FrmWyniki::pokazZakladki);
+    connect(wyniki_, &QAbstractItemModel::modelReset, this, &FrmWyniki::ustawSzerokosci);
+    connect(tabela_, &QWidget::customContextMenuRequested, this, &FrmWyniki::menuWiersza);
+}
 
+// "Wyniki oficjalne" (kept with the event, in the journal: a restore keeps
+// it too) and the buttons, each with its shortcut in the window.
+QLayout* FrmWyniki::zbudujDol() {
     auto* dol = new QHBoxLayout;
     oficjalne_ = new QCheckBox(QStringLiteral("Wyniki &oficjalne"), this);
     oficjalne_->setObjectName(QStringLiteral("Oficjalne"));
-    // Kept with the event, in the journal: a restore keeps it too.
     oficjalne_->setChecked(model_.przebieg().lista().oficjalne());
     connect(oficjalne_, &QCheckBox::toggled, &model_,
             [this](bool tak) { model_.przebieg().ustawOficjalne(tak); });
@@ -86,26 +103,7 @@ FrmWyniki::FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic) : QWidget(rodzic), 
         connect(a, &QAction::triggered, this, slot);
         p->setToolTip(skrot.toString(QKeySequence::NativeText));
     }
-    uklad->addLayout(dol);
-    // A status set here is taken back here, as in the main window.
-    for (const auto& [skroty, wstecz] :
-         {std::pair{QList<QKeySequence>{QKeySequence::Undo}, true},
-          std::pair{QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
-                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                    false}}) {
-        auto* a = new QAction(this);
-        a->setShortcuts(skroty);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, w = wstecz] { w ? model_.przebieg().cofnij() : model_.przebieg().ponow(); });
-    }
-
-    connect(zakladki_, &QTabBar::currentChanged, this,
-            [this](int k) { wyniki_->ustawKategorie(k - 1); });
-    connect(wyniki_, &ModelWynikow::kategorieZmienione, this, &FrmWyniki::pokazZakladki);
-    connect(wyniki_, &QAbstractItemModel::modelReset, this, &FrmWyniki::ustawSzerokosci);
-    connect(tabela_, &QWidget::customContextMenuRequested, this, &FrmWyniki::menuWiersza);
+    return dol;
 }
 
 bool FrmWyniki::oficjalne() const {

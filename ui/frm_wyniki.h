@@ -7,10 +7,12 @@
 #include <functional>
 
 class QCheckBox;
+class QLayout;
 class QTabBar;
 
 namespace czasomer::ui {
 
+class Dzialania;
 class ModelWynikow;
 class TabelaWierszy;
 
@@ -25,7 +27,7 @@ class FrmWyniki : public QWidget {
     Q_DISABLE_COPY(FrmWyniki)
 
 public:
-    explicit FrmWyniki(ModelPrzebiegu& model, QWidget* rodzic = nullptr);
+    FrmWyniki(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
 
     ModelWynikow* modelWynikow() const { return wyniki_; }
     TabelaWierszy* tabela() const { return tabela_; }
@@ -44,6 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* zdarzenie) override;
 
 private:
+    void zbudujTabele();
+    QLayout* zbudujDol();
     void pokazZakladki();
     void ustawSzerokosci();
     void zmiescNazwiska();

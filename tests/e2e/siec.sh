@@ -69,6 +69,7 @@ rm -rf "$XDG_STATE_HOME/czasomer" # no restore question: a run of its own
 } >"$tmp/lista.csv"
 "$program" "$tmp/lista.csv" >>"$tmp/program.log" 2>&1 &
 app=$!
+glowne="" # the new window may get the old one's id
 glowne=$(czekaj_na '^Czasomer$') || { echo "FAIL: the main window did not show again"; exit 1; }
 lista=$(czekaj_na '^Lista startowa$') && klawisz "$lista" Escape
 klawisz "$glowne" alt+s ctrl+m
