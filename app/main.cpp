@@ -1,12 +1,12 @@
 #include "export/dziennik_folder.h"
 #include "form1.h"
+#include "frm_siec.h"
 #include "odzyskiwanie.h"
 #include "platform/platforma.h"
 #include "platform/polecenia.h"
 #include "platform/skrot_globalny.h"
 #include "platform/sygnaly.h"
 #include "platform/wiersz_polecen.h"
-#include "frm_siec.h"
 #include "siec/udostepnianie.h"
 
 #include <QAction>
@@ -105,6 +105,39 @@ struct ZrodlaNacisniec {
     }
 };
 
+// The application's identity, its Polish texts, its signals and its windows
+// kept on their screens.
+void ustawAplikacje(QApplication& aplikacja) {
+    czasomer::ui::poOtwarciuEkranu();
+    czasomer::ui::zaladujPolskieTekstyQt(aplikacja);
+    QApplication::setApplicationName(czasomer::ui::tytulProgramu());
+    QApplication::setApplicationVersion(czasomer::ui::wersjaProgramu());
+    // An empty display name keeps window systems from appending the program
+    // name to every window's caption.
+    QApplication::setApplicationDisplayName(QStringLiteral(""));
+    QGuiApplication::setDesktopFileName(czasomer::ui::identyfikatorPulpitu());
+    czasomer::ui::koniecNaSygnal(&aplikacja);
+    czasomer::ui::pilnujOkienWEkranie(aplikacja);
+}
+
+// "Udostępnij w sieci…", one window, gone before the sharing it shows.
+class OknoSieci {
+public:
+    OknoSieci(czasomer::ui::Form1& okno, czasomer::siec::Udostepnianie& siec) {
+        QObject::connect(okno.dzialania().udostepnij, &QAction::triggered, &okno,
+                         [this, &okno, &siec] {
+                             czasomer::ui::pokazJedno<czasomer::ui::FrmSiec>(
+                                 okno_, [&siec] { return new czasomer::ui::FrmSiec(siec); }, &okno);
+                         });
+    }
+    ~OknoSieci() { delete okno_.data(); }
+    OknoSieci(const OknoSieci&) = delete;
+    OknoSieci& operator=(const OknoSieci&) = delete;
+
+private:
+    QPointer<czasomer::ui::FrmSiec> okno_;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -123,17 +156,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
     QApplication aplikacja(argc, argv);
-    czasomer::ui::poOtwarciuEkranu();
-    czasomer::ui::zaladujPolskieTekstyQt(aplikacja);
-    QApplication::setApplicationName(czasomer::ui::tytulProgramu());
-    QApplication::setApplicationVersion(czasomer::ui::wersjaProgramu());
-    // An empty display name keeps window systems from appending the program
-    // name to every window's caption.
-    QApplication::setApplicationDisplayName(QStringLiteral(""));
-    QGuiApplication::setDesktopFileName(czasomer::ui::identyfikatorPulpitu());
-
-    czasomer::ui::koniecNaSygnal(&aplikacja);
-    czasomer::ui::pilnujOkienWEkranie(aplikacja);
+    ustawAplikacje(aplikacja);
     czasomer::ui::Form1 okno(czasomer::odczytZegarow, czasomer::ui::ustawieniaRegionalne());
     // What the journals of ended runs ask for is decided now, and carried out
     // (the questions over the window) once the window is on the screen.
@@ -147,15 +170,7 @@ int main(int argc, char* argv[]) {
     ZrodlaNacisniec zrodla;
     // The readout on the local network, when the user shares it.
     czasomer::siec::Udostepnianie siec(okno.model(), czasomer::ui::plikUstawien());
-    QPointer<czasomer::ui::FrmSiec> frmSiec;
-    // Gone before the sharing it shows.
-    const std::unique_ptr<QPointer<czasomer::ui::FrmSiec>,
-                          void (*)(QPointer<czasomer::ui::FrmSiec>*)>
-        zamknijSiec(&frmSiec, [](QPointer<czasomer::ui::FrmSiec>* o) { delete o->data(); });
-    QObject::connect(okno.dzialania().udostepnij, &QAction::triggered, &okno, [&] {
-        czasomer::ui::pokazJedno<czasomer::ui::FrmSiec>(
-            frmSiec, [&siec] { return new czasomer::ui::FrmSiec(siec); }, &okno);
-    });
+    OknoSieci frmSiec(okno, siec);
     gdyNaEkranie(okno, [&okno, &zrodla, &siec, plan, start, wywolanie] {
         czasomer::ui::uruchomDziennik(okno.przebieg(), okno, std::move(*plan));
         // A signal during the restore question ends the program as any other

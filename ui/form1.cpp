@@ -300,11 +300,27 @@ void Form1::zbudujMenu() {
         connect(akcja, &QAction::triggered, this, obsluga);
     }
     plik->insertAction(d.wyjscie, d.udostepnij);
-    // The sounds: off until chosen, the choice kept for the next run.
-    QMenu* dzwieki = new QMenu(QStringLiteral(u"Dźw&ięki"), plik);
+    plik->insertMenu(d.wyjscie, zbudujMenuDzwieki(plik));
+    plik->insertMenu(d.czasDocelowy, zbudujMenuEkranow(plik));
+    zbudujMenuEdycja();
+    zbudujMenuZawody();
+
+    QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
+    pomoc->setObjectName(QStringLiteral("mnuHelp"));
+    pomoc->addActions({d.pomoc, d.oProgramie});
+    connect(d.pomoc, &QAction::triggered, this, &Form1::mnu_pomoc_Click);
+    connect(d.oProgramie, &QAction::triggered, this, &Form1::mnu_about_Click);
+    // F1 opens the help from any of the program's windows, as desktops are wont to.
+    addAction(d.pomocF1);
+    oddawajKlawiatureZMenu();
+}
+
+// The sounds: off until chosen, the choice kept for the next run.
+QMenu* Form1::zbudujMenuDzwieki(QWidget* rodzic) {
+    const Dzialania& d = dzialania_;
+    QMenu* dzwieki = new QMenu(QStringLiteral(u"Dźw&ięki"), rodzic);
     dzwieki->setObjectName(QStringLiteral("mnuDzwieki"));
     dzwieki->addActions({d.sygnaly, d.klik});
-    plik->insertMenu(d.wyjscie, dzwieki);
     dzwieki_ = new Dzwieki(model_, this);
     {
         const QSettings u(plikUstawien(), QSettings::IniFormat);
@@ -322,10 +338,13 @@ void Form1::zbudujMenu() {
             u.setValue(QStringLiteral("dzwieki/klik"), z.klik->isChecked());
         });
     }
-    // The screens as they are when the menu opens: a projector comes and goes.
-    QMenu* ekrany = new QMenu(QStringLiteral(u"&Pokaż na ekranie"), plik);
+    return dzwieki;
+}
+
+// The screens as they are when the menu opens: a projector comes and goes.
+QMenu* Form1::zbudujMenuEkranow(QWidget* rodzic) {
+    QMenu* ekrany = new QMenu(QStringLiteral(u"&Pokaż na ekranie"), rodzic);
     ekrany->setObjectName(QStringLiteral("mnuEkrany"));
-    plik->insertMenu(d.czasDocelowy, ekrany);
     connect(ekrany, &QMenu::aboutToShow, this, [this, ekrany] {
         ekrany->clear();
         menuEkranow(*ekrany, frmDuzy_ ? frmDuzy_->screen() : nullptr, [this](QScreen* ekran) {
@@ -333,17 +352,7 @@ void Form1::zbudujMenu() {
             frmDuzy_->pokazNaEkranie(ekran);
         });
     });
-    zbudujMenuEdycja();
-    zbudujMenuZawody();
-
-    QMenu* pomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
-    pomoc->setObjectName(QStringLiteral("mnuHelp"));
-    pomoc->addActions({d.pomoc, d.oProgramie});
-    connect(d.pomoc, &QAction::triggered, this, &Form1::mnu_pomoc_Click);
-    connect(d.oProgramie, &QAction::triggered, this, &Form1::mnu_about_Click);
-    // F1 opens the help from any of the program's windows, as desktops are wont to.
-    addAction(d.pomocF1);
-    oddawajKlawiatureZMenu();
+    return ekrany;
 }
 
 void Form1::zbudujMenuEdycja() {

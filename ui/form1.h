@@ -13,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QTimer;
 
 namespace czasomer::ui {
@@ -116,6 +117,8 @@ private:
     void zbudujEtykiety(QWidget* tlo);
     void zbudujListe(QWidget* tlo);
     void zbudujMenu();
+    QMenu* zbudujMenuDzwieki(QWidget* rodzic);
+    QMenu* zbudujMenuEkranow(QWidget* rodzic);
     void zbudujMenuEdycja();
     void zbudujMenuZawody();
     // A menu closed gives the keyboard back to the control that had it.
