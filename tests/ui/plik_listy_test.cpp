@@ -2,7 +2,7 @@
 #include "form1.h"
 #include "frm_lista_startowa.h"
 #include "plik_listy.h"
-#include "wspolne.h"
+#include "zawody_wspolne.h"
 
 #include <QAction>
 #include <QFile>
@@ -24,17 +24,9 @@ using czasomer::ui::FrmListaStartowa;
 
 // Start list files as a teacher hands them over: whatever they hold, the list
 // is replaced whole or not at all, and a replaced list comes back with Ctrl+Z.
-class PlikListyTest : public QObject {
+class PlikListyTest : public testy::TestZawodow {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
-    ZegarSkryptowy zegar;
-    QTemporaryDir folder;
-
-    FrmListaStartowa* lista() {
-        okno->mnuListaStartowa_Click();
-        return testy::oknoNazwane<FrmListaStartowa>("FrmListaStartowa");
-    }
     QString plik(const char* nazwa, const QByteArray& bajty) {
         const QString p = folder.filePath(QString::fromUtf8(nazwa));
         QFile f(p);
@@ -52,12 +44,7 @@ class PlikListyTest : public QObject {
 
 private slots:
     void init() {
-        QFile::remove(ui::plikListyStartowej());
-        zegar = ZegarSkryptowy();
-        zegar.odczyt(36000.0, 0.0);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
-        okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(otworzOkno());
         okno->przebieg().ustawListe(trzech());
     }
     void cleanup() { okno.reset(); }

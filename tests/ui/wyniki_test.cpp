@@ -3,7 +3,7 @@
 #include "frm_wyniki.h"
 #include "model_wynikow.h"
 #include "tabela_wierszy.h"
-#include "wspolne.h"
+#include "zawody_wspolne.h"
 
 #include "core/meta.h"
 
@@ -28,12 +28,8 @@ using czasomer::ui::FrmWyniki;
 using czasomer::ui::ModelWynikow;
 
 // The results window, as a teacher reads it out after the last finisher.
-class WynikiTest : public QObject {
+class WynikiTest : public testy::TestZawodow {
     Q_OBJECT
-
-    std::unique_ptr<Form1> okno;
-    ZegarSkryptowy zegar;
-    QTemporaryDir folder;
 
     FrmWyniki* wyniki() {
         okno->mnuWyniki_Click();
@@ -89,14 +85,7 @@ class WynikiTest : public QObject {
     }
 
 private slots:
-    void init() {
-        QFile::remove(ui::plikListyStartowej());
-        zegar = ZegarSkryptowy();
-        zegar.odczyt(36000.0, 0.0);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
-        okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
-    }
+    void init() { QVERIFY(otworzOkno()); }
     void cleanup() { okno.reset(); }
 
     // Forty competitors in two categories: the tabs, the columns, each

@@ -2,7 +2,7 @@
 #include "form1.h"
 #include "frm_lista_startowa.h"
 #include "frm_meta.h"
-#include "wspolne.h"
+#include "zawody_wspolne.h"
 
 #include "tabela_wierszy.h"
 
@@ -26,17 +26,9 @@ using czasomer::ui::FrmListaStartowa;
 using czasomer::ui::FrmMeta;
 
 // The start list and the finish, driven as a teacher at a finish line would.
-class ZawodyTest : public QObject {
+class ZawodyTest : public testy::TestZawodow {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
-    ZegarSkryptowy zegar;
-    QTemporaryDir folder;
-
-    FrmListaStartowa* lista() {
-        okno->mnuListaStartowa_Click();
-        return testy::oknoNazwane<FrmListaStartowa>("FrmListaStartowa");
-    }
     FrmMeta* meta() {
         okno->mnuMeta_Click();
         auto* m = testy::oknoNazwane<FrmMeta>("FrmMeta");
@@ -73,14 +65,7 @@ class ZawodyTest : public QObject {
     }
 
 private slots:
-    void init() {
-        QFile::remove(ui::plikListyStartowej());
-        zegar = ZegarSkryptowy();
-        zegar.odczyt(36000.0, 0.0);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
-        okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
-    }
+    void init() { QVERIFY(otworzOkno()); }
     void cleanup() { okno.reset(); }
 
     // A Windows-1250 file with a bad row and a number twice: read, the bad
