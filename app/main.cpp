@@ -1,4 +1,4 @@
-#include "export/dziennik_folder.h"
+#include "dziennik/dziennik_folder.h"
 #include "form1.h"
 #include "frm_siec.h"
 #include "odzyskiwanie.h"

@@ -8,7 +8,7 @@
 #include "core/meta.h"
 #include "core/wyniki.h"
 #include "druk_wynikow.h"
-#include "export/dziennik_folder.h"
+#include "dziennik/dziennik_folder.h"
 #include "form1.h"
 
 #include <QBuffer>

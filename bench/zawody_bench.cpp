@@ -4,8 +4,8 @@
 // costs the run before the windows follow it), and the results of that run.
 #include "core/meta.h"
 #include "core/wyniki.h"
-#include "export/lista_startowa_csv.h"
-#include "export/pola_csv.h"
+#include "pliki/lista_startowa_csv.h"
+#include "pliki/pola_csv.h"
 #include "przebieg/przebieg.h"
 
 #include <benchmark/benchmark.h>

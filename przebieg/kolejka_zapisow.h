@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/zapis_pliku.h"
+#include "pliki/zapis_pliku.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/dziennik_folder.h"
-#include "export/dziennik_wiersze.h"
+#include "dziennik/dziennik_folder.h"
+#include "dziennik/dziennik_wiersze.h"
 
 #include <memory>
 #include <string>

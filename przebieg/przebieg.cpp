@@ -1,8 +1,8 @@
 #include "przebieg.h"
 
 #include "core/meta.h"
-#include "export/eksport_csv.h"
-#include "export/plik_czasow.h"
+#include "pliki/eksport_csv.h"
+#include "pliki/plik_czasow.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,8 +5,8 @@
 #include "core/opis.h"
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
-#include "export/dziennik.h"
-#include "export/dziennik_wiersze.h"
+#include "dziennik/dziennik.h"
+#include "dziennik/dziennik_wiersze.h"
 #include "kolejka_zapisow.h"
 
 #include <chrono>

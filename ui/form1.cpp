@@ -3,7 +3,7 @@
 #include "core/formatowanie.h"
 #include "core/wyswietlacz.h"
 #include "dzwieki.h"
-#include "export/eksport_csv.h"
+#include "pliki/eksport_csv.h"
 #include "frm_about.h"
 #include "frm_duzy.h"
 #include "frm_lista_startowa.h"

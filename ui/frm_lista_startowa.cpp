@@ -1,9 +1,9 @@
 #include "frm_lista_startowa.h"
 
-#include "export/bledy.h"
-#include "export/dziennik_wiersze.h"
-#include "export/lista_startowa_csv.h"
-#include "export/zapis_pliku.h"
+#include "pliki/bledy.h"
+#include "dziennik/dziennik_wiersze.h"
+#include "pliki/lista_startowa_csv.h"
+#include "pliki/zapis_pliku.h"
 #include "menu_statusu.h"
 #include "platform/platforma.h"
 

@@ -5,9 +5,9 @@
 #include "menu_statusu.h"
 
 #include "druk_wynikow.h"
-#include "export/bledy.h"
-#include "export/wyniki_csv.h"
-#include "export/zapis_pliku.h"
+#include "pliki/bledy.h"
+#include "pliki/wyniki_csv.h"
+#include "pliki/zapis_pliku.h"
 #include "model_wynikow.h"
 #include "platform/platforma.h"
 #include "tabela_wierszy.h"

@@ -1,6 +1,6 @@
 #include "komunikaty.h"
 
-#include "export/bledy.h"
+#include "pliki/bledy.h"
 #include "platform/platforma.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "odzyskiwanie.h"
 
 #include "core/formatowanie.h"
-#include "export/dziennik_folder.h"
+#include "dziennik/dziennik_folder.h"
 #include "platform/platforma.h"
 #include "platform/sygnaly.h"
 

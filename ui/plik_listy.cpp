@@ -1,6 +1,6 @@
 #include "plik_listy.h"
 
-#include "export/bledy.h"
+#include "pliki/bledy.h"
 #include "platform/platforma.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/lista_startowa_csv.h"
+#include "pliki/lista_startowa_csv.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The journal reader on raw bytes: whatever a file holds.
-#include "export/dziennik_wiersze.h"
+#include "dziennik/dziennik_wiersze.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The journal reader on lines that pass their checksums, so that the fuzzer
 // reaches every field's value; what it admits keeps the reader's promises.
-#include "export/dziennik_wiersze.h"
+#include "dziennik/dziennik_wiersze.h"
 #include "sumy.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // A start list file read, written back as "Zapisz listę…" and the journal
 // write it, and read again: the second reading is the first, to the byte of
 // what it writes. Any difference aborts.
-#include "export/dziennik_wiersze.h"
-#include "export/lista_startowa_csv.h"
+#include "dziennik/dziennik_wiersze.h"
+#include "pliki/lista_startowa_csv.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "core/lista.h"
 #include "core/statystyka.h"
 #include "core/wyswietlacz.h"
-#include "export/eksport_csv.h"
-#include "export/plik_czasow.h"
+#include "pliki/eksport_csv.h"
+#include "pliki/plik_czasow.h"
 #include "przebieg/przebieg.h"
 #include "sumy.h"
 

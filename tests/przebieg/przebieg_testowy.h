@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/dziennik_folder.h"
+#include "dziennik/dziennik_folder.h"
 #include "przebieg/przebieg.h"
 #include "support/ustawienia_testowe.h"
 #include "support/zegar_skryptowy.h"

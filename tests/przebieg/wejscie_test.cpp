@@ -2,7 +2,7 @@
 // over the session bus, a note pasted) never corrupts a record or a figure.
 #include "core/statystyka.h"
 #include "core/wyswietlacz.h"
-#include "export/eksport_csv.h"
+#include "pliki/eksport_csv.h"
 #include "przebieg_testowy.h"
 #include "support/suma_dziennika.h"
 

@@ -1,4 +1,4 @@
-#include "export/kodowanie.h"
+#include "pliki/kodowanie.h"
 #include "form1.h"
 #include "frm_lista_startowa.h"
 #include "plik_listy.h"

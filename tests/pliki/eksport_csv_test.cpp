@@ -1,4 +1,4 @@
-#include "export/eksport_csv.h"
+#include "pliki/eksport_csv.h"
 #include "support/ustawienia_testowe.h"
 #include "support/zegar_skryptowy.h"
 

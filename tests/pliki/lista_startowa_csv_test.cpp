@@ -1,6 +1,6 @@
-#include "export/dziennik_wiersze.h"
-#include "export/kodowanie.h"
-#include "export/lista_startowa_csv.h"
+#include "dziennik/dziennik_wiersze.h"
+#include "pliki/kodowanie.h"
+#include "pliki/lista_startowa_csv.h"
 
 #include <gtest/gtest.h>
 

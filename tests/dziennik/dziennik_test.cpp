@@ -1,5 +1,5 @@
-#include "export/dziennik_folder.h"
-#include "export/dziennik_wiersze.h"
+#include "dziennik/dziennik_folder.h"
+#include "dziennik/dziennik_wiersze.h"
 #include "support/proces_potomny.h"
 #include "support/suma_dziennika.h"
 

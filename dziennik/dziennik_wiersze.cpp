@@ -1,11 +1,11 @@
 #include "dziennik_wiersze.h"
 
-#include "bledy.h"
+#include "pliki/bledy.h"
 
 #include "core/formatowanie.h"
 #include "core/opis.h"
 #include "core/wyswietlacz.h"
-#include "lista_startowa_csv.h"
+#include "pliki/lista_startowa_csv.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
-#include "export/kodowanie.h"
-#include "export/plik_czasow.h"
+#include "pliki/kodowanie.h"
+#include "pliki/plik_czasow.h"
 #include "support/ustawienia_testowe.h"
 #include "support/zegar_skryptowy.h"
 

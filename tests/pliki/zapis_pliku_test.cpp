@@ -1,4 +1,4 @@
-#include "export/zapis_pliku.h"
+#include "pliki/zapis_pliku.h"
 #include "support/proces_potomny.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "dziennik_folder.h"
 
-#include "bledy.h"
+#include "pliki/bledy.h"
 
 #include <algorithm>
 #include <cerrno>
