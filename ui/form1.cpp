@@ -3,7 +3,6 @@
 #include "core/formatowanie.h"
 #include "core/wyswietlacz.h"
 #include "dzwieki.h"
-#include "pliki/eksport_csv.h"
 #include "frm_about.h"
 #include "frm_duzy.h"
 #include "frm_lista_startowa.h"
@@ -20,6 +19,7 @@
 #include "platform/skrot_globalny.h"
 #include "platform/twipsy.h"
 #include "platform/zmiana_zegara.h"
+#include "pliki/eksport_csv.h"
 
 #include <QApplication>
 #include <QClipboard>

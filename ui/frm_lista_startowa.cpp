@@ -1,11 +1,11 @@
 #include "frm_lista_startowa.h"
 
-#include "pliki/bledy.h"
 #include "dziennik/dziennik_wiersze.h"
-#include "pliki/lista_startowa_csv.h"
-#include "pliki/zapis_pliku.h"
 #include "menu_statusu.h"
 #include "platform/platforma.h"
+#include "pliki/bledy.h"
+#include "pliki/lista_startowa_csv.h"
+#include "pliki/zapis_pliku.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,11 +5,11 @@
 #include "menu_statusu.h"
 
 #include "druk_wynikow.h"
+#include "model_wynikow.h"
+#include "platform/platforma.h"
 #include "pliki/bledy.h"
 #include "pliki/wyniki_csv.h"
 #include "pliki/zapis_pliku.h"
-#include "model_wynikow.h"
-#include "platform/platforma.h"
 #include "tabela_wierszy.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "komunikaty.h"
 
-#include "pliki/bledy.h"
 #include "platform/platforma.h"
+#include "pliki/bledy.h"
 
 #include <QFile>
 #include <QStringBuilder>

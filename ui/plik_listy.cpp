@@ -1,7 +1,7 @@
 #include "plik_listy.h"
 
-#include "pliki/bledy.h"
 #include "platform/platforma.h"
+#include "pliki/bledy.h"
 
 #include <QBuffer>
 #include <QFile>

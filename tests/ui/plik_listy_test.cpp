@@ -1,7 +1,7 @@
-#include "pliki/kodowanie.h"
 #include "form1.h"
 #include "frm_lista_startowa.h"
 #include "plik_listy.h"
+#include "pliki/kodowanie.h"
 #include "zawody_wspolne.h"
 
 #include <QAction>

@@ -38,11 +38,11 @@
 #include <vector>
 
 using namespace czasomer;
-using czasomer::ui::FrmSiec;
 using czasomer::siec::SerwerHttp;
 using czasomer::siec::Udostepnianie;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
+using czasomer::ui::FrmSiec;
 
 // Sharing on the local network, driven over real sockets on loopback.
 class SiecTest : public QObject {

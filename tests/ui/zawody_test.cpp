@@ -1,7 +1,7 @@
-#include "pliki/kodowanie.h"
 #include "form1.h"
 #include "frm_lista_startowa.h"
 #include "frm_meta.h"
+#include "pliki/kodowanie.h"
 #include "zawody_wspolne.h"
 
 #include "tabela_wierszy.h"
