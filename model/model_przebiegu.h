@@ -35,7 +35,6 @@ class ModelPrzebiegu : public QObject {
 public:
     explicit ModelPrzebiegu(Przebieg& przebieg, QObject* rodzic = nullptr);
 
-    Przebieg& przebieg() { return przebieg_; }
     const Przebieg& przebieg() const { return przebieg_; }
     const Pomiar& pomiar() const { return przebieg_.pomiar(); }
     const OpcjeZapisu& opcje() const { return przebieg_.opcje(); }

@@ -26,7 +26,7 @@ QKeySequence ctrl(Qt::Key klawisz) {
 
 } // namespace
 
-Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
+Dzialania::Dzialania(ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic)
     : QObject(rodzic),
       zapis(akcja(this, "mnu_pli_zap", QStringLiteral("&Zapis"), {ctrl(Qt::Key_S)})),
       folder(akcja(this, "mnuzmnFolderu", QStringLiteral("Ustaw &folder do zapisu danych"),
@@ -58,14 +58,15 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
       wyniki(akcja(this, "mnuWyniki", QStringLiteral(u"&Wyniki…"), {ctrl(Qt::Key_R)})),
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
-      pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model) {
+      pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model),
+      przebieg_(przebieg) {
     sygnaly->setCheckable(true);
     klik->setCheckable(true);
     skrotGlobalny->setEnabled(false);
     pomocF1->setShortcutContext(Qt::ApplicationShortcut);
     connect(pomocF1, &QAction::triggered, pomoc, &QAction::trigger);
-    connect(cofnij, &QAction::triggered, this, [this] { model_.przebieg().cofnij(); });
-    connect(ponow, &QAction::triggered, this, [this] { model_.przebieg().ponow(); });
+    connect(cofnij, &QAction::triggered, this, [this] { przebieg_.cofnij(); });
+    connect(ponow, &QAction::triggered, this, [this] { przebieg_.ponow(); });
     connect(&model_, &ModelPrzebiegu::zapisy, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::zatrzymany, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::statusZmieniony, this, &Dzialania::pokazEdycje);
@@ -74,26 +75,26 @@ Dzialania::Dzialania(ModelPrzebiegu& model, QObject* rodzic)
 }
 
 void Dzialania::nacisnij(std::optional<ZnacznikZdarzenia> znacznik) {
-    poNacisnieciu(model_.przebieg().nacisnij(znacznik));
+    poNacisnieciu(przebieg_.nacisnij(znacznik));
 }
 
 void Dzialania::nacisnijPolecenie(ChwilaPolecenia chwila) {
-    poNacisnieciu(model_.przebieg().nacisnij(chwila));
+    poNacisnieciu(przebieg_.nacisnij(chwila));
 }
 
 void Dzialania::numerNaMecie(std::uint32_t numer, std::optional<ZnacznikZdarzenia> znacznik) {
-    if (model_.przebieg().numerNaMecie(numer, znacznik) < 0) {
+    if (przebieg_.numerNaMecie(numer, znacznik) < 0) {
         emit pominieto();
     }
 }
 
 void Dzialania::numeruj(std::int32_t i, std::uint32_t numer) {
-    model_.przebieg().numeruj(i, numer);
+    przebieg_.numeruj(i, numer);
 }
 
 void Dzialania::startFali(std::vector<std::string> kategorie,
                           std::optional<ZnacznikZdarzenia> znacznik) {
-    poNacisnieciu(model_.przebieg().startFali(std::move(kategorie), znacznik));
+    poNacisnieciu(przebieg_.startFali(std::move(kategorie), znacznik));
 }
 
 void Dzialania::poNacisnieciu(Nacisniecie wynik) {
@@ -112,7 +113,7 @@ void Dzialania::wykonaj(Polecenie polecenie, std::optional<ChwilaPolecenia> chwi
         }
         break;
     case Polecenie::Zatrzymaj:
-        model_.przebieg().zatrzymaj();
+        przebieg_.zatrzymaj();
         break;
     case Polecenie::Pokaz:
         emit pokazOkno();
@@ -159,9 +160,9 @@ Dzialania::WczytanieListy Dzialania::wczytajListe(const QString& plik) {
         return {false, powod + QStringLiteral(u" Lista startowa jest bez zmian."),
                 powod + uwagiListy(p.odczyt.uwagi)};
     }
-    const bool bylaLista = !model_.przebieg().lista().pusta();
-    p.odczyt.lista.ustawNazweZawodow(model_.przebieg().lista().nazwaZawodow());
-    model_.przebieg().zastapListe(std::move(p.odczyt.lista), "wczytanie listy startowej");
+    const bool bylaLista = !przebieg_.lista().pusta();
+    p.odczyt.lista.ustawNazweZawodow(przebieg_.lista().nazwaZawodow());
+    przebieg_.zastapListe(std::move(p.odczyt.lista), "wczytanie listy startowej");
     WczytanieListy w{true, QStringLiteral("Wczytano ") + zawodnikow(ile), {}};
     if (bylaLista) {
         w.stan += QStringLiteral(u"; poprzednią listę przywraca Ctrl+Z");
@@ -173,9 +174,21 @@ Dzialania::WczytanieListy Dzialania::wczytajListe(const QString& plik) {
     return w;
 }
 
+void Dzialania::ustawListe(ListaStartowa lista) {
+    przebieg_.ustawListe(std::move(lista));
+}
+
+void Dzialania::ustawStatus(std::uint32_t numer, Status status) {
+    przebieg_.ustawStatus(numer, status);
+}
+
+void Dzialania::ustawOficjalne(bool oficjalne) {
+    przebieg_.ustawOficjalne(oficjalne);
+}
+
 void Dzialania::nowaLista() {
     ListaStartowa pusta;
-    model_.przebieg().zastapListe(std::move(pusta), "nową listę startową");
+    przebieg_.zastapListe(std::move(pusta), "nową listę startową");
 }
 
 void Dzialania::sluchaj(SkrotGlobalny& skrot) {
@@ -185,7 +198,7 @@ void Dzialania::sluchaj(SkrotGlobalny& skrot) {
 
 // The menu names what Ctrl+Z and Ctrl+Y would do, and greys out what cannot be done.
 void Dzialania::pokazEdycje() {
-    const Przebieg& p = model_.przebieg();
+    const Przebieg& p = przebieg_;
     const std::string doCofniecia = p.doCofniecia();
     const std::string doPonowienia = p.doPonowienia();
     cofnij->setText(QStringLiteral("&Cofnij") +

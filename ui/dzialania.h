@@ -29,7 +29,8 @@ class Dzialania : public QObject {
     Q_DISABLE_COPY(Dzialania)
 
 public:
-    explicit Dzialania(ModelPrzebiegu& model, QObject* rodzic = nullptr);
+    // The one that changes `przebieg`, which `model` shows.
+    Dzialania(ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic = nullptr);
 
     // A press at the moment of its input event (none: at the moment of handling).
     void nacisnij(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
@@ -52,6 +53,11 @@ public:
     WczytanieListy wczytajListe(const QString& plik);
     // "Nowa lista": the list emptied, as one step that "Cofnij" takes back.
     void nowaLista();
+    // The start list as edited in its window (a competitor, the event's
+    // name), a competitor's status, "Wyniki oficjalne".
+    void ustawListe(ListaStartowa lista);
+    void ustawStatus(std::uint32_t numer, Status status);
+    void ustawOficjalne(bool oficjalne);
     // What another process asks: a press (at its moment when it sent one),
     // a stop, the window shown and raised.
     void wykonaj(czasomer::ui::Polecenie polecenie,
@@ -105,6 +111,7 @@ private:
     void poNacisnieciu(Nacisniecie wynik);
 
     ModelPrzebiegu& model_;
+    Przebieg& przebieg_;
 };
 
 } // namespace czasomer::ui

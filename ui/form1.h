@@ -133,7 +133,7 @@ private:
     Przebieg przebieg_;
     ModelPrzebiegu model_{przebieg_};
     // A child of the window, so that its actions are found among the window's.
-    Dzialania dzialania_{model_, this};
+    Dzialania dzialania_{model_, przebieg_, this};
     Komunikaty komunikaty_{przebieg_, *this};
     QString plikPomocy_;
 

@@ -57,8 +57,8 @@ std::uint32_t liczbaZTekstu(const QString& tekst) {
 
 // --- The table --------------------------------------------------------------
 
-ModelListy::ModelListy(ModelPrzebiegu& model, QObject* rodzic)
-    : QAbstractTableModel(rodzic), model_(model) {
+ModelListy::ModelListy(ModelPrzebiegu& model, Dzialania& dzialania, QObject* rodzic)
+    : QAbstractTableModel(rodzic), model_(model), dzialania_(dzialania) {
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
         beginResetModel();
         endResetModel();
@@ -142,7 +142,7 @@ bool ModelListy::setData(const QModelIndex& indeks, const QVariant& wartosc, int
         emit odmowa(powodOdmowy(blad, numer, lista));
         return false;
     }
-    model_.przebieg().ustawListe(std::move(lista));
+    dzialania_.ustawListe(std::move(lista));
     return true;
 }
 
@@ -184,7 +184,7 @@ QLayout* FrmListaStartowa::zbudujNazwe() {
         if (nazwa_->text().toStdString() != model_.przebieg().lista().nazwaZawodow()) {
             ListaStartowa lista = model_.przebieg().lista();
             lista.ustawNazweZawodow(nazwa_->text().toStdString());
-            model_.przebieg().ustawListe(std::move(lista));
+            dzialania_.ustawListe(std::move(lista));
         }
     });
     return wiersz;
@@ -193,7 +193,7 @@ QLayout* FrmListaStartowa::zbudujNazwe() {
 // The competitors, edited in place; a row's context menu sets its status,
 // as in the results.
 void FrmListaStartowa::zbudujTabele() {
-    modelListy_ = new ModelListy(model_, this);
+    modelListy_ = new ModelListy(model_, dzialania_, this);
     tabela_ = new QTableView(this);
     tabela_->setObjectName(QStringLiteral("Zawodnicy"));
     tabela_->setAccessibleName(QStringLiteral("Zawodnicy"));
@@ -209,7 +209,7 @@ void FrmListaStartowa::zbudujTabele() {
         }
         const std::uint32_t numer = zawodnicy[std::size_t(indeks.row())].numer;
         menuStatusu(tabela_->viewport(), gdzie, zawodnicy[std::size_t(indeks.row())].status,
-                    [this, numer](Status s) { model_.przebieg().ustawStatus(numer, s); });
+                    [this, numer](Status s) { dzialania_.ustawStatus(numer, s); });
     });
     connect(modelListy_, &ModelListy::odmowa, this, &FrmListaStartowa::powiedz);
 }
@@ -303,7 +303,7 @@ void FrmListaStartowa::wklej(const QString& tekst) {
             uwagi.push_back("numer " + std::to_string(numer) + " jest już na liście; pominięto");
         }
     }
-    model_.przebieg().ustawListe(std::move(lista));
+    dzialania_.ustawListe(std::move(lista));
     powiedzOPominietych(uwagi);
 }
 
@@ -318,7 +318,7 @@ void FrmListaStartowa::dodaj() {
         return;
     }
     lista.dodaj({numer, {}, {}});
-    model_.przebieg().ustawListe(std::move(lista));
+    dzialania_.ustawListe(std::move(lista));
     const QModelIndex nowy = modelListy_->index(modelListy_->rowCount() - 1, 1);
     tabela_->setCurrentIndex(nowy);
     tabela_->edit(nowy);
@@ -339,7 +339,7 @@ void FrmListaStartowa::usun() {
         lista.usun(std::size_t(r));
     }
     if (!numery.empty()) {
-        model_.przebieg().ustawListe(std::move(lista));
+        dzialania_.ustawListe(std::move(lista));
     }
 }
 

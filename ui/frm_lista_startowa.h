@@ -22,7 +22,7 @@ class ModelListy : public QAbstractTableModel {
     Q_DISABLE_COPY(ModelListy)
 
 public:
-    explicit ModelListy(ModelPrzebiegu& model, QObject* rodzic = nullptr);
+    ModelListy(ModelPrzebiegu& model, Dzialania& dzialania, QObject* rodzic = nullptr);
 
     int rowCount(const QModelIndex& rodzic = {}) const override;
     int columnCount(const QModelIndex& rodzic = {}) const override;
@@ -36,6 +36,7 @@ signals:
 
 private:
     ModelPrzebiegu& model_;
+    Dzialania& dzialania_;
 };
 
 // "Lista startowa": the competitors of the event, its name above them. Read

@@ -36,7 +36,7 @@
 namespace czasomer::ui {
 
 FrmWyniki::FrmWyniki(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
-    : QWidget(rodzic), model_(model) {
+    : QWidget(rodzic), model_(model), dzialania_(dzialania) {
     setObjectName(QStringLiteral("FrmWyniki"));
     setWindowTitle(QStringLiteral("Wyniki"));
     resize(820, 560);
@@ -78,7 +78,7 @@ QLayout* FrmWyniki::zbudujDol() {
     oficjalne_->setObjectName(QStringLiteral("Oficjalne"));
     oficjalne_->setChecked(model_.przebieg().lista().oficjalne());
     connect(oficjalne_, &QCheckBox::toggled, &model_,
-            [this](bool tak) { model_.przebieg().ustawOficjalne(tak); });
+            [this](bool tak) { dzialania_.ustawOficjalne(tak); });
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
         const QSignalBlocker cicho(oficjalne_);
         oficjalne_->setChecked(model_.przebieg().lista().oficjalne());
@@ -248,7 +248,7 @@ void FrmWyniki::ustawStatusWybranego(Status status) {
     }
     const Zawodnik& z =
         model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(tabela_->wybrany())];
-    model_.przebieg().ustawStatus(z.numer, status);
+    dzialania_.ustawStatus(z.numer, status);
 }
 
 QString FrmWyniki::wFolderze(const QString& nazwa) const {

@@ -59,6 +59,7 @@ private:
     void powiedzOZapisie(const QString& plik, int blad);
 
     ModelPrzebiegu& model_;
+    Dzialania& dzialania_;
     ModelWynikow* wyniki_ = nullptr;
     QTabBar* zakladki_ = nullptr;
     TabelaWierszy* tabela_ = nullptr;
