@@ -66,7 +66,7 @@ Udostepnianie::Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* r
         polaczen_ = ile;
         emit polaczeniaZmienione(ile);
     });
-    watek_.start();
+    // The server's thread starts when sharing is first switched on.
 
     {
         const QSettings u(plik_, QSettings::IniFormat);
@@ -93,6 +93,10 @@ Udostepnianie::Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* r
 }
 
 Udostepnianie::~Udostepnianie() {
+    if (!watek_.isRunning()) {
+        delete serwer_; // never switched on: no thread of its own ever ran
+        return;
+    }
     QMetaObject::invokeMethod(serwer_, &SerwerHttp::wylacz, Qt::BlockingQueuedConnection);
     watek_.quit();
     watek_.wait();
@@ -115,6 +119,9 @@ void Udostepnianie::wlacz(quint16 port) {
     zapisz();
     wyslijStan();
     const QByteArray klucz = klucz_.toLatin1();
+    if (!watek_.isRunning()) {
+        watek_.start();
+    }
     QMetaObject::invokeMethod(serwer_, [s = serwer_, port, klucz] { s->wlacz(port, klucz); });
 }
 
@@ -222,7 +229,8 @@ void Udostepnianie::ustawCzasy(int naGloweMs, int bezczynnoscMs) {
             c.bezczynnosc = bezczynnoscMs;
             s->ustawCzasy(c);
         },
-        Qt::BlockingQueuedConnection);
+        // In place before the next request, or, before the thread runs, before it starts.
+        watek_.isRunning() ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
 QStringList Udostepnianie::linki() const {

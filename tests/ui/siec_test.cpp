@@ -114,6 +114,17 @@ private slots:
     // that nobody but its owner could read at any moment (watched from a
     // second thread while it is written, under a lax umask).
     void aKeyIsMadeWhenFirstSwitchedOnAndAKeyThatIsNoKeyIsReplaced() {
+        // Nor is the server's thread started before.
+        const auto watekSieci = [] {
+            for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs)) {
+                QFile comm(QStringLiteral("/proc/self/task/") + t + QStringLiteral("/comm"));
+                if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "siec") {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(!watekSieci());
         QVERIFY(siec->klucz().isEmpty());
         QVERIFY(!QFile::exists(plik()));
         const mode_t maska = ::umask(022);
@@ -135,6 +146,7 @@ private slots:
             }
         });
         wlacz();
+        QVERIFY(watekSieci());
         koniec = true;
         straznik.join();
         ::umask(maska);
