@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     }
     czasomer::ui::Form1 stoper;
     wypisz("czasomer, stopped", zmierz(stoper, sekundy, &stoper));
-    stoper.Command1_Click(); // a run is being timed
+    stoper.dzialania().nacisnij(std::nullopt); // a run is being timed
     wypisz("czasomer, timing", zmierz(stoper, sekundy, &stoper));
 
     // The big readout open at full screen (1920 x 1080) beside it, its repaints counted.

@@ -57,11 +57,11 @@ void BM_Nacisniecie(benchmark::State& state) {
     }
     form1->show();
     for (int i = 0; i < docelowo - Mierzone; ++i) {
-        form1->Command1_Click();
+        form1->dzialania().nacisnij(std::nullopt);
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        form1->Command1_Click();
+        form1->dzialania().nacisnij(std::nullopt);
         // Lays out and paints what changed, as the event loop would before the next event.
         QApplication::processEvents();
     }
@@ -79,14 +79,14 @@ void BM_NacisniecieZWykresem(benchmark::State& state) {
     auto form1 = okno(t);
     form1->show();
     for (int i = 0; i < czasomer::Pomiar::NajwiekszaIloscCzasow - Mierzone; ++i) {
-        form1->Command1_Click();
+        form1->dzialania().nacisnij(std::nullopt);
     }
     if (state.range(0) != 0) {
         form1->mnuWykres_Click();
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        form1->Command1_Click();
+        form1->dzialania().nacisnij(std::nullopt);
         QApplication::processEvents();
     }
 }
@@ -107,7 +107,7 @@ void BM_Naprawa(benchmark::State& state) {
     form1->przebieg().ustawDziennik(dziennik(folder));
     form1->show();
     for (int i = 0; i < czasomer::Pomiar::NajwiekszaIloscCzasow; ++i) {
-        form1->Command1_Click();
+        form1->dzialania().nacisnij(std::nullopt);
     }
     form1->mnuWykres_Click();
     QApplication::processEvents();
@@ -182,7 +182,7 @@ void BM_DwaTysiaceWDzienniku(benchmark::State& state) {
         auto form1 = okno(t);
         form1->przebieg().ustawDziennik(std::move(d));
         for (int i = 0; i < 2000; ++i) {
-            form1->Command1_Click();
+            form1->dzialania().nacisnij(std::nullopt);
         }
         const auto ostatni = std::chrono::steady_clock::now();
         std::unique_lock blokada(u->mutex);

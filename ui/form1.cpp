@@ -491,10 +491,6 @@ void Form1::Timer1_Timer() {
     timer1_->start(std::clamp(ms, 1, 1000));
 }
 
-void Form1::Command1_Click(std::optional<ZnacznikZdarzenia> znacznik) {
-    dzialania_.nacisnij(znacznik);
-}
-
 void Form1::pokazOkno() {
     if (isMinimized()) {
         showNormal();

@@ -58,11 +58,8 @@ public:
     QString FolderZapisu() const;
     const QString& PlikPomocy() const { return plikPomocy_; }
 
-    // A press of "Start / Zapis" at the moment of its input event.
-    void Command1_Click(std::optional<czasomer::ZnacznikZdarzenia> znacznik = std::nullopt);
+    // "Stop" and "Wyczyść" (a press of "Start / Zapis" is the commands' nacisnij).
     void Command2_Click();
-    // What another process asks: a press (at its moment when it sent one),
-    // a stop, the window shown and raised.
     void Command4_Click();
     void Zapis_Click();
     // Sets the clock and, while a run is timed, the elapsed time, then aims

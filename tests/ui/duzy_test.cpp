@@ -25,7 +25,7 @@ class DuzyTest : public QObject {
     // A press of "Start / Zapis" handled when both clocks read t.
     void nacisnij(double t) {
         zegar.odczyt(t, t);
-        okno->Command1_Click(std::nullopt);
+        okno->dzialania().nacisnij(std::nullopt);
     }
     // A tick of the main window when both clocks read t.
     void tyknij(double t) {
@@ -416,7 +416,7 @@ private slots:
         ustawCel(QStringLiteral("1:00"));
         const auto nacisnijO = [&](double t) {
             zegar.odczyt(std::fmod(t, 86400.0), t);
-            okno->Command1_Click(std::nullopt);
+            okno->dzialania().nacisnij(std::nullopt);
         };
         nacisnijO(10.0);
         nacisnijO(30.5);

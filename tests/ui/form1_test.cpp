@@ -399,7 +399,7 @@ private slots:
         QFETCH(int, ms);
         if (timing) {
             zegar.odczyt(1000.0, 100.0);
-            okno->Command1_Click();
+            okno->dzialania().nacisnij(std::nullopt);
         }
         zegar.odczyt(sciana, 100.0 + odStartu);
         okno->Timer1_Timer();
@@ -792,7 +792,7 @@ private slots:
         okno = std::make_unique<Form1>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
         okno->show();
         for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
-            okno->Command1_Click();
+            okno->dzialania().nacisnij(std::nullopt);
         }
         okno->mnuWykres_Click();
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
@@ -1000,11 +1000,11 @@ private slots:
         okno.reset();
         okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaKropka());
         for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
-            okno->Command1_Click();
+            okno->dzialania().nacisnij(std::nullopt);
         }
         const QString przed = lista();
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
-        okno->Command1_Click();
+        okno->dzialania().nacisnij(std::nullopt);
         QCOMPARE(odpowiedz->tekst,
                  QStringLiteral(u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
         QCOMPARE(odpowiedz->tytul, QStringLiteral("czasomer"));

@@ -32,7 +32,7 @@ class ModelTest : public QObject {
     void nacisnij(double krok) {
         t += krok;
         zegar.odczyt(36000.0 + t, t);
-        okno->Command1_Click(std::nullopt);
+        okno->dzialania().nacisnij(std::nullopt);
     }
     QString liczba(double v, Wzor wzor = WzorSekundGrupowany) const {
         return zUtf8(FormatujLiczbe(float(v), wzor, okno->przebieg().ustawienia()));

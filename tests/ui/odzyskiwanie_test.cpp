@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(ostrzezenia(), 1);
         ostrzezenie->close();
         zegar.nacisniecie(20.0f, 20.0f);
-        okno.Command1_Click();
+        okno.dzialania().nacisnij(std::nullopt);
         QTest::qWait(50);
         QCOMPARE(ostrzezenia(), 0); // the same failure, told once
 

@@ -56,7 +56,7 @@ class OpcjeTest : public QObject {
     }
     void nacisnij(float t) {
         zegar.nacisniecie(t, t);
-        okno->Command1_Click();
+        okno->dzialania().nacisnij(std::nullopt);
     }
     QString lista() { return okno->findChild<ui::ListaZapisow*>(QStringLiteral("Text1"))->tekst(); }
 

@@ -206,9 +206,9 @@ private slots:
         QVERIFY(strumien.contains("\"zapisow\":0"));
         // A start and a split: a state each.
         zegar.odczyt(10.0, 10.0);
-        okno->Command1_Click(std::nullopt);
+        okno->dzialania().nacisnij(std::nullopt);
         zegar.odczyt(11.5, 11.5);
-        okno->Command1_Click(std::nullopt);
+        okno->dzialania().nacisnij(std::nullopt);
         QByteArray dalej;
         while (!dalej.contains("\"zapisow\":2")) {
             QCoreApplication::processEvents();

@@ -44,7 +44,7 @@ class WynikiTest : public testy::TestZawodow {
     }
     void nacisnij(double t) {
         zegar.odczyt(36000.0 + t, t);
-        okno->Command1_Click(std::nullopt);
+        okno->dzialania().nacisnij(std::nullopt);
     }
     // A number typed at t: the clock is read only for a press, when no record waits.
     void numer(std::uint32_t n, double t) {

@@ -48,7 +48,7 @@ class ZapisTest : public QObject {
     QString plik() const { return folder->path() + QStringLiteral("/czasy.txt"); }
     void nacisnij(float t) {
         zegar.nacisniecie(t, t);
-        okno->Command1_Click();
+        okno->dzialania().nacisnij(std::nullopt);
     }
     void wybierzFolder(const QString& sciezka) {
         testy::wybierzFolder(sciezka, [this] { okno->mnuzmnFolderu_Click(); });
@@ -336,7 +336,8 @@ private slots:
         float t = 100.0f;
         okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
         okno->show();
-        okno->Command1_Click(); // a run is timed; its interval is 0, so a save is refused
+        okno->dzialania().nacisnij(
+            std::nullopt); // a run is timed; its interval is 0, so a save is refused
         auto* zegarOkna = okno->findChild<QLabel*>(QStringLiteral("Lblczas"));
         auto* suma = okno->findChild<QLabel*>(QStringLiteral("Lblsum"));
         QString zegarNaPoczatku, sumaNaPoczatku;
@@ -363,7 +364,7 @@ private slots:
         float t = 100.0f;
         okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
         okno->show();
-        okno->Command1_Click();
+        okno->dzialania().nacisnij(std::nullopt);
         auto* suma = okno->findChild<QLabel*>(QStringLiteral("Lblsum"));
         QString naPoczatku;
         bool zmienilaSie = false;

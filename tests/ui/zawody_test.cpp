@@ -57,7 +57,7 @@ class ZawodyTest : public testy::TestZawodow {
     }
     void nacisnij(double t) {
         zegar.odczyt(36000.0 + t, t);
-        okno->Command1_Click(std::nullopt);
+        okno->dzialania().nacisnij(std::nullopt);
     }
     const SzczegolyRekordu& rekord(int i) { return okno->pomiar().Szczegoly()[std::size_t(i)]; }
     std::int64_t ns(double sekundy) {
