@@ -5,8 +5,8 @@
 // moment it changes (from the real clocks, checked at every tick).
 //   build/release/bench/czasomer_tick_bench [seconds per measurement]
 #include "core/formatowanie.h"
-#include "form1.h"
 #include "gole_okno.h"
+#include "okno/form1.h"
 
 #include <QApplication>
 #include <QDir>

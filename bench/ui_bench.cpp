@@ -7,9 +7,9 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bench/czasomer_ui_bench
 #include "core/meta.h"
 #include "core/wyniki.h"
-#include "druk_wynikow.h"
 #include "dziennik/dziennik_folder.h"
-#include "form1.h"
+#include "okno/form1.h"
+#include "zawody/druk_wynikow.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

@@ -1,6 +1,6 @@
 #include "dzialania.h"
 
-#include "plik_listy.h"
+#include "zawody/plik_listy.h"
 
 #include "platform/platforma.h"
 #include "platform/polecenia.h"

@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "frm_duzy.h"
+#include "ekran/frm_duzy.h"
+#include "okno/form1.h"
 #include "platform/platforma.h"
 #include "wspolne.h"
 

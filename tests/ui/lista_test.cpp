@@ -1,6 +1,6 @@
 #include "core/lista.h"
-#include "linie_wierszy.h"
-#include "lista_zapisow.h"
+#include "okno/linie_wierszy.h"
+#include "okno/lista_zapisow.h"
 #include "przebieg/przebieg.h"
 #include "wspolne.h"
 

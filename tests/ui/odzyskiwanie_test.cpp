@@ -1,6 +1,6 @@
 #include "dziennik/dziennik_folder.h"
-#include "form1.h"
 #include "odzyskiwanie.h"
+#include "okno/form1.h"
 #include "wspolne.h"
 
 #include <QMessageBox>

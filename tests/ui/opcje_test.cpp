@@ -1,6 +1,6 @@
-#include "form1.h"
-#include "frm_options.h"
-#include "lista_zapisow.h"
+#include "okno/form1.h"
+#include "okno/frm_options.h"
+#include "okno/lista_zapisow.h"
 #include "wspolne.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "form1.h"
-#include "frm_lista_startowa.h"
-#include "plik_listy.h"
+#include "okno/form1.h"
 #include "pliki/kodowanie.h"
+#include "zawody/frm_lista_startowa.h"
+#include "zawody/plik_listy.h"
 #include "zawody_wspolne.h"
 
 #include <QAction>

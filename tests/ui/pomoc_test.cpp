@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "frm_about.h"
+#include "okno/form1.h"
+#include "okno/frm_about.h"
 #include "platform/podglad_pomocy.h"
 #include "wspolne.h"
 

@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "frm_siec.h"
+#include "okno/form1.h"
+#include "okno/frm_siec.h"
 #include "siec/serwer_http.h"
 #include "siec/udostepnianie.h"
 #include "wspolne.h"

@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "frm_skrot.h"
+#include "okno/form1.h"
+#include "okno/frm_skrot.h"
 #include "platform/platforma.h"
 #include "platform/skrot_globalny.h"
 #include "wspolne.h"

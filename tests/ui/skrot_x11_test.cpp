@@ -1,4 +1,4 @@
-#include "frm_skrot.h"
+#include "okno/frm_skrot.h"
 #include "platform/platforma.h"
 #include "platform/skrot_globalny.h"
 

@@ -1,8 +1,8 @@
-#include "form1.h"
-#include "frm_lista_startowa.h"
-#include "frm_wyniki.h"
-#include "model_wynikow.h"
-#include "tabela_wierszy.h"
+#include "okno/form1.h"
+#include "zawody/frm_lista_startowa.h"
+#include "zawody/frm_wyniki.h"
+#include "zawody/model_wynikow.h"
+#include "zawody/tabela_wierszy.h"
 #include "zawody_wspolne.h"
 
 #include "core/meta.h"

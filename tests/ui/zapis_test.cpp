@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "lista_zapisow.h"
+#include "okno/form1.h"
+#include "okno/lista_zapisow.h"
 #include "platform/platforma.h"
 #include "wspolne.h"
 

@@ -1,10 +1,10 @@
-#include "form1.h"
-#include "frm_lista_startowa.h"
-#include "frm_meta.h"
+#include "okno/form1.h"
 #include "pliki/kodowanie.h"
+#include "zawody/frm_lista_startowa.h"
+#include "zawody/frm_meta.h"
 #include "zawody_wspolne.h"
 
-#include "tabela_wierszy.h"
+#include "zawody/tabela_wierszy.h"
 
 #include <QCheckBox>
 #include <QFile>

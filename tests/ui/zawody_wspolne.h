@@ -1,8 +1,8 @@
 #pragma once
 
-#include "form1.h"
-#include "frm_lista_startowa.h"
+#include "okno/form1.h"
 #include "wspolne.h"
+#include "zawody/frm_lista_startowa.h"
 
 #include <QFile>
 #include <QTemporaryDir>

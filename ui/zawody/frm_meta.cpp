@@ -5,7 +5,7 @@
 #include "platform/klawiatura_x11.h"
 #include "platform/platforma.h"
 #include "platform/przycisk.h"
-#include "tabela_wierszy.h"
+#include "zawody/tabela_wierszy.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "core/opcje.h"
 #include "core/pomiar.h"
 #include "core/ustawienia.h"
-#include "linie_wierszy.h"
 #include "model/model_przebiegu.h"
+#include "okno/linie_wierszy.h"
 
 #include <QAbstractScrollArea>
 #include <QPlainTextEdit>

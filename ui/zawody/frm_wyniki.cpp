@@ -2,15 +2,15 @@
 
 #include "dzialania.h"
 
-#include "menu_statusu.h"
+#include "zawody/menu_statusu.h"
 
-#include "druk_wynikow.h"
-#include "model_wynikow.h"
 #include "platform/platforma.h"
 #include "pliki/bledy.h"
 #include "pliki/wyniki_csv.h"
 #include "pliki/zapis_pliku.h"
-#include "tabela_wierszy.h"
+#include "zawody/druk_wynikow.h"
+#include "zawody/model_wynikow.h"
+#include "zawody/tabela_wierszy.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,11 +1,11 @@
 #include "frm_lista_startowa.h"
 
 #include "dziennik/dziennik_wiersze.h"
-#include "menu_statusu.h"
 #include "platform/platforma.h"
 #include "pliki/bledy.h"
 #include "pliki/lista_startowa_csv.h"
 #include "pliki/zapis_pliku.h"
+#include "zawody/menu_statusu.h"
 
 #include <QApplication>
 #include <QClipboard>
