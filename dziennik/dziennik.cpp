@@ -247,10 +247,7 @@ void Dziennik::fala(std::uint64_t id, const std::vector<std::string>& kategorie)
 
 void Dziennik::lista(const ListaStartowa& lista) {
     if (!lista_) {
-        dopisz(wiersz::lista(lista));
-        if (lista.oficjalne()) {
-            dopisz(wiersz::oficjalne(true));
-        }
+        dopisz(wiersz::listaCala(lista));
     } else {
         for (std::string& linia : wiersz::zmianaListy(*lista_, lista)) {
             dopisz(std::move(linia));

@@ -464,8 +464,9 @@ std::vector<std::string> zmianaZawodnikow(const ListaStartowa& przed, const List
 
 std::vector<std::string> wiersz::zmianaListy(const ListaStartowa& przed, const ListaStartowa& po) {
     std::vector<std::string> linie = zmianaZawodnikow(przed, po);
+    // The whole list's lines tell it themselves.
     const bool cala = !linie.empty() && linie.front().starts_with("L ");
-    if (przed.oficjalne() != po.oficjalne() || (cala && po.oficjalne())) {
+    if (!cala && przed.oficjalne() != po.oficjalne()) {
         linie.push_back(oficjalne(po.oficjalne()));
     }
     return linie;
@@ -474,9 +475,9 @@ std::vector<std::string> wiersz::zmianaListy(const ListaStartowa& przed, const L
 namespace {
 
 std::vector<std::string> zmianaZawodnikow(const ListaStartowa& przed, const ListaStartowa& po) {
-    using wiersz::lista;
+    using wiersz::listaCala;
     if (przed.dodatkoweKolumny() != po.dodatkoweKolumny()) {
-        return {lista(po)};
+        return {listaCala(po)};
     }
     std::vector<std::string> linie;
     if (przed.nazwaZawodow() != po.nazwaZawodow()) {
@@ -507,7 +508,7 @@ std::vector<std::string> zmianaZawodnikow(const ListaStartowa& przed, const List
     } else if (ia != a.end() && std::equal(ia + 1, a.end(), ib, b.end())) {
         l.append("X ").append(std::to_string(ia->numer));
     } else {
-        return {lista(po)};
+        return {listaCala(po)};
     }
     if (!l.empty()) {
         linie.push_back(zSuma(std::move(l)));

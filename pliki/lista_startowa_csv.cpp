@@ -457,13 +457,7 @@ std::string bajtyListyStartowej(const ListaStartowa& lista) {
             }
             // Quoted when it holds any separator, so that the header's
             // separators outside quotes are ";" alone.
-            const std::string& p = pola[i];
-            if (p.find_first_of(",\t") != std::string::npos &&
-                p.find_first_of(";\"\r\n") == std::string::npos) {
-                out.append("\"").append(p).append("\"");
-            } else {
-                dopiszPoleCsv(out, p, ';');
-            }
+            dopiszPoleCsv(out, pola[i], ';', ",\t");
         }
         out += "\r\n";
     };

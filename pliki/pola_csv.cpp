@@ -8,8 +8,10 @@ constexpr std::string_view PoczatekFormuly = "=+-@\t\r";
 
 } // namespace
 
-void dopiszPoleCsv(std::string& out, std::string_view pole, char separator) {
-    if (pole.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+void dopiszPoleCsv(std::string& out, std::string_view pole, char separator,
+                   std::string_view takze) {
+    if (pole.find_first_of(std::string{separator, '"', '\r', '\n'}.append(takze)) ==
+        std::string_view::npos) {
         out += pole;
         return;
     }

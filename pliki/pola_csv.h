@@ -8,8 +8,9 @@
 namespace czasomer {
 
 // Appends one field of a CSV row (RFC 4180): quoted, with its quotes
-// doubled, when it holds the separator, a quote or a line end.
-void dopiszPoleCsv(std::string& out, std::string_view pole, char separator);
+// doubled, when it holds the separator, a quote, a line end or any of `takze`.
+void dopiszPoleCsv(std::string& out, std::string_view pole, char separator,
+                   std::string_view takze = {});
 
 // A text cell as a spreadsheet shows it, never as a formula that it would
 // run: one that begins with what starts a formula (or a tab or a line end,

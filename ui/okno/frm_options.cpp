@@ -173,19 +173,15 @@ int FrmOptions::wybranaZakladka() const {
 }
 
 void FrmOptions::tbsOptions_Click() {
-    // The focus on a page going out of view moves to the tab strip first:
-    // else it would be lost with the page, and the key that switched the
-    // tab delivered again to its next holder.
-    const QWidget* fokus = QApplication::focusWidget();
-    for (int i = 0; i < zakladki_->count(); ++i) {
-        if (i != wybranaZakladka() - 1 && fokus &&
-            picOptions_[std::size_t(i)]->isAncestorOf(fokus)) {
-            zakladki_->setFocus(Qt::OtherFocusReason);
-        }
-    }
     for (int i = 0; i < zakladki_->count(); ++i) {
         const bool wybrana = i == wybranaZakladka() - 1;
         QWidget* s = picOptions_[std::size_t(i)];
+        // The focus on a page going out of view moves to the tab strip first:
+        // else it would be lost with the page, and the key that switched the
+        // tab delivered again to its next holder.
+        if (!wybrana && s->isAncestorOf(QApplication::focusWidget())) {
+            zakladki_->setFocus(Qt::OtherFocusReason);
+        }
         s->move(piksele(wybrana ? LewoWidocznej : LewoUkrytej), s->y());
         s->setEnabled(wybrana);
     }

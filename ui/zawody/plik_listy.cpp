@@ -84,7 +84,8 @@ QString tekstElementu(QXmlStreamReader& x) {
 
 class Zip {
 public:
-    explicit Zip(const QByteArray& bajty) : bufor_(const_cast<QByteArray*>(&bajty)) {
+    explicit Zip(const QByteArray& bajty) {
+        bufor_.setData(bajty);
         bufor_.open(QIODevice::ReadOnly);
         czytnik_.emplace(&bufor_);
     }
@@ -112,7 +113,7 @@ public:
 
 private:
     QBuffer bufor_;
-    mutable std::optional<QZipReader> czytnik_;
+    std::optional<QZipReader> czytnik_; // made once the buffer is open
 };
 
 std::vector<QString> wspolneTeksty(const Zip& zip) {
