@@ -6,7 +6,7 @@
 //   build/release/bench/czasomer_tick_bench [seconds per measurement]
 #include "core/formatowanie.h"
 #include "gole_okno.h"
-#include "okno/form1.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,10 +55,10 @@ struct Wynik {
 // changed, how long after the moment it changed.
 class Obserwator : public QObject {
 public:
-    Obserwator(czasomer::ui::Form1& okno, Wynik& wynik) : okno_(okno), wynik_(wynik) {
-        zegar_ = okno.findChild<QLabel*>(QStringLiteral("Lblczas"));
-        suma_ = okno.findChild<QLabel*>(QStringLiteral("Lblsum"));
-        QObject::connect(okno.findChild<QTimer*>(QStringLiteral("Timer1")), &QTimer::timeout, this,
+    Obserwator(czasomer::Program& program, Wynik& wynik) : program_(program), wynik_(wynik) {
+        zegar_ = program.okno().findChild<QLabel*>(QStringLiteral("Lblczas"));
+        suma_ = program.okno().findChild<QLabel*>(QStringLiteral("Lblsum"));
+        QObject::connect(&program.tykanie().timer(), &QTimer::timeout, this,
                          [this] { poTyknieciu(); });
         przewiduj();
     }
@@ -70,8 +70,8 @@ private:
             teraz.monotoniczny +
             std::chrono::duration_cast<czasomer::Chwila::duration>(
                 std::chrono::duration<double>(std::floor(teraz.czasDnia) + 1 - teraz.czasDnia));
-        if (okno_.pomiar().PomiarTrwa()) {
-            const double v = okno_.pomiar().SekundyOdStartu(teraz.monotoniczny);
+        if (program_.przebieg().pomiar().PomiarTrwa()) {
+            const double v = program_.przebieg().pomiar().SekundyOdStartu(teraz.monotoniczny);
             const double n = czasomer::nastepnaZmianaTekstu(v, czasomer::WzorSekundGrupowany,
                                                             czasomer::UstawieniaRegionalne{});
             zmianaSumy_ =
@@ -90,13 +90,13 @@ private:
         if (zegar_->text() != tekstZegara_) {
             wynik_.opoznienia.push_back(ms(zmianaZegara_));
         }
-        if (okno_.pomiar().PomiarTrwa() && suma_->text() != tekstSumy_) {
+        if (program_.przebieg().pomiar().PomiarTrwa() && suma_->text() != tekstSumy_) {
             wynik_.opoznienia.push_back(ms(zmianaSumy_));
         }
         przewiduj();
     }
 
-    czasomer::ui::Form1& okno_;
+    czasomer::Program& program_;
     Wynik& wynik_;
     QLabel* zegar_;
     QLabel* suma_;
@@ -104,7 +104,7 @@ private:
     czasomer::Chwila zmianaZegara_{}, zmianaSumy_{};
 };
 
-Wynik zmierz(QWidget& okno, double sekundy, czasomer::ui::Form1* czasomer) {
+Wynik zmierz(QWidget& okno, double sekundy, czasomer::Program* czasomer) {
     Wynik w;
     okno.show();
     QApplication::processEvents();
@@ -162,13 +162,13 @@ int main(int argc, char** argv) {
         GoleOkno gole;
         wypisz("bare window, 40 ms timer", zmierz(gole, sekundy, nullptr));
     }
-    czasomer::ui::Form1 stoper;
-    wypisz("czasomer, stopped", zmierz(stoper, sekundy, &stoper));
+    czasomer::Program stoper;
+    wypisz("czasomer, stopped", zmierz(stoper.okno(), sekundy, &stoper));
     stoper.dzialania().nacisnij(std::nullopt); // a run is being timed
-    wypisz("czasomer, timing", zmierz(stoper, sekundy, &stoper));
+    wypisz("czasomer, timing", zmierz(stoper.okno(), sekundy, &stoper));
 
     // The big readout open at full screen (1920 x 1080) beside it, its repaints counted.
-    stoper.mnuDuzy_Click();
+    stoper.dzialania().duzy->trigger();
     QWidget* duzy = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         duzy = w->objectName() == QLatin1String("FrmDuzy") ? w : duzy;
@@ -188,13 +188,13 @@ int main(int argc, char** argv) {
     const auto zDuzym = [&](const char* nazwa) {
         QApplication::processEvents();
         malowania.ile = 0;
-        const Wynik w = zmierz(stoper, sekundy, &stoper);
+        const Wynik w = zmierz(stoper.okno(), sekundy, &stoper);
         wypisz(nazwa, w);
         std::printf("%-26s repaints of the readout %5.1f /s (%d in %.0f s)\n", "",
                     malowania.ile / sekundy, malowania.ile, sekundy);
     };
     zDuzym("with the readout, timing");
-    stoper.Command2_Click();
+    stoper.dzialania().zatrzymaj();
     zDuzym("with the readout, stopped");
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "core/meta.h"
 #include "core/wyniki.h"
 #include "dziennik/dziennik_folder.h"
-#include "okno/form1.h"
+#include "program/program.h"
 #include "zawody/druk_wynikow.h"
 
 #include <QBuffer>
@@ -33,8 +33,8 @@ namespace {
 
 constexpr int Mierzone = 100;
 
-std::unique_ptr<czasomer::ui::Form1> okno(float& t) {
-    return std::make_unique<czasomer::ui::Form1>([&t] {
+std::unique_ptr<czasomer::Program> okno(float& t) {
+    return std::make_unique<czasomer::Program>([&t] {
         t += 0.37f;
         return czasomer::Odczyt{
             t, czasomer::Chwila(std::chrono::duration_cast<czasomer::Chwila::duration>(
@@ -51,21 +51,21 @@ void BM_Nacisniecie(benchmark::State& state) {
     const auto docelowo = static_cast<int>(state.range(0));
     float t = 30000.0f;
     QTemporaryDir folder;
-    auto form1 = okno(t);
+    auto program = okno(t);
     if (state.range(1) != 0) {
-        form1->przebieg().ustawDziennik(dziennik(folder));
+        program->dzialania().ustawDziennik(dziennik(folder));
     }
-    form1->show();
+    program->okno().show();
     for (int i = 0; i < docelowo - Mierzone; ++i) {
-        form1->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        form1->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
         // Lays out and paints what changed, as the event loop would before the next event.
         QApplication::processEvents();
     }
-    state.counters["records"] = form1->pomiar().IloscCzasow();
+    state.counters["records"] = program->przebieg().pomiar().IloscCzasow();
 }
 BENCHMARK(BM_Nacisniecie)
     ->ArgsProduct({{1000, 10000, 32767}, {0, 1}})
@@ -76,17 +76,17 @@ BENCHMARK(BM_Nacisniecie)
 // A press at 32,767 records with the chart window open beside it (1) or not (0).
 void BM_NacisniecieZWykresem(benchmark::State& state) {
     float t = 30000.0f;
-    auto form1 = okno(t);
-    form1->show();
+    auto program = okno(t);
+    program->okno().show();
     for (int i = 0; i < czasomer::Pomiar::NajwiekszaIloscCzasow - Mierzone; ++i) {
-        form1->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
     if (state.range(0) != 0) {
-        form1->mnuWykres_Click();
+        program->dzialania().wykres->trigger();
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        form1->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
         QApplication::processEvents();
     }
 }
@@ -103,26 +103,27 @@ BENCHMARK(BM_NacisniecieZWykresem)
 void BM_Naprawa(benchmark::State& state) {
     float t = 30000.0f;
     QTemporaryDir folder;
-    auto form1 = okno(t);
-    form1->przebieg().ustawDziennik(dziennik(folder));
-    form1->show();
+    auto program = okno(t);
+    program->dzialania().ustawDziennik(dziennik(folder));
+    program->okno().show();
     for (int i = 0; i < czasomer::Pomiar::NajwiekszaIloscCzasow; ++i) {
-        form1->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
-    form1->mnuWykres_Click();
+    program->dzialania().wykres->trigger();
     QApplication::processEvents();
-    auto& p = form1->przebieg();
+    auto& d = program->dzialania();
+    const czasomer::Przebieg& p = program->przebieg();
     int n = 0;
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            p.cofnij();
+            d.cofnij->trigger();
             break;
         case 1:
-            p.usun(1);
+            d.usun(1);
             break;
         default:
-            p.opisz(p.pomiar().IloscCzasow() - 1, "nr " + std::to_string(++n));
+            d.opisz(p.pomiar().IloscCzasow() - 1, QStringLiteral("nr %1").arg(++n));
             break;
         }
         QApplication::processEvents();
@@ -179,10 +180,10 @@ void BM_DwaTysiaceWDzienniku(benchmark::State& state) {
                 return wynik;
             });
         czasomer::Dziennik* dz = d.get();
-        auto form1 = okno(t);
-        form1->przebieg().ustawDziennik(std::move(d));
+        auto program = okno(t);
+        program->dzialania().ustawDziennik(std::move(d));
         for (int i = 0; i < 2000; ++i) {
-            form1->dzialania().nacisnij(std::nullopt);
+            program->dzialania().nacisnij(std::nullopt);
         }
         const auto ostatni = std::chrono::steady_clock::now();
         std::unique_lock blokada(u->mutex);

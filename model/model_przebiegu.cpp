@@ -63,11 +63,13 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
     }
 }
 
-void ModelPrzebiegu::tyknij(Chwila monotoniczny) {
+void ModelPrzebiegu::tyknij(const Odczyt& teraz) {
+    czasDnia_ = teraz.czasDnia;
     if (trwa()) {
-        ustawOdStartu(pomiar().SekundyOdStartu(monotoniczny));
+        ustawOdStartu(pomiar().SekundyOdStartu(teraz.monotoniczny));
         emit tykniete();
     }
+    emit zegar();
 }
 
 void ModelPrzebiegu::ustawOdStartu(double sekundy) {

@@ -47,9 +47,11 @@ public:
     double odStartu() const { return odStartu_; }
     // The same in the tenths that the big readout shows.
     std::int64_t dziesiate() const { return dziesiateSekundy(odStartu_); }
-    // The tick: the elapsed time at `monotoniczny` on the run's monotonic
-    // clock, while the run goes on.
-    void tyknij(Chwila monotoniczny);
+    // The wall clock's time of day at the latest tick, in seconds since midnight.
+    double czasDnia() const { return czasDnia_; }
+    // The tick (Tykanie's): the clock at `teraz` and, while the run goes on,
+    // the elapsed time.
+    void tyknij(const Odczyt& teraz);
 
     const std::optional<std::int32_t>& cel() const { return przebieg_.czasDocelowy(); }
     StanCelu stanCelu() const { return czasomer::stanCelu(dziesiate(), cel()); }
@@ -86,6 +88,8 @@ signals:
     // what has to happen some time soon happens here, without a timer's
     // wake-up of its own.
     void tykniete();
+    // Every tick: czasDnia() and, while the run is timed, odStartu() as read now.
+    void zegar();
     void celZmieniony();
     void listaZmieniona();
     void statusZmieniony(std::uint32_t numer);
@@ -97,6 +101,7 @@ private:
     Przebieg& przebieg_;
     StatystykaMiedzyczasow statystyka_;
     double odStartu_ = 0;
+    double czasDnia_ = 0;
     mutable Meta meta_;
     // Since meta_ was read: nothing (Meta::koniec()), records appended from
     // here on, or anything else (-1).

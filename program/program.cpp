@@ -1,15 +1,17 @@
 #include "program.h"
 
 #include "dziennik/dziennik_folder.h"
-#include "odzyskiwanie.h"
-#include "okno/frm_siec.h"
+#include "ekran/dzwieki.h"
 #include "platform/platforma.h"
 #include "platform/polecenia.h"
 #include "platform/skrot_globalny.h"
 #include "platform/sygnaly.h"
+#include "zawody/plik_listy.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
@@ -64,19 +66,56 @@ void gdyNaEkranie(QWidget& okno, std::function<void()> krok) {
 } // namespace
 
 Program::Program(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia)
-    : okno_(std::move(zrodlo), std::move(ustawienia)), siec_(okno_.model(), ui::plikUstawien()) {
-    QObject::connect(okno_.dzialania().udostepnij, &QAction::triggered, &okno_,
-                     [this] { pokazOknoSieci(); });
+    : przebieg_(std::move(zrodlo), std::move(ustawienia)),
+      dzwieki_(std::make_unique<ui::Dzwieki>(model_)), siec_(model_, ui::plikUstawien()),
+      okna_(model_, dzialania_, okno_, siec_) {
+    dzialania_.ustawOkno(okno_, [this] { return okno_.wskazanyZapis(); });
+    QObject::connect(&dzialania_, &ui::Dzialania::pominieto, &komunikaty_,
+                     &ui::Komunikaty::powiedzOPominieciu);
+    zPoprzedniegoRazu();
+    ustawDzwieki();
 }
 
-Program::~Program() {
-    // The dialog goes before the sharing it shows.
-    delete oknoSieci_.data();
+Program::~Program() = default;
+
+// The save folder, the columns and the start list as the last run left them.
+// The list lasts between runs, kept at every change after the one read here.
+void Program::zPoprzedniegoRazu() {
+    dzialania_.ustawFolder(ui::folderZapisuNaStart());
+    dzialania_.ustawOpcje(OpcjeZapisu{});
+    if (ListaStartowa lista = ui::zapisanaLista();
+        !lista.pusta() || !lista.nazwaZawodow().empty()) {
+        dzialania_.ustawListe(std::move(lista));
+    }
+    QObject::connect(&model_, &ui::ModelPrzebiegu::listaZmieniona, &okno_, [this] {
+        if (!ui::zachowajListe(przebieg_.lista())) {
+            ui::uwaga(okno_, QStringLiteral("UwagaListy"), QMessageBox::Warning,
+                      QStringLiteral(u"Nie udało się zachować listy startowej w pliku: ") +
+                          ui::plikListyStartowej() +
+                          QStringLiteral(u". Dziennik zapisów ją przechowuje."));
+        }
+    });
 }
 
-void Program::pokazOknoSieci() {
-    ui::pokazJedno<ui::FrmSiec>(
-        oknoSieci_, [this] { return new ui::FrmSiec(siec_); }, &okno_);
+// The sounds: off until chosen, the choice kept for the next run.
+void Program::ustawDzwieki() {
+    const ui::Dzialania& d = dzialania_;
+    {
+        const QSettings u(ui::plikUstawien(), QSettings::IniFormat);
+        d.sygnaly->setChecked(u.value(QStringLiteral("dzwieki/sygnaly"), false).toBool());
+        d.klik->setChecked(u.value(QStringLiteral("dzwieki/klik"), false).toBool());
+    }
+    dzwieki_->ustaw(d.sygnaly->isChecked(), d.klik->isChecked());
+    for (QAction* a : {d.sygnaly, d.klik}) {
+        QObject::connect(a, &QAction::toggled, &okno_, [this] {
+            const ui::Dzialania& z = dzialania_;
+            dzwieki_->ustaw(z.sygnaly->isChecked(), z.klik->isChecked());
+            ui::przygotujUstawienia(ui::plikUstawien());
+            QSettings u(ui::plikUstawien(), QSettings::IniFormat);
+            u.setValue(QStringLiteral("dzwieki/sygnaly"), z.sygnaly->isChecked());
+            u.setValue(QStringLiteral("dzwieki/klik"), z.klik->isChecked());
+        });
+    }
 }
 
 void Program::uruchom(const ui::PrzedOknami& start, Chwila wywolanie) {
@@ -87,7 +126,7 @@ void Program::uruchom(const ui::PrzedOknami& start, Chwila wywolanie) {
     // The session bus and the display server are asked and answer in turn,
     // and the window does not wait for them.
     gdyNaEkranie(okno_, [this, plan, start, wywolanie] {
-        ui::uruchomDziennik(okno_.przebieg(), okno_, std::move(*plan));
+        dzialania_.uruchomDziennik(okno_, std::move(*plan));
         // A signal during the restore question ends the program as any other
         // does, with every journal left as it was.
         if (ui::koniecZazadany()) {
@@ -95,10 +134,10 @@ void Program::uruchom(const ui::PrzedOknami& start, Chwila wywolanie) {
             return;
         }
         if (!start.lista.isEmpty()) {
-            okno_.otworzListe(start.lista);
+            okna_.pokazWczytanie(dzialania_.wczytajListe(start.lista));
         }
         if (start.nacisnij) {
-            okno_.dzialania().nacisnijPolecenie(ChwilaPolecenia{wywolanie});
+            dzialania_.nacisnijPolecenie(ChwilaPolecenia{wywolanie});
         }
         otworzZrodla();
         siec_.wedlugUstawien();
@@ -107,16 +146,16 @@ void Program::uruchom(const ui::PrzedOknami& start, Chwila wywolanie) {
 
 void Program::otworzZrodla() {
     polecenia_ = std::make_unique<ui::SerwerPolecen>();
-    okno_.dzialania().sluchaj(*polecenia_);
+    dzialania_.sluchaj(*polecenia_);
     skrot_ = std::make_unique<ui::SkrotGlobalny>(ui::SkrotGlobalny::sposobSesji());
-    okno_.ustawSkrotGlobalny(skrot_.get());
+    okna_.ustawSkrotGlobalny(*skrot_);
     using Stan = ui::SkrotGlobalny::Stan;
     if (const auto stan = skrot_->ustaw(ui::zapisanySkrot());
         stan == Stan::Zajety || stan == Stan::BezKlawisza) {
         // The copy that owns the bus name is the one most likely to hold it.
         const QString opis = skrot_->opisStanu(!polecenia_->wlasciciel() && ui::dzialaInnaKopia());
         std::fprintf(stderr, "czasomer: %s\n", qPrintable(opis));
-        okno_.komunikaty().powiedzOSkrocie(opis);
+        komunikaty_.powiedzOSkrocie(opis);
     }
 }
 

@@ -54,7 +54,7 @@ QString losowyKlucz() {
     return QString::fromStdString(kluczZBajtow(bajty));
 }
 
-Udostepnianie::Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* rodzic)
+Udostepnianie::Udostepnianie(const ui::ModelPrzebiegu& model, QString plik, QObject* rodzic)
     : QObject(rodzic), model_(model), plik_(std::move(plik)) {
     watek_.setObjectName(QStringLiteral("siec"));
     serwer_ = new SerwerHttp(strona());

@@ -27,7 +27,7 @@ public:
     static constexpr quint16 DomyslnyPort = 8765;
 
     // `plik`: the settings file; the page's bytes from the program's resources.
-    Udostepnianie(ui::ModelPrzebiegu& model, QString plik, QObject* rodzic = nullptr);
+    Udostepnianie(const ui::ModelPrzebiegu& model, QString plik, QObject* rodzic = nullptr);
     ~Udostepnianie() override;
 
     bool wlaczone() const { return wlaczone_; }
@@ -60,7 +60,7 @@ private:
     void zapisz() const;
     void poWlaczeniu(quint16 port, const QString& blad);
 
-    ui::ModelPrzebiegu& model_;
+    const ui::ModelPrzebiegu& model_;
     QString plik_;
     QThread watek_;
     SerwerHttp* serwer_ = nullptr;

@@ -1,12 +1,18 @@
 #include "dzialania.h"
 
-#include "zawody/plik_listy.h"
-
+#include "odzyskiwanie.h"
 #include "platform/platforma.h"
 #include "platform/polecenia.h"
 #include "platform/skrot_globalny.h"
+#include "pliki/eksport_csv.h"
+#include "zawody/plik_listy.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
 
 namespace czasomer::ui {
 
@@ -26,7 +32,7 @@ QKeySequence ctrl(Qt::Key klawisz) {
 
 } // namespace
 
-Dzialania::Dzialania(ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic)
+Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic)
     : QObject(rodzic),
       zapis(akcja(this, "mnu_pli_zap", QStringLiteral("&Zapis"), {ctrl(Qt::Key_S)})),
       folder(akcja(this, "mnuzmnFolderu", QStringLiteral("Ustaw &folder do zapisu danych"),
@@ -39,6 +45,7 @@ Dzialania::Dzialania(ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic)
       wykres(akcja(this, "mnuWykres", QStringLiteral(u"W&ykres międzyczasów"), {ctrl(Qt::Key_W)})),
       duzy(akcja(this, "mnuDuzy", QStringLiteral(u"&Duży wyświetlacz"),
                  {QKeySequence(Qt::Key_F11)})),
+      ekrany(akcja(this, "mnuEkrany", QStringLiteral(u"&Pokaż na ekranie"))),
       czasDocelowy(akcja(this, "mnuCzasDocelowy", QStringLiteral(u"&Czas docelowy…"))),
       skrotGlobalny(akcja(this, "mnuSkrotGlobalny", QStringLiteral(u"&Skrót globalny…"))),
       udostepnij(akcja(this, "mnuUdostepnij", QStringLiteral(u"&Udostępnij w sieci…"))),
@@ -65,13 +72,144 @@ Dzialania::Dzialania(ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic)
     skrotGlobalny->setEnabled(false);
     pomocF1->setShortcutContext(Qt::ApplicationShortcut);
     connect(pomocF1, &QAction::triggered, pomoc, &QAction::trigger);
+    polaczPlik();
+    polaczEdycje();
+    pokazEdycje();
+}
+
+Dzialania::~Dzialania() = default;
+
+void Dzialania::polaczPlik() {
+    connect(zapis, &QAction::triggered, this, &Dzialania::zapiszPlik);
+    connect(folder, &QAction::triggered, this, &Dzialania::wybierzFolder);
+    connect(eksportCsv, &QAction::triggered, this, &Dzialania::eksportuj);
+    connect(kopiujTabele, &QAction::triggered, this, &Dzialania::skopiujTabele);
+    connect(czasDocelowy, &QAction::triggered, this, &Dzialania::pytajOCzasDocelowy);
+    connect(wyjscie, &QAction::triggered, this, [] { natychmiastowyKoniec(); });
+}
+
+void Dzialania::polaczEdycje() {
     connect(cofnij, &QAction::triggered, this, [this] { przebieg_.cofnij(); });
     connect(ponow, &QAction::triggered, this, [this] { przebieg_.ponow(); });
+    connect(usunZapis, &QAction::triggered, this, &Dzialania::usunWskazany);
+    connect(opisZapisu, &QAction::triggered, this, &Dzialania::opiszWskazany);
     connect(&model_, &ModelPrzebiegu::zapisy, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::zatrzymany, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::statusZmieniony, this, &Dzialania::pokazEdycje);
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &Dzialania::pokazEdycje);
-    pokazEdycje();
+}
+
+void Dzialania::ustawOkno(QWidget& okno, std::function<std::int32_t()> wskazanyZapis) {
+    okno_ = &okno;
+    wskazanyZapis_ = std::move(wskazanyZapis);
+}
+
+QWidget* Dzialania::rodzic() const {
+    QWidget* aktywne = QApplication::activeWindow();
+    return aktywne ? aktywne : okno_;
+}
+
+void Dzialania::zatrzymaj() {
+    przebieg_.zatrzymaj();
+}
+
+void Dzialania::wyczysc() {
+    przebieg_.wyczysc();
+}
+
+void Dzialania::zapiszPlik() {
+    // The store as it is now; the disk's part runs off this thread, and the
+    // message comes when the file is in place.
+    if (!przebieg_.zapiszPlikCzasow()) {
+        komunikat(rodzic(), QStringLiteral(u"Wartość czasu wynosi zero - zapisywanie anulowano"));
+    }
+}
+
+QString Dzialania::folderZapisu() const {
+    return QFile::decodeName(QByteArray::fromStdString(przebieg_.folder()));
+}
+
+void Dzialania::ustawFolder(const QString& sciezka) {
+    przebieg_.ustawFolder(QFile::encodeName(sciezka).toStdString());
+}
+
+void Dzialania::ustawOpcje(const OpcjeZapisu& kolumny) {
+    przebieg_.ustawOpcje(kolumny);
+}
+
+void Dzialania::wybierzFolder() {
+    // A cancelled choice keeps the folder chosen before.
+    const QString wybrany = czasomer::ui::wybierzFolder(oknaPlikow_, okno_);
+    if (!wybrany.isEmpty()) {
+        ustawFolder(wybrany);
+    }
+}
+
+void Dzialania::eksportuj() {
+    const QString plik = wybierzPlikCsv(oknaPlikow_, okno_, folderZapisu());
+    if (!plik.isEmpty()) {
+        // The same writer and messages as czasy.txt.
+        przebieg_.eksportujCsv(QFile::encodeName(plik).toStdString());
+    }
+}
+
+void Dzialania::skopiujTabele() {
+    QGuiApplication::clipboard()->setText(
+        zUtf8(tabelaTsv(przebieg_.pomiar(), przebieg_.ustawienia(), &przebieg_.lista())));
+    uwaga(*okno_, QStringLiteral("UwagaSchowka"), QMessageBox::Information,
+          QStringLiteral(u"Tabelę zapisów (%1) skopiowano do schowka.")
+              .arg(przebieg_.pomiar().IloscCzasow()),
+          true);
+}
+
+void Dzialania::pytajOCzasDocelowy() {
+    if (const auto cel = zapytajOCzasDocelowy(rodzic(), przebieg_.czasDocelowy())) {
+        ustawCzasDocelowy(*cel);
+    }
+}
+
+void Dzialania::ustawCzasDocelowy(std::optional<std::int32_t> sekund) {
+    przebieg_.ustawCzasDocelowy(sekund);
+}
+
+void Dzialania::usun(std::int32_t i) {
+    przebieg_.usun(i);
+}
+
+void Dzialania::usunWskazany() {
+    if (const std::int32_t i = wskazanyZapis_ ? wskazanyZapis_() : -1; i >= 0) {
+        usun(i);
+    }
+}
+
+void Dzialania::opiszWskazany() {
+    const std::int32_t i = wskazanyZapis_ ? wskazanyZapis_() : -1;
+    if (i < 0) {
+        return;
+    }
+    const auto opis =
+        zapytajOOpis(okno_, i, zUtf8(przebieg_.pomiar().Szczegoly()[std::size_t(i)].opis),
+                     int(Przebieg::NajdluzszyOpis));
+    // The store may have changed meanwhile (presses go on while it is open).
+    if (opis && i < przebieg_.pomiar().IloscCzasow()) {
+        opisz(i, *opis);
+    }
+}
+
+void Dzialania::opisz(std::int32_t i, const QString& opis) {
+    przebieg_.opisz(i, opis.toStdString());
+}
+
+void Dzialania::uruchomDziennik(QWidget& okno, PlanOdzyskiwania plan) {
+    czasomer::ui::uruchomDziennik(przebieg_, okno, std::move(plan));
+}
+
+bool Dzialania::ustawDziennik(std::unique_ptr<Dziennik> dziennik) {
+    return przebieg_.ustawDziennik(std::move(dziennik));
+}
+
+void Dzialania::przywroc(const OdczytDziennika& odczyt) {
+    przebieg_.przywroc(odczyt);
 }
 
 void Dzialania::nacisnij(std::optional<ZnacznikZdarzenia> znacznik) {
@@ -113,7 +251,7 @@ void Dzialania::wykonaj(Polecenie polecenie, std::optional<ChwilaPolecenia> chwi
         }
         break;
     case Polecenie::Zatrzymaj:
-        przebieg_.zatrzymaj();
+        zatrzymaj();
         break;
     case Polecenie::Pokaz:
         emit pokazOkno();

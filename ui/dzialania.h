@@ -2,12 +2,16 @@
 
 #include "core/zegar.h"
 #include "model/model_przebiegu.h"
+#include "okno/pytania.h"
 #include "platform/polecenia.h"
+#include "przebieg/plan_odzyskiwania.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +23,26 @@ namespace czasomer::ui {
 class SerwerPolecen;
 class SkrotGlobalny;
 
-// The program's commands: the actions of its menus, each with its name,
-// caption and shortcut, enabled while it can be done; and the one way in of
-// a press, whatever its source (the window's button and keys, the big
-// readout, the global shortcut, another process, the command line), with the
-// moment of its event.
+// The program's commands, the one place where the run is changed: the actions
+// of its menus, each with its name, caption and shortcut, enabled while it can
+// be done, and those that change the run carried out here (the windows' own
+// actions, which open a window, are the program's window registry's); and the
+// one way in of a press, whatever its source (the window's button and keys,
+// the big readout, the global shortcut, another process, the command line),
+// with the moment of its event. Every window adds the same actions.
 class Dzialania : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(Dzialania)
 
 public:
     // The one that changes `przebieg`, which `model` shows.
-    Dzialania(ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic = nullptr);
+    Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* rodzic = nullptr);
+    ~Dzialania() override;
+
+    // The main window: the questions and messages of the commands show over
+    // it, or over the program's window that is active; and what it tells of
+    // the record that "Usuń zapis" and "Opis zapisu" act on (-1: none).
+    void ustawOkno(QWidget& okno, std::function<std::int32_t()> wskazanyZapis);
 
     // A press at the moment of its input event (none: at the moment of handling).
     void nacisnij(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
@@ -62,6 +74,28 @@ public:
     // a stop, the window shown and raised.
     void wykonaj(czasomer::ui::Polecenie polecenie,
                  std::optional<czasomer::ChwilaPolecenia> chwila);
+    // "Zatrzymaj" and "Wyczyść".
+    void zatrzymaj();
+    void wyczysc();
+    // "Zapis do pliku": the whole store to czasy.txt in the save folder, told
+    // once the file is in place; the window works on meanwhile.
+    void zapiszPlik();
+    // The save folder, and the columns (from the next press for the list,
+    // the next save for the file).
+    QString folderZapisu() const;
+    void ustawFolder(const QString& sciezka);
+    void ustawOpcje(const OpcjeZapisu& kolumny);
+    // Record i deleted; its note; the target time (none: no target).
+    void usun(std::int32_t i);
+    void opisz(std::int32_t i, const QString& opis);
+    void ustawCzasDocelowy(std::optional<std::int32_t> sekund);
+    // The journal of this run: opened from the plan for the journals of ended
+    // runs, once the main window is on the screen (the restore's questions
+    // over `okno`), or given.
+    void uruchomDziennik(QWidget& okno, PlanOdzyskiwania plan);
+    bool ustawDziennik(std::unique_ptr<Dziennik> dziennik);
+    // The records of an ended run's journal put back in place of these.
+    void przywroc(const OdczytDziennika& odczyt);
     // Presses and commands from these sources come in here from now on.
     void sluchaj(SerwerPolecen& serwer);
     void sluchaj(SkrotGlobalny& skrot);
@@ -74,6 +108,9 @@ public:
     QAction* const kopiujTabele;
     QAction* const wykres;
     QAction* const duzy;
+    // "Pokaż na ekranie": the big readout on the screen chosen; its menu is
+    // made by the window registry, which knows the screens as they are.
+    QAction* const ekrany;
     QAction* const czasDocelowy;
     // Greyed out until the program has a global shortcut.
     QAction* const skrotGlobalny;
@@ -107,11 +144,24 @@ signals:
     void wczytanoListe(const czasomer::ui::Dzialania::WczytanieListy& wynik);
 
 private:
+    void polaczPlik();
+    void polaczEdycje();
     void pokazEdycje();
     void poNacisnieciu(Nacisniecie wynik);
+    // Over the program's window that is active, else over the main window.
+    QWidget* rodzic() const;
+    void wybierzFolder();
+    void eksportuj();
+    void skopiujTabele();
+    void pytajOCzasDocelowy();
+    void usunWskazany();
+    void opiszWskazany();
 
-    ModelPrzebiegu& model_;
+    const ModelPrzebiegu& model_;
     Przebieg& przebieg_;
+    QWidget* okno_ = nullptr;
+    std::function<std::int32_t()> wskazanyZapis_;
+    OknaPlikow oknaPlikow_;
 };
 
 } // namespace czasomer::ui

@@ -18,6 +18,7 @@ for f in bin/czasomer share/czasomer/czasomer.html share/applications/example.kw
 done
 [ -x "$tmp/stage/usr/bin/czasomer" ] || fail "the program is not executable"
 [ -x "$tmp/stage/usr/libexec/czasomer/czasomer-okna" ] || fail "the window program is not installed"
+[ -f "$tmp/stage/usr/libexec/czasomer/czasomer-dzwieki.so" ] || fail "the speaker module is not installed"
 # What the user calls finds the window program where the installation put it.
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$tmp/stage/usr/bin/czasomer" --version)" = "czasomer 1.2.4" ] ||
     fail "the installed program does not start its window program"
@@ -47,11 +48,16 @@ zcat "$tmp/stage/usr/share/man/pl/man1/czasomer.1.gz" | grep -q '^\.SH NAZWA' ||
 (cd "$build" && cpack -G DEB -B "$tmp/pakiet" >/dev/null) || fail "cpack could not build the package"
 deb=$(ls "$tmp"/pakiet/*.deb)
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/czasomer ./usr/libexec/czasomer/czasomer-okna ./usr/share/czasomer/czasomer.html \
+for f in ./usr/bin/czasomer ./usr/libexec/czasomer/czasomer-okna ./usr/libexec/czasomer/czasomer-dzwieki.so \
+         ./usr/share/czasomer/czasomer.html \
          ./usr/share/applications/example.kwadrans.czasomer.desktop; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"
+# The libraries loaded when first used: the speaker module's, and the QR codes'.
+dpkg-deb --field "$deb" Depends | grep -q 'libqt6multimedia6' ||
+    fail "the package does not depend on QtMultimedia"
+dpkg-deb --field "$deb" Depends | grep -q 'libqrencode4' || fail "the package does not depend on libqrencode"
 [ "$(dpkg-deb --field "$deb" Version)" = "1.2.4" ] || fail "the package version is not 1.2.4"
 dpkg-deb --field "$deb" Depends | grep -q 'qt6-translations-l10n' ||
     fail "the package does not bring Qt's Polish texts"

@@ -1,6 +1,7 @@
 #include "ekran/frm_duzy.h"
 #include "okno/form1.h"
 #include "platform/platforma.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 using czasomer::ui::FrmDuzy;
@@ -19,22 +21,23 @@ using czasomer::ui::FrmDuzy;
 class DuzyTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
+    std::unique_ptr<Program> program;
+    Form1* okno = nullptr;
     ZegarSkryptowy zegar;
 
     // A press of "Start / Zapis" handled when both clocks read t.
     void nacisnij(double t) {
         zegar.odczyt(t, t);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
     // A tick of the main window when both clocks read t.
     void tyknij(double t) {
         zegar.odczyt(t, t);
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
     }
     FrmDuzy* otworz() {
         okno->activateWindow();
-        if (!QTest::qWaitForWindowActive(okno.get())) {
+        if (!QTest::qWaitForWindowActive(okno)) {
             return nullptr;
         }
         QTest::keyClick(okno->windowHandle(), Qt::Key_F11);
@@ -54,18 +57,19 @@ class DuzyTest : public QObject {
             d->setTextValue(tekst);
             d->accept();
         });
-        okno->mnuCzasDocelowy_Click();
+        program->dzialania().czasDocelowy->trigger();
     }
 
 private slots:
     void init() {
         zegar = ZegarSkryptowy();
         zegar.odczyt(45296.5, 0.0);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
     }
-    void cleanup() { okno.reset(); }
+    void cleanup() { program.reset(); }
 
     void itOpensWithF11AndFollowsTheRun() {
         FrmDuzy* d = otworz();
@@ -86,12 +90,12 @@ private slots:
                                               u"średniej"));
         tyknij(3700.0);
         QCOMPARE(d->czas(), QStringLiteral("1:00:00.0"));
-        okno->Command2_Click();
+        program->dzialania().zatrzymaj();
         QVERIFY(!d->trwa());
         QVERIFY(d->kolorCyfr() != d->kolorTekstu()); // dimmed
         QVERIFY(ui::kontrast(d->kolorCyfr(), d->tlo()) >= 4.5);
         QCOMPARE(d->czas(), QStringLiteral("1:00:00.0")); // as the last tick left it
-        okno->Command4_Click();
+        program->dzialania().wyczysc();
         QCOMPARE(d->czas(), QStringLiteral("00:00.0"));
         QVERIFY(d->zapis().isEmpty() && d->roznice().isEmpty());
         // Closed and opened again mid-run, it shows the elapsed time at once.
@@ -130,7 +134,7 @@ private slots:
                 typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
                 typ);
         }
-        const Pomiar& p = okno->pomiar();
+        const Pomiar& p = program->przebieg().pomiar();
         QCOMPARE(p.IloscCzasow(), 5);
         QCOMPARE(p.Czasy()[0], float(36000.0));
         const float interwaly[] = {0.1f, 0.05f, 0.15f, 0.15f};
@@ -154,7 +158,7 @@ private slots:
         FrmDuzy* d = otworz();
         QVERIFY(d);
         ustawCel(QStringLiteral("5:00"));
-        QCOMPARE(okno->przebieg().czasDocelowy(), std::optional<std::int32_t>(300));
+        QCOMPARE(program->przebieg().czasDocelowy(), std::optional<std::int32_t>(300));
         nacisnij(1000.0);
         using R = StanCelu::Rodzaj;
         struct {
@@ -180,7 +184,7 @@ private slots:
         QCOMPARE(d->tlo(), QColor(183, 28, 28));
         testy::zapiszObraz(d, QStringLiteral("duzy-po-czasie-") +
                                   QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
-        okno->Command2_Click(); // stopped past the target: dimmed digits still read
+        program->dzialania().zatrzymaj(); // stopped past the target: dimmed digits still read
         QVERIFY(ui::kontrast(d->kolorCyfr(), d->tlo()) >= 4.5);
         ustawCel(QString()); // no target: none of it
         QCOMPARE(d->cel().rodzaj, R::Brak);
@@ -217,7 +221,7 @@ private slots:
         ustawCel(QStringLiteral("5 minut"));
         QVERIFY(odpowiedz->tekst.contains(QStringLiteral(u"„5 minut”")));
         QCOMPARE(*ponownie, QStringLiteral("5 minut"));
-        QCOMPARE(okno->przebieg().czasDocelowy(), std::optional<std::int32_t>(cel));
+        QCOMPARE(program->przebieg().czasDocelowy(), std::optional<std::int32_t>(cel));
     }
 
     // At most one repaint a shown tenth while timed, none while stopped.
@@ -240,7 +244,7 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(testy::naEkranie(d), testy::narysowanyCaly(d));
         }
-        okno->Command2_Click();
+        program->dzialania().zatrzymaj();
         QCoreApplication::processEvents();
         licznik.ile = 0;
         for (int i = 1; i <= 20; ++i) {
@@ -307,7 +311,7 @@ private slots:
         QTest::mouseClick(d, Qt::LeftButton); // a double click: a click, then the double click
         QTest::mouseDClick(d, Qt::LeftButton);
         QVERIFY(!d->isFullScreen());
-        QCOMPARE(okno->pomiar().IloscCzasow(), 2);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 2);
         QTest::keyClick(d, Qt::Key_F11);
         QVERIFY(d->isFullScreen());
         QTest::keyClick(d, Qt::Key_F11);
@@ -334,7 +338,7 @@ private slots:
         QCOMPARE(dostep->text(QAccessible::Value), QStringLiteral("pomiar trwa, Zapis 1: 3.5 s"));
         tyknij(15.0);
         QCOMPARE(dostep->text(QAccessible::Name), QStringLiteral("Czas 00:03.0"));
-        okno->Command2_Click();
+        program->dzialania().zatrzymaj();
         QCOMPARE(dostep->text(QAccessible::Name), QStringLiteral("Czas 00:05.0"));
         QVERIFY(dostep->text(QAccessible::Value).startsWith(QStringLiteral("pomiar zatrzymany")));
     }
@@ -367,7 +371,7 @@ private slots:
         QScreen* drugi = QGuiApplication::screens().at(1);
 
         // The main window's menu lists both, by number, name and size.
-        auto* ekrany = okno->findChild<QMenu*>(QStringLiteral("mnuEkrany"));
+        QMenu* ekrany = program->dzialania().ekrany->menu();
         QVERIFY(ekrany);
         emit ekrany->aboutToShow();
         QCOMPARE(ekrany->actions().size(), 2);
@@ -407,22 +411,23 @@ private slots:
     }
     void everyTextFitsWholeAtEverySize() {
         QFETCH(bool, polskie);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), polskie ? testy::ustawieniaPolskie()
-                                                               : testy::ustawieniaKropka());
+        program = std::make_unique<Program>(zegar.zrodlo(), polskie ? testy::ustawieniaPolskie()
+                                                                    : testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         FrmDuzy* d = otworz();
         QVERIFY(d);
         ustawCel(QStringLiteral("1:00"));
         const auto nacisnijO = [&](double t) {
             zegar.odczyt(std::fmod(t, 86400.0), t);
-            okno->dzialania().nacisnij(std::nullopt);
+            program->dzialania().nacisnij(std::nullopt);
         };
         nacisnijO(10.0);
         nacisnijO(30.5);
         nacisnijO(100'000.0); // a split of 27 h: far above the mean and the one before
         zegar.odczyt(std::fmod(150'000.0, 86400.0), 150'000.0);
-        okno->Timer1_Timer(); // 41 h in, far past the target
+        program->tykanie().tyknij(); // 41 h in, far past the target
         QVERIFY2(d->cel().tekst.size() > 15, d->cel().tekst.c_str());
         for (const QSize rozmiar : {QSize(480, 270), QSize(800, 450), QSize(1024, 768),
                                     QSize(1280, 1024), QSize(1920, 1080)}) {

@@ -1,10 +1,11 @@
 #include "core/formatowanie.h"
 #include "core/lista.h"
 #include "ekran/frm_wykres.h"
+#include "model/zmiana_zegara.h"
 #include "okno/form1.h"
 #include "okno/lista_zapisow.h"
 #include "platform/platforma.h"
-#include "platform/zmiana_zegara.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QHash>
@@ -22,13 +23,15 @@
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 
 class Form1Test : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
+    std::unique_ptr<Program> program;
+    Form1* okno = nullptr;
     ZegarSkryptowy zegar;
 
     template <class W> W* kontrolka(const char* nazwa) {
@@ -42,8 +45,9 @@ class Form1Test : public QObject {
     QString lista() { return kontrolka<ui::ListaZapisow>("Text1")->tekst(); }
     // The list text, a line of the box for each row: no empty line after the last.
     QString oczekiwanaLista() {
-        QString tekst = QString::fromStdString(
-            strCzasyZebrane(okno->pomiar(), okno->opcje(), testy::ustawieniaKropka(), 0, "\n"));
+        QString tekst = QString::fromStdString(strCzasyZebrane(program->przebieg().pomiar(),
+                                                               program->przebieg().opcje(),
+                                                               testy::ustawieniaKropka(), 0, "\n"));
         tekst.chop(1);
         return tekst;
     }
@@ -65,25 +69,26 @@ class Form1Test : public QObject {
     }
     void mysz(QEvent::Type typ, const char* przycisk, double sekundy) {
         auto* b = kontrolka<QPushButton>(przycisk);
-        const QPointF w = b->mapTo(okno.get(), b->rect().center());
+        const QPointF w = b->mapTo(okno, b->rect().center());
         const auto wcisniete = typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
             okno->windowHandle(), testy::znacznik(sekundy).ms, w, okno->mapToGlobal(w), wcisniete,
             Qt::LeftButton, typ);
     }
-    float czas(int i) { return okno->pomiar().Czasy()[std::size_t(i)]; }
-    float interwal(int i) { return okno->pomiar().Interwaly()[std::size_t(i)]; }
-    int ilosc() { return okno->pomiar().IloscCzasow(); }
+    float czas(int i) { return program->przebieg().pomiar().Czasy()[std::size_t(i)]; }
+    float interwal(int i) { return program->przebieg().pomiar().Interwaly()[std::size_t(i)]; }
+    int ilosc() { return program->przebieg().pomiar().IloscCzasow(); }
 
 private slots:
     void init() {
         zegar = ZegarSkryptowy();
         zegar.odczyt(45296.5, 0.0); // the clock when the window opens
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
     }
-    void cleanup() { okno.reset(); }
+    void cleanup() { program.reset(); }
 
     void startsWithTheClockShownAndEverythingElseEmpty() {
         QCOMPARE(tekst("Lblczas"), QStringLiteral("12:34:56"));
@@ -91,9 +96,9 @@ private slots:
         QVERIFY(tekst("Lblsum").isEmpty());
         QVERIFY(lista().isEmpty());
         QCOMPARE(QApplication::focusWidget(), kontrolka<QPushButton>("Command1"));
-        QVERIFY(kontrolka<QTimer>("Timer1")->isActive());
-        QCOMPARE(okno->FolderZapisu(), QCoreApplication::applicationDirPath());
-        QVERIFY(okno->opcje() == OpcjeZapisu{});
+        QVERIFY((&program->tykanie().timer())->isActive());
+        QCOMPARE(program->dzialania().folderZapisu(), QCoreApplication::applicationDirPath());
+        QVERIFY(program->przebieg().opcje() == OpcjeZapisu{});
     }
 
     void windowHasTheFixedLayout() {
@@ -179,13 +184,14 @@ private slots:
         QFETCH(QString, obraz);
         const QPalette przed = QApplication::palette();
         QApplication::setPalette(paleta);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(okno));
         nacisnij(100.0f);
         nacisnij(103.25f);
         zegar.dodaj({104.0f});
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         QApplication::processEvents();
         for (const char* nazwa :
              {"Command1", "Command2", "Command4", "Zapis", "Lblinterval", "Lblsum", "Lblczas"}) {
@@ -217,9 +223,9 @@ private slots:
         QCOMPARE(twarz.pixelColor(4, twarz.height() / 2), QColor(255, 224, 192));
         QCOMPARE(twarz.pixelColor(twarz.width() - 5, 4), QColor(255, 224, 192));
         if (!obraz.isEmpty()) {
-            testy::zapiszObraz(okno.get(), obraz);
+            testy::zapiszObraz(okno, obraz);
         }
-        okno.reset();
+        program.reset();
         QApplication::setPalette(przed);
     }
 
@@ -247,7 +253,7 @@ private slots:
         QCOMPARE(kolor(105, 197), QColor(240, 240, 240));
         QCOMPARE(kolor(105, 198), okno->palette().color(QPalette::Window));
         QCOMPARE(kolor(264, 199), okno->palette().color(QPalette::Window));
-        testy::zapiszObraz(okno.get(), QStringLiteral("form1-x") + QString::number(skala));
+        testy::zapiszObraz(okno, QStringLiteral("form1-x") + QString::number(skala));
     }
 
     void tabOrderRunsThroughTheButtonsToTheList() {
@@ -263,7 +269,7 @@ private slots:
         QVERIFY(tekst("Lblinterval").isEmpty());
         QVERIFY(lista().isEmpty());
         zegar.dodaj({45291.75f});
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         QCOMPARE(tekst("Lblsum"), QStringLiteral("1.5"));
 
         nacisnij(45292.5f);
@@ -278,15 +284,15 @@ private slots:
         // An access key clicks its button at once.
         zegar.nacisniecie(100.0f, 100.0f);
         QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY(okno->pomiar().PomiarTrwa());
+        QTRY_VERIFY(program->przebieg().pomiar().PomiarTrwa());
         zegar.nacisniecie(103.0f, 103.0f);
         QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(okno->pomiar().IloscCzasow(), std::int16_t(2));
+        QTRY_COMPARE(program->przebieg().pomiar().IloscCzasow(), std::int16_t(2));
         QTest::keyClick(okno->windowHandle(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(okno->pomiar().Zatrzymany());
-        QCOMPARE(okno->pomiar().IloscCzasow(), std::int16_t(2));
+        QTRY_VERIFY(program->przebieg().pomiar().Zatrzymany());
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), std::int16_t(2));
         QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::AltModifier);
-        QTRY_COMPARE(okno->pomiar().IloscCzasow(), std::int16_t(0));
+        QTRY_COMPARE(program->przebieg().pomiar().IloscCzasow(), std::int16_t(0));
         QVERIFY(lista().isEmpty());
     }
 
@@ -306,7 +312,7 @@ private slots:
         }
         // Alt+A stops at once, Alt+W clears at once.
         klawisz(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, 100.4);
-        QVERIFY(okno->pomiar().Zatrzymany());
+        QVERIFY(program->przebieg().pomiar().Zatrzymany());
         klawisz(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier, 100.45);
         QCOMPARE(ilosc(), 0);
     }
@@ -323,7 +329,7 @@ private slots:
         QCOMPARE(interwal(1), 0.5f);
         kontrolka<QPushButton>("Command2")->setFocus();
         klawisz(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 9.7);
-        QVERIFY(okno->pomiar().Zatrzymany());
+        QVERIFY(program->przebieg().pomiar().Zatrzymany());
         QCOMPARE(ilosc(), 2);
     }
 
@@ -399,11 +405,11 @@ private slots:
         QFETCH(int, ms);
         if (timing) {
             zegar.odczyt(1000.0, 100.0);
-            okno->dzialania().nacisnij(std::nullopt);
+            program->dzialania().nacisnij(std::nullopt);
         }
         zegar.odczyt(sciana, 100.0 + odStartu);
-        okno->Timer1_Timer();
-        auto* timer = kontrolka<QTimer>("Timer1");
+        program->tykanie().tyknij();
+        auto* timer = (&program->tykanie().timer());
         QVERIFY(timer->isActive());
         QVERIFY(timer->isSingleShot());
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
@@ -412,9 +418,9 @@ private slots:
 
     void aClockChangeShowsAtOnce() {
         zegar.odczyt(7200.0, 50.0); // the clock was set to 02:00:00
-        emit okno->findChild<ui::ZmianaZegara*>()->zmieniony();
+        emit program->tykanie().findChild<ui::ZmianaZegara*>()->zmieniony();
         QCOMPARE(tekst("Lblczas"), QStringLiteral("02:00:00"));
-        QCOMPARE(kontrolka<QTimer>("Timer1")->interval(), 1000);
+        QCOMPARE((&program->tykanie().timer())->interval(), 1000);
     }
 
     // "Edycja" from the keyboard, with the focus in the list: Ctrl+Delete
@@ -423,9 +429,9 @@ private slots:
     // row then shows; the menu names each step.
     void theEditMenuMendsTheRecordsFromTheList() {
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
-        auto* cofnij = okno->findChild<QAction*>(QStringLiteral("mnuCofnij"));
-        auto* ponow = okno->findChild<QAction*>(QStringLiteral("mnuPonow"));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
+        QAction* cofnij = program->dzialania().cofnij;
+        QAction* ponow = program->dzialania().ponow;
         QVERIFY(!cofnij->isEnabled());
         QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij"));
         for (const float t : {100.0f, 101.0f, 103.0f, 106.0f}) {
@@ -441,7 +447,7 @@ private slots:
             QTest::keyClick(okno->windowHandle(), k, m);
         };
         klawisz(Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 3);
         QCOMPARE(lista->iloscWierszy(), 2);
         QVERIFY2(lista->wiersz(0).endsWith(QStringLiteral("- 3.0")), qPrintable(lista->wiersz(0)));
         QCOMPARE(cofnij->text(), QStringLiteral(u"&Cofnij usunięcie zapisu 1"));
@@ -449,9 +455,9 @@ private slots:
         QCOMPARE(lista->tekst(), przed);
         QCOMPARE(ponow->text(), QStringLiteral(u"&Ponów usunięcie zapisu 1"));
         klawisz(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 3);
         klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // nothing left to redo
-        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 3);
         klawisz(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(lista->tekst(), przed);
 
@@ -467,12 +473,12 @@ private slots:
         });
         klawisz(Qt::Key_F2, Qt::NoModifier);
         QVERIFY(otwarte);
-        QCOMPARE(okno->pomiar().Szczegoly()[2].opis, std::string("nr 17"));
+        QCOMPARE(program->przebieg().pomiar().Szczegoly()[2].opis, std::string("nr 17"));
         QVERIFY(lista->wiersz(1).endsWith(QStringLiteral("  nr 17")));
         QCOMPARE(lista->wiersz(0), przed.section(u'\n', 0, 0)); // other rows as they were
         QCOMPARE(cofnij->text(), QStringLiteral("&Cofnij opis zapisu 2"));
         okno->activateWindow(); // as the window system does once the dialog is gone
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         klawisz(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(lista->tekst(), przed);
     }
@@ -498,7 +504,7 @@ private slots:
         QApplication::setPalette(paleta);
         const auto przywroc = qScopeGuard([&] { QApplication::setPalette(przed); });
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         for (const float t : {100.0f, 101.0f, 103.0f, 104.5f, 108.5f}) {
             nacisnij(t);
         }
@@ -534,7 +540,7 @@ private slots:
 
     void theChartFollowsEveryPress() {
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         nacisnij(100.0f);
         nacisnij(101.0f);
         nacisnij(104.0f);
@@ -574,7 +580,7 @@ private slots:
                      qPrintable(QString::number(od)));
         }
         testy::zapiszObraz(wykres, QStringLiteral("wykres"));
-        okno->Command4_Click();
+        program->dzialania().wyczysc();
         QCOMPARE(podsumowanie->accessibleName(), QStringLiteral(u"Międzyczasów: 0"));
         nacisnij(200.0f);
         nacisnij(201.5f); // one split: no deviation to speak of
@@ -584,7 +590,7 @@ private slots:
         // Esc and Ctrl+W close it.
         for (const QKeyCombination k : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
             okno->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+            QVERIFY(QTest::qWaitForWindowActive(okno));
             QTest::keyClick(okno->windowHandle(), Qt::Key_W, Qt::ControlModifier);
             QPointer<ui::FrmWykres> otwarty = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
             QVERIFY(otwarty);
@@ -605,11 +611,11 @@ private slots:
             nacisnij(t += 1.0f + float(i % 3) / 4); // 1, 1.25 and 1.5 s
         }
         nacisnij(t += 60.0f);
-        okno->mnuWykres_Click();
+        program->dzialania().wykres->trigger();
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
         QVERIFY(wykres);
         QVERIFY(QTest::qWaitForWindowExposed(wykres));
-        QCOMPARE(okno->model().statystyka().percentyl95(), 1.5);
+        QCOMPARE(program->model().statystyka().percentyl95(), 1.5);
         QCOMPARE(wykres->findChild<QWidget*>(QStringLiteral("Os"))->accessibleName(),
                  QStringLiteral(u"Oś wartości: 0 s, 0.5 s, 1 s, 1.5 s"));
         auto* slupki = wykres->findChild<QWidget*>(QStringLiteral("Slupki"));
@@ -679,7 +685,7 @@ private slots:
         float t = 100.0f;
         nacisnij(t);
         nacisnij(t += 2.0f);
-        okno->mnuWykres_Click();
+        program->dzialania().wykres->trigger();
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
         QVERIFY(wykres);
         QVERIFY(QTest::qWaitForWindowExposed(wykres));
@@ -702,8 +708,8 @@ private slots:
             nacisnij(t += v);
             if (i == 60) {
                 // A note: the bars make room for the notes under them.
-                const auto& p = okno->pomiar();
-                okno->przebieg().opisz(p.IloscCzasow() - 3, "nr 17 Kowalski");
+                const auto& p = program->przebieg().pomiar();
+                program->dzialania().opisz(p.IloscCzasow() - 3, QStringLiteral("nr 17 Kowalski"));
             }
             QCoreApplication::processEvents();
             if (i % 25 == 24 || i < 5 || i == 61) {
@@ -717,7 +723,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(takSamo(150));
         testy::zapiszObraz(wykres, QStringLiteral("wykres-opisy"));
-        okno->Command4_Click();
+        program->dzialania().wyczysc();
         QVERIFY(takSamo(151));
     }
 
@@ -726,7 +732,7 @@ private slots:
     // does not repaint it.
     void theListsScrollBarRepaintsOnlyWhenItsPictureChanges() {
         auto* pasek = kontrolka<ui::ListaZapisow>("Text1")->verticalScrollBar();
-        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(okno));
         const auto naEkranie = [&] {
             // The scroll bar looks at itself once the press is handled, then repaints.
             for (int i = 0; i < 3; ++i) {
@@ -758,7 +764,7 @@ private slots:
     void aPressRepaintsTheListFromItsNewRowDownAndTheListShowsWhatItHolds() {
         auto* lista = kontrolka<ui::ListaZapisow>("Text1");
         QWidget* wnetrze = lista->viewport();
-        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(okno));
         const auto naEkranie = [&] {
             QCoreApplication::processEvents();
             return testy::naEkranie(wnetrze);
@@ -789,12 +795,13 @@ private slots:
 
     void theChartScrollsThroughAFullStoreWithTheNewestInView() {
         float t = 0.0f;
-        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
+        program = std::make_unique<Program>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
         for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
-            okno->dzialania().nacisnij(std::nullopt);
+            program->dzialania().nacisnij(std::nullopt);
         }
-        okno->mnuWykres_Click();
+        program->dzialania().wykres->trigger();
         auto* wykres = testy::oknoNazwane<ui::FrmWykres>("frmWykres");
         QVERIFY(wykres);
         QVERIFY(wykres->findChild<QLabel*>(QStringLiteral("Podsumowanie"))
@@ -844,25 +851,26 @@ private slots:
     // keyboard; the next Enter must record a split, not open "Plik".
     void aMenuClosedWithEscGivesTheKeyboardBackToTheButton() {
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         auto* start = kontrolka<QPushButton>("Command1");
         start->setFocus();
         for (const Qt::Key klawisz : {Qt::Key_L, Qt::Key_C}) {
-            const auto przed = okno->pomiar().IloscCzasow();
+            const auto przed = program->przebieg().pomiar().IloscCzasow();
             QTest::keyClick(okno->windowHandle(), klawisz, Qt::AltModifier);
             QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
             QTRY_COMPARE(QApplication::focusWidget(), start);
             QTest::keyClick(okno->windowHandle(), Qt::Key_Return);
             QVERIFY(QApplication::activePopupWidget() == nullptr);
-            QCOMPARE(okno->pomiar().IloscCzasow(), przed + 1);
+            QCOMPARE(program->przebieg().pomiar().IloscCzasow(), przed + 1);
         }
     }
 
     void theTimerTicksOnItsOwn() {
         float t = 500.0f;
-        okno.reset();
-        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
+        program.reset();
+        program = std::make_unique<Program>(testy::rosnacy(t, 0.25f), testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
         kliknij("Command1");
         QTRY_VERIFY(!tekst("Lblsum").isEmpty());
@@ -873,25 +881,26 @@ private slots:
         const QFont zwykla = suma->font();
         nacisnij(100.0f);
         zegar.dodaj({101.5f});
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         QCOMPARE(suma->font(), zwykla);
         zegar.dodaj({12445.6f});
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         QCOMPARE(suma->text(), QStringLiteral("12,345.6"));
         QVERIFY(suma->font().pointSizeF() < zwykla.pointSizeF());
         QVERIFY(suma->font().bold());
         QVERIFY(QFontMetrics(suma->font()).horizontalAdvance(suma->text()) <=
                 suma->contentsRect().width());
-        okno->Command4_Click();
+        program->dzialania().wyczysc();
         nacisnij(200.0f);
         zegar.dodaj({201.0f});
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         QCOMPARE(suma->font(), zwykla);
 
         // A 12-hour clock with its marker.
         UstawieniaRegionalne angielskie = testy::ustawieniaKropka();
         angielskie.formatCzasu = "h:mm:ss AP";
-        okno = std::make_unique<Form1>(zegar.zrodlo(), angielskie);
+        program = std::make_unique<Program>(zegar.zrodlo(), angielskie);
+        okno = &program->okno();
         auto* zegarOkna = kontrolka<QLabel>("Lblczas");
         QVERIFY(zegarOkna->text().endsWith(QStringLiteral("M")));
         QVERIFY(QFontMetrics(zegarOkna->font()).horizontalAdvance(zegarOkna->text()) <=
@@ -902,10 +911,10 @@ private slots:
         nacisnij(10.0f);
         nacisnij(12.5f);
         zegar.dodaj({14.0f});
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         const QString suma = tekst("Lblsum");
         kliknij("Command2");
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         QCOMPARE(tekst("Lblsum"), suma);
         QCOMPARE(tekst("Lblinterval"), QStringLiteral("2.5"));
         QCOMPARE(lista(), oczekiwanaLista());
@@ -915,7 +924,7 @@ private slots:
         nacisnij(20.0f);
         QCOMPARE(tekst("Lblinterval"), QStringLiteral("2.5"));
         zegar.dodaj({20.0f});
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         QCOMPARE(tekst("Lblsum"), QStringLiteral("0.0"));
         QCOMPARE(lista(), QStringLiteral("  1:  0:00:12.50   - 2.5\n"
                                          "  2:  0:00:20.00   - 0.0"));
@@ -940,7 +949,7 @@ private slots:
     // next change of the records takes the typed text away.
     void typedTextIsLostAtTheNextChange() {
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         for (const float t : {10.0f, 11.0f, 13.0f}) {
             nacisnij(t);
         }
@@ -955,7 +964,7 @@ private slots:
         QCOMPARE(text1->wierszKursora(), 0);
         const QString wpisane = lista();
         QTest::keyClick(text1->edytor(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(okno->pomiar().IloscCzasow(), 3); // the typing undone, not the split
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 3); // the typing undone, not the split
         QCOMPARE(lista(), przed);
         for (const auto& ponow :
              {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
@@ -964,9 +973,9 @@ private slots:
             QCOMPARE(lista(), wpisane);
             QTest::keyClick(text1->edytor(), Qt::Key_Z, Qt::ControlModifier);
         }
-        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 3);
         QTest::keyClick(text1->edytor(), Qt::Key_Delete, Qt::ControlModifier); // the window's
-        QCOMPARE(okno->pomiar().IloscCzasow(), 2);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 2);
         QCOMPARE(lista(), oczekiwanaLista());
         QVERIFY(!text1->edytor() && text1->hasFocus());
         nacisnij(14.0f);
@@ -986,7 +995,7 @@ private slots:
             if (i == 20) {
                 OpcjeZapisu bezCzasu;
                 bezCzasu.CzyPodawacCzas = false;
-                okno->ustawOpcje(bezCzasu); // shows from the next press on
+                program->dzialania().ustawOpcje(bezCzasu); // shows from the next press on
                 QVERIFY(lista().contains(QStringLiteral(".00   - ")));
             }
         }
@@ -997,20 +1006,21 @@ private slots:
 
     void aPressOnAFullStoreIsRefused() {
         float t = 0.0f;
-        okno.reset();
-        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaKropka());
+        program.reset();
+        program = std::make_unique<Program>(testy::rosnacy(t, 0.5f), testy::ustawieniaKropka());
+        okno = &program->okno();
         for (int i = 0; i < Pomiar::NajwiekszaIloscCzasow; ++i) {
-            okno->dzialania().nacisnij(std::nullopt);
+            program->dzialania().nacisnij(std::nullopt);
         }
         const QString przed = lista();
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
         QCOMPARE(odpowiedz->tekst,
                  QStringLiteral(u"Osiągnięto największą liczbę zapisów (32767) - zapis pominięto"));
         QCOMPARE(odpowiedz->tytul, QStringLiteral("czasomer"));
         QVERIFY(!odpowiedz->ikona);
         QCOMPARE(odpowiedz->przyciski, 1);
-        QCOMPARE(okno->pomiar().IloscCzasow(), Pomiar::NajwiekszaIloscCzasow);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), Pomiar::NajwiekszaIloscCzasow);
         QCOMPARE(lista(), przed);
         QCOMPARE(lista(), oczekiwanaLista());
     }

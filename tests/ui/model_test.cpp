@@ -8,6 +8,7 @@
 #include "platform/platforma.h"
 #include "platform/polecenia.h"
 #include "platform/skrot_globalny.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 using czasomer::ui::zUtf8;
@@ -25,24 +27,25 @@ using czasomer::ui::zUtf8;
 class ModelTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
+    std::unique_ptr<Program> program;
+    Form1* okno = nullptr;
     ZegarSkryptowy zegar;
     double t = 100.0;
 
     void nacisnij(double krok) {
         t += krok;
         zegar.odczyt(36000.0 + t, t);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
     QString liczba(double v, Wzor wzor = WzorSekundGrupowany) const {
-        return zUtf8(FormatujLiczbe(float(v), wzor, okno->przebieg().ustawienia()));
+        return zUtf8(FormatujLiczbe(float(v), wzor, program->przebieg().ustawienia()));
     }
     // What each window shows against the store counted afresh.
     void sprawdzOkna(const char* krok) {
-        const Pomiar& p = okno->pomiar();
+        const Pomiar& p = program->przebieg().pomiar();
         StatystykaMiedzyczasow s;
         s.przelicz(p);
-        const auto& m = okno->model().statystyka();
+        const auto& m = program->model().statystyka();
         QVERIFY2(m.miedzyczasy() == s.miedzyczasy(), krok);
         QVERIFY2(m.rekordy() == s.rekordy(), krok);
 
@@ -76,7 +79,7 @@ class ModelTest : public QObject {
         const std::size_t n = s.ilosc();
         QCOMPARE(duzy->roznice().isEmpty(), !miedzyczas || n < 2);
         if (miedzyczas && n >= 2) {
-            const UstawieniaRegionalne& u = okno->przebieg().ustawienia();
+            const UstawieniaRegionalne& u = program->przebieg().ustawienia();
             QVERIFY2(duzy->roznice().startsWith(
                          zUtf8(strRoznica(s.miedzyczasy()[n - 1] - s.miedzyczasy()[n - 2], u))),
                      krok);
@@ -85,7 +88,8 @@ class ModelTest : public QObject {
                      krok);
         }
         QCOMPARE(duzy->trwa(), p.PomiarTrwa());
-        QCOMPARE(duzy->cel(), stanCelu(okno->model().dziesiate(), okno->przebieg().czasDocelowy()));
+        QCOMPARE(duzy->cel(),
+                 stanCelu(program->model().dziesiate(), program->przebieg().czasDocelowy()));
 
         // The main window's latest interval.
         const QString interwal = okno->findChild<QLabel*>(QStringLiteral("Lblinterval"))->text();
@@ -108,16 +112,17 @@ private slots:
     void init() {
         zegar = ZegarSkryptowy();
         zegar.odczyt(36000.0 + t, t);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
-        okno->mnuWykres_Click();
-        okno->mnuDuzy_Click();
+        QVERIFY(QTest::qWaitForWindowActive(okno));
+        program->dzialania().wykres->trigger();
+        program->dzialania().duzy->trigger();
     }
-    void cleanup() { okno.reset(); }
+    void cleanup() { program.reset(); }
 
     void everyWindowShowsTheSameFiguresThroughEveryKindOfChange() {
-        Przebieg& run = okno->przebieg();
+        ui::Dzialania& run = program->dzialania();
         sprawdzOkna("opened");
         for (const double krok : {0.0, 1.5, 2.25, 0.75, 3.0}) {
             nacisnij(krok);
@@ -125,13 +130,15 @@ private slots:
         sprawdzOkna("presses");
         run.ustawCzasDocelowy(5);
         zegar.odczyt(36000.0 + t + 1, t + 1);
-        okno->Timer1_Timer();
+        program->tykanie().tyknij();
         sprawdzOkna("target");
         run.usun(2);
         sprawdzOkna("deleted");
-        QVERIFY(run.cofnij());
+        QVERIFY(run.cofnij->isEnabled());
+        run.cofnij->trigger();
         sprawdzOkna("undone");
-        QVERIFY(run.ponow());
+        QVERIFY(run.ponow->isEnabled());
+        run.ponow->trigger();
         sprawdzOkna("redone");
         run.zatrzymaj();
         sprawdzOkna("stopped");
@@ -155,7 +162,7 @@ private slots:
         odczyt.interwal = 3.0f;
         run.przywroc(odczyt);
         sprawdzOkna("restored");
-        QCOMPARE(okno->model().odStartu(), 0.0);
+        QCOMPARE(program->model().odStartu(), 0.0);
 
         run.wyczysc();
         sprawdzOkna("cleared");
@@ -164,13 +171,13 @@ private slots:
     // Whatever the source of a press, it lands in the run at the moment of
     // its own event, through the commands' one way in.
     void everySourceOfPressesLandsAtItsMoment() {
-        QCOMPARE(okno->pomiar().IloscCzasow(), 0);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 0);
         zegar.odczyt(36200.0, 200.0); // every press below handled at 200 s
         std::vector<double> chwile;
 
         // The button, clicked: its mouse press's timestamp; the big readout, clicked.
         auto* b = okno->findChild<QPushButton*>(QStringLiteral("Command1"));
-        kliknij(okno.get(), b->mapTo(okno.get(), QRectF(b->rect()).center()), 199.0);
+        kliknij(okno, b->mapTo(okno, QRectF(b->rect()).center()), 199.0);
         chwile.push_back(199.0);
         auto* d = testy::oknoNazwane<ui::FrmDuzy>("FrmDuzy");
         kliknij(d, QRectF(d->rect()).center(), 199.25);
@@ -178,20 +185,20 @@ private slots:
         // The global shortcut (its X11 grab and the desktop's portal both
         // announce a press with its key event's timestamp).
         ui::SkrotGlobalny skrot(ui::SkrotGlobalny::Sposob::Brak);
-        okno->ustawSkrotGlobalny(&skrot);
+        program->okna().ustawSkrotGlobalny(skrot);
         emit skrot.nacisniety(testy::znacznik(199.5));
         chwile.push_back(199.5);
         // Another process over the session bus, with the moment it read.
         ui::SerwerPolecen serwer;
-        okno->dzialania().sluchaj(serwer);
+        program->dzialania().sluchaj(serwer);
         const auto wyslane = [](double s) { return ChwilaPolecenia{testy::chwila(s)}; };
         emit serwer.polecenie(ui::Polecenie::Zapis, wyslane(199.75));
         chwile.push_back(199.75);
         // The command line: the moment the user called the program.
-        okno->dzialania().nacisnijPolecenie(wyslane(199.875));
+        program->dzialania().nacisnijPolecenie(wyslane(199.875));
         chwile.push_back(199.875);
 
-        const Pomiar& p = okno->pomiar();
+        const Pomiar& p = program->przebieg().pomiar();
         QCOMPARE(p.IloscCzasow(), int(chwile.size()));
         for (std::size_t i = 0; i < chwile.size(); ++i) {
             QCOMPARE(

@@ -1,6 +1,7 @@
 #include "dziennik/dziennik_folder.h"
 #include "odzyskiwanie.h"
 #include "okno/form1.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <fstream>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 
@@ -47,9 +49,9 @@ std::vector<std::string> nazwy(const std::string& folder) {
     return wynik;
 }
 
-std::vector<float> czasy(const Form1& okno) {
-    const auto& c = okno.pomiar().Czasy();
-    return {c.begin(), c.begin() + okno.pomiar().IloscCzasow()};
+std::vector<float> czasy(const Program& program) {
+    const auto& c = program.przebieg().pomiar().Czasy();
+    return {c.begin(), c.begin() + program.przebieg().pomiar().IloscCzasow()};
 }
 
 struct Pytanie {
@@ -111,10 +113,11 @@ private slots:
         const auto pytania = odpowiadaj(
             {QStringLiteral(u"Przywróć"), QStringLiteral(u"Zapytaj przy następnym uruchomieniu")});
         {
-            Form1 okno(zegar.zrodlo());
+            Program program(zegar.zrodlo());
+            Form1& okno = program.okno();
             okno.move(300, 200); // away from the screen's corner
             okno.show();
-            ui::uruchomDziennik(okno.przebieg(), okno, folder);
+            program.dzialania().uruchomDziennik(okno, planOdzyskiwania(folder));
             QCOMPARE(pytania->size(), std::size_t(2));
             for (const Pytanie& p : *pytania) { // over the main window
                 QVERIFY2(okno.frameGeometry().contains(p.miejsce.center()),
@@ -129,19 +132,20 @@ private slots:
             QVERIFY(!(*pytania)[1].przyciski.contains(QStringLiteral(u"Przywróć")));
             QCOMPARE((*pytania)[1].domyslny,
                      QStringLiteral(u"Zapytaj przy następnym uruchomieniu"));
-            QCOMPARE(czasy(okno), (std::vector<float>{200.0f, 201.0f, 202.0f}));
+            QCOMPARE(czasy(program), (std::vector<float>{200.0f, 201.0f, 202.0f}));
             QVERIFY(!fs::exists(nowszy));
             QVERIFY(fs::exists(starszy));
         }
         // At the next start the older one is asked about again, and can be put back.
         const auto drugie =
             odpowiadaj({QStringLiteral("Nie przywracaj"), QStringLiteral(u"Przywróć")});
-        Form1 okno(zegar.zrodlo());
+        Program program(zegar.zrodlo());
+        Form1& okno = program.okno();
         okno.show();
-        ui::uruchomDziennik(okno.przebieg(), okno, folder);
+        program.dzialania().uruchomDziennik(okno, planOdzyskiwania(folder));
         QCOMPARE(drugie->size(), std::size_t(2)); // the run before, and the older copy
         QVERIFY((*drugie)[1].tekst.contains(QStringLiteral("2 zapisy")));
-        QCOMPARE(czasy(okno), (std::vector<float>{100.0f, 101.0f}));
+        QCOMPARE(czasy(program), (std::vector<float>{100.0f, 101.0f}));
         QVERIFY(!fs::exists(starszy));
     }
 
@@ -158,14 +162,15 @@ private slots:
             plik << tekst;
         }
         const auto pytania = odpowiadaj({QStringLiteral(u"Przywróć")});
-        Form1 okno(zegar.zrodlo());
+        Program program(zegar.zrodlo());
+        Form1& okno = program.okno();
         okno.show();
-        ui::uruchomDziennik(okno.przebieg(), okno, folder);
+        program.dzialania().uruchomDziennik(okno, planOdzyskiwania(folder));
         QCOMPARE(pytania->size(), std::size_t(1));
         QVERIFY2((*pytania)[0].tekst.contains(
                      QStringLiteral(u"\n1 wiersz dziennika był uszkodzony i został pominięty.")),
                  qPrintable((*pytania)[0].tekst));
-        QCOMPARE(czasy(okno), (std::vector<float>{100.0f, 102.0f, 103.0f}));
+        QCOMPARE(czasy(program), (std::vector<float>{100.0f, 102.0f, 103.0f}));
         QVERIFY(!fs::exists(sciezka));
         const auto w = nazwy(folder);
         QVERIFY(std::count_if(w.begin(), w.end(), [](const std::string& n) {
@@ -178,9 +183,10 @@ private slots:
     void theQuestionNamesTheTimesAsTheListShowsThem() {
         QVERIFY(!zakonczonyPrzebieg(folder, {68699.125f, 68800.0f, 68956.703f}).empty());
         const auto pytania = odpowiadaj({QStringLiteral("Nie przywracaj")});
-        Form1 okno(zegar.zrodlo());
+        Program program(zegar.zrodlo());
+        Form1& okno = program.okno();
         okno.show();
-        ui::uruchomDziennik(okno.przebieg(), okno, folder);
+        program.dzialania().uruchomDziennik(okno, planOdzyskiwania(folder));
         QCOMPARE(pytania->size(), std::size_t(1));
         QVERIFY2((*pytania)[0].tekst.contains(QStringLiteral(u"godz. 19:04:59–19:09:16.")),
                  qPrintable((*pytania)[0].tekst));
@@ -190,7 +196,8 @@ private slots:
     // with the presses, lasts as long as the failure, and comes again with
     // the next failure.
     void aFailingJournalIsToldOnceAndTheWarningGoesWhenItWorks() {
-        Form1 okno(zegar.zrodlo());
+        Program program(zegar.zrodlo());
+        Form1& okno = program.okno();
         okno.show();
         okno.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&okno));
@@ -206,7 +213,7 @@ private slots:
             }
             return n;
         };
-        QVERIFY(!okno.przebieg().ustawDziennik(pelny()));
+        QVERIFY(!program.dzialania().ustawDziennik(pelny()));
         QTRY_COMPARE(ostrzezenia(), 1);
         auto* ostrzezenie = testy::oknoNazwane<QMessageBox>("OstrzezenieDziennika");
         QCOMPARE(ostrzezenie->text(),
@@ -217,26 +224,26 @@ private slots:
             zegar.nacisniecie(10.0f + float(i), 10.0f + float(i));
             QTest::keyClick(okno.windowHandle(), Qt::Key_S, Qt::AltModifier);
         }
-        QTRY_COMPARE(okno.pomiar().IloscCzasow(), 5);
+        QTRY_COMPARE(program.przebieg().pomiar().IloscCzasow(), 5);
         QTest::qWait(50); // the journal's thread has told of every try
         QCOMPARE(ostrzezenia(), 1);
         ostrzezenie->close();
         zegar.nacisniecie(20.0f, 20.0f);
-        okno.dzialania().nacisnij(std::nullopt);
+        program.dzialania().nacisnij(std::nullopt);
         QTest::qWait(50);
         QCOMPARE(ostrzezenia(), 0); // the same failure, told once
 
         // Writing works again: the records are all in the new journal, and no warning stays.
         QTemporaryDir inny;
         std::string blad;
-        QVERIFY(!okno.przebieg().ustawDziennik(pelny()));
+        QVERIFY(!program.dzialania().ustawDziennik(pelny()));
         QCoreApplication::processEvents();
         QCOMPARE(ostrzezenia(), 0);
-        QVERIFY(okno.przebieg().ustawDziennik(utworzDziennik(inny.path().toStdString(), blad)));
+        QVERIFY(program.dzialania().ustawDziennik(utworzDziennik(inny.path().toStdString(), blad)));
         QCoreApplication::processEvents(); // the window hears that it works
-        QVERIFY(!okno.przebieg().ustawDziennik(pelny()));
+        QVERIFY(!program.dzialania().ustawDziennik(pelny()));
         QTRY_COMPARE(ostrzezenia(), 1); // a new failure is told anew
-        QVERIFY(okno.przebieg().ustawDziennik(utworzDziennik(inny.path().toStdString(), blad)));
+        QVERIFY(program.dzialania().ustawDziennik(utworzDziennik(inny.path().toStdString(), blad)));
         QTRY_COMPARE(ostrzezenia(), 0);
     }
 };

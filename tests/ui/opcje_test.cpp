@@ -1,6 +1,7 @@
 #include "okno/form1.h"
 #include "okno/frm_options.h"
 #include "okno/lista_zapisow.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 using czasomer::ui::FrmOptions;
@@ -19,12 +21,13 @@ using czasomer::ui::FrmOptions;
 class OpcjeTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
+    std::unique_ptr<Program> program;
+    Form1* okno = nullptr;
     ZegarSkryptowy zegar;
 
     FrmOptions* otworz() {
         okno->activateWindow();
-        (void)QTest::qWaitForWindowActive(okno.get());
+        (void)QTest::qWaitForWindowActive(okno);
         QTest::keyClick(okno->windowHandle(), Qt::Key_J, Qt::ControlModifier);
         auto* d = testy::oknoNazwane<FrmOptions>("frmOptions");
         if (d) {
@@ -56,23 +59,24 @@ class OpcjeTest : public QObject {
     }
     void nacisnij(float t) {
         zegar.nacisniecie(t, t);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
     QString lista() { return okno->findChild<ui::ListaZapisow*>(QStringLiteral("Text1"))->tekst(); }
 
 private slots:
     void init() {
         zegar = ZegarSkryptowy();
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
     }
-    void cleanup() { okno.reset(); }
+    void cleanup() { program.reset(); }
 
     void opensWithTheLayoutAndTheFlags() {
         OpcjeZapisu bezCzasu;
         bezCzasu.CzyZapisywacCzas = false;
-        okno->ustawOpcje(bezCzasu);
+        program->dzialania().ustawOpcje(bezCzasu);
         FrmOptions* d = otworz();
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Opcje"));
@@ -152,7 +156,7 @@ private slots:
         FrmOptions* d = otworz();
         kliknij(pole(d, "ChkCzyPodawacNumer"));
         kliknijPrzycisk(d, "cmdApply");
-        QVERIFY(!okno->opcje().CzyPodawacNumerKolejny);
+        QVERIFY(!program->przebieg().opcje().CzyPodawacNumerKolejny);
         QVERIFY(d->isVisible());
         wybierzZakladke(d, 2);
         kliknij(pole(d, "ChkCzyZapisywacCzas"));
@@ -162,7 +166,7 @@ private slots:
         OpcjeZapisu oczekiwane;
         oczekiwane.CzyPodawacNumerKolejny = false;
         oczekiwane.CzyZapisywacCzas = false;
-        QVERIFY(okno->opcje() == oczekiwane);
+        QVERIFY(program->przebieg().opcje() == oczekiwane);
     }
 
     void changesOnTheOtherTabAreLostWithoutApply() {
@@ -170,7 +174,7 @@ private slots:
         kliknij(pole(d, "ChkCzyPodawacCzas"));
         wybierzZakladke(d, 2);
         kliknijPrzycisk(d, "CmdOk");
-        QVERIFY(okno->opcje() == OpcjeZapisu{});
+        QVERIFY(program->przebieg().opcje() == OpcjeZapisu{});
     }
 
     void escAppliesAndCloses() {
@@ -178,7 +182,7 @@ private slots:
         kliknij(pole(d, "ChkCzyPodawacMiedzyczas"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!otwarte(d));
-        QVERIFY(!okno->opcje().CzyPodawacMiedzyczas);
+        QVERIFY(!program->przebieg().opcje().CzyPodawacMiedzyczas);
     }
 
     void enterAtOpenPressesCancel() {
@@ -186,7 +190,7 @@ private slots:
         pole(d, "ChkCzyPodawacNumer")->setChecked(false); // the focus stays on "Anuluj"
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!otwarte(d));
-        QVERIFY(okno->opcje() == OpcjeZapisu{});
+        QVERIFY(program->przebieg().opcje() == OpcjeZapisu{});
     }
 
     void thereIsNoDefaultButton() {
@@ -196,7 +200,7 @@ private slots:
         numer->setChecked(false);
         QTest::keyClick(numer, Qt::Key_Return);
         QVERIFY(otwarte(d));
-        QVERIFY(okno->opcje() == OpcjeZapisu{});
+        QVERIFY(program->przebieg().opcje() == OpcjeZapisu{});
     }
 
     void theCloseBoxClosesLikeCancel() {
@@ -204,7 +208,7 @@ private slots:
         pole(d, "ChkCzyPodawacNumer")->setChecked(false);
         QVERIFY(d->close());
         QVERIFY(!otwarte(d));
-        QVERIFY(okno->opcje() == OpcjeZapisu{});
+        QVERIFY(program->przebieg().opcje() == OpcjeZapisu{});
     }
 
     void ctrlTabCyclesTheTabsAndCtrlShiftTabDoesNothing() {
@@ -309,7 +313,7 @@ private slots:
 
     void flagsReachTheListAtTheNextPressAndTheFileAtTheNextSave() {
         QTemporaryDir folder;
-        testy::wybierzFolder(folder.path(), [this] { okno->mnuzmnFolderu_Click(); });
+        testy::wybierzFolder(folder.path(), [this] { program->dzialania().folder->trigger(); });
         nacisnij(10.0f);
         nacisnij(11.0f);
         FrmOptions* d = otworz();
@@ -329,7 +333,7 @@ private slots:
         kliknij(pole(d, "ChkCzyZapisywacMiedzyczas"));
         kliknijPrzycisk(d, "CmdOk");
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
-        okno->Zapis_do_pliku();
+        program->dzialania().zapiszPlik();
         QVERIFY(testy::czekajNaKomunikat(odpowiedz));
         QVERIFY(odpowiedz->tekst.startsWith(QStringLiteral("Czasy zapisano")));
         QFile plik(folder.path() + QStringLiteral("/czasy.txt"));
@@ -344,7 +348,7 @@ private slots:
     void exitClosesAnOpenDialogWithTheWindow() {
         QPointer<FrmOptions> d = otworz();
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         QTest::keyClick(okno->windowHandle(), Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!okno->isVisible());
         QVERIFY(!otwarte(d));

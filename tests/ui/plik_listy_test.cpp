@@ -1,5 +1,6 @@
 #include "okno/form1.h"
 #include "pliki/kodowanie.h"
+#include "program/program.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/plik_listy.h"
 #include "zawody_wspolne.h"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 using czasomer::ui::FrmListaStartowa;
@@ -45,9 +47,9 @@ class PlikListyTest : public testy::TestZawodow {
 private slots:
     void init() {
         QVERIFY(otworzOkno());
-        okno->przebieg().ustawListe(trzech());
+        program->dzialania().ustawListe(trzech());
     }
-    void cleanup() { okno.reset(); }
+    void cleanup() { program.reset(); }
 
     // Nothing to read, or nothing that can be read: the list stays, and the
     // message says why, in one box.
@@ -83,7 +85,7 @@ private slots:
         QVERIFY(testy::czekajNaKomunikat(komunikat));
         QVERIFY2(komunikat->tekst.contains(powod), qPrintable(komunikat->tekst));
         QVERIFY(komunikat->tekst.contains(sciezka));
-        QVERIFY(okno->przebieg().lista() == trzech());
+        QVERIFY(program->przebieg().lista() == trzech());
         QVERIFY(l->stan().contains(QStringLiteral("bez zmian")));
     }
 
@@ -93,21 +95,21 @@ private slots:
         FrmListaStartowa* l = lista();
         QVERIFY(l);
         QVERIFY(l->wczytaj(plik("nowa.csv", "Nr;Nazwisko i imię\n7;Nowak Ola\n8;Lis Ewa\n")));
-        QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 2u);
+        QCOMPARE(program->przebieg().lista().zawodnicy().size(), 2u);
         QCOMPARE(l->stan(),
                  QStringLiteral("Wczytano 2 zawodników; poprzednią listę przywraca Ctrl+Z"));
-        QCOMPARE(okno->dzialania().cofnij->text(),
+        QCOMPARE(program->dzialania().cofnij->text(),
                  QStringLiteral("&Cofnij wczytanie listy startowej"));
         l->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(l));
         // From the event's name too, where nothing was typed to take back.
         l->findChild<QLineEdit*>(QStringLiteral("NazwaZawodow"))->setFocus();
         QTest::keyClick(l->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(okno->przebieg().lista() == trzech());
+        QVERIFY(program->przebieg().lista() == trzech());
         QTest::keyClick(l->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 2u);
-        okno->dzialania().cofnij->trigger();
-        QVERIFY(okno->przebieg().lista() == trzech());
+        QCOMPARE(program->przebieg().lista().zawodnicy().size(), 2u);
+        program->dzialania().cofnij->trigger();
+        QVERIFY(program->przebieg().lista() == trzech());
     }
 
     // "Nowa lista" asks first; No keeps the list, Yes empties it, Ctrl+Z
@@ -125,10 +127,10 @@ private slots:
             l->nowaLista();
             QCOMPARE(pytanie,
                      QStringLiteral("Usunąć z listy startowej wszystkich zawodników (3)?"));
-            QCOMPARE(okno->przebieg().lista().pusta(), odpowiedz == QMessageBox::Yes);
+            QCOMPARE(program->przebieg().lista().pusta(), odpowiedz == QMessageBox::Yes);
         }
-        okno->dzialania().cofnij->trigger();
-        QVERIFY(okno->przebieg().lista() == trzech());
+        program->dzialania().cofnij->trigger();
+        QVERIFY(program->przebieg().lista() == trzech());
     }
 
     // Spreadsheets that LibreOffice makes from a school's CSV read as that CSV does.

@@ -1,6 +1,7 @@
 #include "okno/form1.h"
 #include "okno/frm_about.h"
 #include "platform/podglad_pomocy.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTextBrowser>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::ui::Form1;
 using czasomer::ui::FrmAbout;
 using czasomer::ui::PodgladPomocy;
@@ -16,13 +18,14 @@ using czasomer::ui::PodgladPomocy;
 class PomocTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
+    std::unique_ptr<Program> program;
+    Form1* okno = nullptr;
 
     static QString plikObok() {
         return QCoreApplication::applicationDirPath() + QStringLiteral("/czasomer.html");
     }
     FrmAbout* oProgramie() {
-        okno->mnu_about_Click();
+        program->dzialania().oProgramie->trigger();
         return testy::oknoNazwane<FrmAbout>("frmAbout");
     }
     static QString tekst(QWidget* w, const char* nazwa) {
@@ -39,12 +42,13 @@ class PomocTest : public QObject {
 private slots:
     void init() {
         QFile::remove(plikObok());
-        okno = std::make_unique<Form1>();
+        program = std::make_unique<Program>();
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
     }
     void cleanup() {
-        okno.reset();
+        program.reset();
         QFile::remove(plikObok());
     }
 
@@ -65,7 +69,7 @@ private slots:
         const QRect ekran = okno->screen()->availableGeometry();
         okno->move(ekran.right() + 1 - okno->frameGeometry().width(), ekran.top());
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         QTest::keyClick(okno->windowHandle(), Qt::Key_F1);
         podglad = testy::oknoNazwane<PodgladPomocy>("PodgladPomocy");
         QVERIFY(podglad);
@@ -137,11 +141,12 @@ private slots:
     void helpShowsTheDocumentAndDoesNotReloadIt() {
         QVERIFY(
             QFile::copy(QStringLiteral(CZASOMER_ZRODLA "/resources/czasomer.html"), plikObok()));
-        okno = std::make_unique<Form1>(); // the help file is looked for at start-up
+        program = std::make_unique<Program>();
+        okno = &program->okno(); // the help file is looked for at start-up
         okno->show();
-        QCOMPARE(okno->PlikPomocy(), plikObok());
+        QCOMPARE(program->okna().plikPomocy(), plikObok());
         const auto komunikat = testy::odpowiedzNaKomunikat();
-        okno->mnu_pomoc_Click();
+        program->dzialania().pomoc->trigger();
         auto* podglad = testy::oknoNazwane<PodgladPomocy>("PodgladPomocy");
         QVERIFY(podglad);
         QCOMPARE(podglad->plik(), plikObok());
@@ -152,7 +157,7 @@ private slots:
         tresc->verticalScrollBar()->setValue(tresc->verticalScrollBar()->maximum() / 2);
         const int przewiniecie = tresc->verticalScrollBar()->value();
         QVERIFY(przewiniecie > 0);
-        okno->mnu_pomoc_Click();
+        program->dzialania().pomoc->trigger();
         QCOMPARE(testy::oknoNazwane<PodgladPomocy>("PodgladPomocy"), podglad);
         QCOMPARE(tresc->verticalScrollBar()->value(), przewiniecie);
         QCOMPARE(ileOkien("PodgladPomocy"), 1);
@@ -162,7 +167,7 @@ private slots:
 
     void aMissingHelpFileIsReportedInTheViewer() {
         const auto komunikat = testy::odpowiedzNaKomunikat();
-        okno->mnu_pomoc_Click();
+        program->dzialania().pomoc->trigger();
         auto* podglad = testy::oknoNazwane<PodgladPomocy>("PodgladPomocy");
         QVERIFY(podglad);
         const QString tresc = podglad->przegladarka()->toPlainText();

@@ -1,5 +1,6 @@
 #include "okno/form1.h"
 #include "okno/frm_siec.h"
+#include "program/program.h"
 #include "siec/serwer_http.h"
 #include "siec/udostepnianie.h"
 #include "wspolne.h"
@@ -38,6 +39,7 @@
 #include <vector>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::siec::SerwerHttp;
 using czasomer::siec::Udostepnianie;
 using czasomer::testy::ZegarSkryptowy;
@@ -48,7 +50,8 @@ using czasomer::ui::FrmSiec;
 class SiecTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
+    std::unique_ptr<Program> program;
+    Form1* okno = nullptr;
     ZegarSkryptowy zegar;
     QTemporaryDir folder;
     std::unique_ptr<Udostepnianie> siec;
@@ -102,12 +105,13 @@ private slots:
         QFile::remove(plik());
         zegar = ZegarSkryptowy();
         zegar.odczyt(45296.5, 0.0);
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
-        siec = std::make_unique<Udostepnianie>(okno->model(), plik());
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno = &program->okno();
+        siec = std::make_unique<Udostepnianie>(program->model(), plik());
     }
     void cleanup() {
         siec.reset();
-        okno.reset();
+        program.reset();
     }
 
     // No key before sharing is first switched on; then one, kept, in a file
@@ -159,7 +163,7 @@ private slots:
         QCOMPARE(QFile::permissions(plik()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ReadUser | QFileDevice::WriteUser);
         siec.reset();
-        siec = std::make_unique<Udostepnianie>(okno->model(), plik());
+        siec = std::make_unique<Udostepnianie>(program->model(), plik());
         QCOMPARE(siec->klucz(), pierwszy);
         QVERIFY(!siec->wlaczone());
         siec.reset();
@@ -168,7 +172,7 @@ private slots:
             u.setValue(QStringLiteral("siec/klucz"), QStringLiteral("0123"));
             u.setValue(QStringLiteral("siec/wlaczona"), true);
         }
-        siec = std::make_unique<Udostepnianie>(okno->model(), plik());
+        siec = std::make_unique<Udostepnianie>(program->model(), plik());
         // It was on: on again at the program's start, with a new key.
         siec->wedlugUstawien();
         QTRY_VERIFY(siec->wlaczone() && siec->blad().isEmpty());
@@ -206,9 +210,9 @@ private slots:
         QVERIFY(strumien.contains("\"zapisow\":0"));
         // A start and a split: a state each.
         zegar.odczyt(10.0, 10.0);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
         zegar.odczyt(11.5, 11.5);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
         QByteArray dalej;
         while (!dalej.contains("\"zapisow\":2")) {
             QCoreApplication::processEvents();
@@ -223,7 +227,7 @@ private slots:
         // The clock ticking sends nothing.
         for (int i = 1; i <= 20; ++i) {
             zegar.odczyt(11.5 + 0.1 * i, 11.5 + 0.1 * i);
-            okno->Timer1_Timer();
+            program->tykanie().tyknij();
         }
         QCoreApplication::processEvents();
         QVERIFY(!s->waitForReadyRead(300));

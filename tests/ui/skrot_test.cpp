@@ -2,6 +2,7 @@
 #include "okno/frm_skrot.h"
 #include "platform/platforma.h"
 #include "platform/skrot_globalny.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QDir>
@@ -153,17 +154,17 @@ private slots:
     void aPressOfTheShortcutIsAPressAtItsMoment() {
         ZegarSkryptowy zegar;
         zegar.odczyt(36000.0, 10.0);
-        ui::Form1 glowne(zegar.zrodlo(), testy::ustawieniaKropka());
-        QVERIFY(!glowne.findChild<QAction*>(QStringLiteral("mnuSkrotGlobalny"))->isEnabled());
-        glowne.ustawSkrotGlobalny(skrot.get());
-        QVERIFY(glowne.findChild<QAction*>(QStringLiteral("mnuSkrotGlobalny"))->isEnabled());
+        czasomer::Program program(zegar.zrodlo(), testy::ustawieniaKropka());
+        QVERIFY(!program.dzialania().skrotGlobalny->isEnabled());
+        program.okna().ustawSkrotGlobalny(*skrot);
+        QVERIFY(program.dzialania().skrotGlobalny->isEnabled());
         zegar.odczyt(36001.0, 11.0);
         emit skrot->nacisniety(testy::znacznik(10.75));
         zegar.odczyt(36003.0, 13.0);
         emit skrot->nacisniety(testy::znacznik(12.5));
-        QCOMPARE(glowne.pomiar().IloscCzasow(), 2);
-        QCOMPARE(glowne.pomiar().Interwaly()[1], 1.75f);
-        glowne.mnuSkrotGlobalny_Click();
+        QCOMPARE(program.przebieg().pomiar().IloscCzasow(), 2);
+        QCOMPARE(program.przebieg().pomiar().Interwaly()[1], 1.75f);
+        program.dzialania().skrotGlobalny->trigger();
         QVERIFY(testy::oknoNazwane<ui::FrmSkrot>("frmSkrot"));
         testy::oknoNazwane<ui::FrmSkrot>("frmSkrot")->close();
     }

@@ -1,4 +1,5 @@
 #include "okno/form1.h"
+#include "program/program.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/frm_wyniki.h"
 #include "zawody/model_wynikow.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 using czasomer::ui::FrmWyniki;
@@ -32,7 +34,7 @@ class WynikiTest : public testy::TestZawodow {
     Q_OBJECT
 
     FrmWyniki* wyniki() {
-        okno->mnuWyniki_Click();
+        program->dzialania().wyniki->trigger();
         auto* w = testy::oknoNazwane<FrmWyniki>("FrmWyniki");
         if (w) {
             w->activateWindow();
@@ -44,14 +46,14 @@ class WynikiTest : public testy::TestZawodow {
     }
     void nacisnij(double t) {
         zegar.odczyt(36000.0 + t, t);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
     // A number typed at t: the clock is read only for a press, when no record waits.
     void numer(std::uint32_t n, double t) {
-        if (zapisOczekujacy(okno->przebieg().pomiar()) < 0) {
+        if (zapisOczekujacy(program->przebieg().pomiar()) < 0) {
             zegar.odczyt(36000.0 + t, t);
         }
-        okno->przebieg().numerNaMecie(n);
+        program->dzialania().numerNaMecie(n, std::nullopt);
     }
     static int kolumna(const QAbstractItemModel* m, const char* naglowek) {
         for (int k = 0; k < m->columnCount(); ++k) {
@@ -86,7 +88,7 @@ class WynikiTest : public testy::TestZawodow {
 
 private slots:
     void init() { QVERIFY(otworzOkno()); }
-    void cleanup() { okno.reset(); }
+    void cleanup() { program.reset(); }
 
     // Forty competitors in two categories: the tabs, the columns, each
     // finisher placed as their number comes, marked for a while, and only
@@ -96,7 +98,7 @@ private slots:
         for (std::uint32_t n = 1; n <= 40; ++n) {
             l.dodaj({n, "Zawodnik " + std::to_string(n), n % 2 ? "K" : "M"});
         }
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         nacisnij(100.0);
         FrmWyniki* w = wyniki();
         QVERIFY(w);
@@ -146,7 +148,7 @@ private slots:
         }
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("7"));
         const QRegion narysowane = [&] {
-            malowanie.po([&] { okno->przebieg().ustawStatus(7, Status::Zdyskwalifikowany); });
+            malowanie.po([&] { program->dzialania().ustawStatus(7, Status::Zdyskwalifikowany); });
             return malowanie.obszar();
         }();
         QCOMPARE(komorka(m, 8, "Nr"), QStringLiteral("20"));
@@ -182,7 +184,7 @@ private slots:
         l.dodaj({1, "Adamska Ala", "K"});
         l.dodaj({2, "Bielski Bartek", "M"});
         l.dodaj({3, "Cichy Cezary", "M"});
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         nacisnij(100.0);
         numer(2, 110.25);
         numer(1, 112.0);
@@ -194,24 +196,24 @@ private slots:
 
         wybierzZMenu(QStringLiteral("&Dyskwalifikacja"));
         emit t->customContextMenuRequested(t->prostokatWiersza(0).center());
-        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Zdyskwalifikowany);
+        QCOMPARE(program->przebieg().lista().znajdz(2)->status, Status::Zdyskwalifikowany);
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("1"));
         QCOMPARE(komorka(m, 0, "Miejsce"), QStringLiteral("1"));
         QCOMPARE(komorka(m, 1, "Czas"), QStringLiteral("DSQ (nowy)"));
         QCOMPARE(komorka(m, 1, "Miejsce"), QString());
         QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Brak);
+        QCOMPARE(program->przebieg().lista().znajdz(2)->status, Status::Brak);
         QCOMPARE(komorka(m, 0, "Nr"), QStringLiteral("2"));
         // From the keyboard: the Menu key opens the chosen row's menu.
         t->wybierz(0);
         wybierzZMenu(QStringLiteral(u"Nie &ukończono"));
         QTest::keyClick(t, Qt::Key_Menu);
-        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::NieUkonczyl);
+        QCOMPARE(program->przebieg().lista().znajdz(2)->status, Status::NieUkonczyl);
         QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(okno->przebieg().lista().znajdz(2)->status, Status::Brak);
+        QCOMPARE(program->przebieg().lista().znajdz(2)->status, Status::Brak);
 
         // Ctrl+S and Ctrl+Shift+P offer their files in the save folder.
-        okno->przebieg().ustawFolder(QFile::encodeName(folder.path()).toStdString());
+        program->dzialania().ustawFolder(folder.path());
         for (const auto& [klawisze, nazwa] :
              {std::pair{QKeyCombination(Qt::ControlModifier, Qt::Key_S), "wyniki.csv"},
               std::pair{QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P),
@@ -265,14 +267,14 @@ private slots:
         QCOMPARE(f.readAll(), oczekiwane);
 
         // The start list's rows have the same menu.
-        okno->mnuListaStartowa_Click();
+        program->dzialania().listaStartowa->trigger();
         auto* lista = testy::oknoNazwane<ui::FrmListaStartowa>("FrmListaStartowa");
         QVERIFY(lista);
         wybierzZMenu(QStringLiteral(u"Nie &wystartowano"));
         QTableView* zawodnicy = lista->tabela();
         emit zawodnicy->customContextMenuRequested(
             zawodnicy->visualRect(zawodnicy->model()->index(2, 1)).center());
-        QCOMPARE(okno->przebieg().lista().znajdz(3)->status, Status::NieWystartowal);
+        QCOMPARE(program->przebieg().lista().znajdz(3)->status, Status::NieWystartowal);
         QCOMPARE(komorka(m, 2, "Czas"), QStringLiteral("NS (nowy)"));
     }
 
@@ -287,7 +289,7 @@ private slots:
         l.ustawDodatkoweKolumny({"Klasa"});
         l.dodaj({1, dluga, "Dziewczęta", 1, {"4a"}});
         l.dodaj({2, "Ola", "Dziewczęta"});
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         nacisnij(100.0);
         numer(1, 110.0);
         FrmWyniki* w = wyniki();
@@ -314,10 +316,10 @@ private slots:
 
         auto* oficjalne = w->findChild<QCheckBox*>(QStringLiteral("Oficjalne"));
         oficjalne->click();
-        QVERIFY(okno->przebieg().lista().oficjalne());
-        ListaStartowa bez = okno->przebieg().lista();
+        QVERIFY(program->przebieg().lista().oficjalne());
+        ListaStartowa bez = program->przebieg().lista();
         bez.ustawOficjalne(false);
-        okno->przebieg().ustawListe(bez);
+        program->dzialania().ustawListe(bez);
         QVERIFY(!oficjalne->isChecked());
         oficjalne->click();
 

@@ -1,6 +1,7 @@
 #include "okno/form1.h"
 #include "okno/lista_zapisow.h"
 #include "platform/platforma.h"
+#include "program/program.h"
 #include "wspolne.h"
 
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <sstream>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::Komunikat;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
@@ -41,24 +43,25 @@ const QByteArray Naglowek = "num           czas          interwa\xB3\r\n";
 class ZapisTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> okno;
+    std::unique_ptr<Program> program;
+    Form1* okno = nullptr;
     ZegarSkryptowy zegar;
     std::unique_ptr<QTemporaryDir> folder;
 
     QString plik() const { return folder->path() + QStringLiteral("/czasy.txt"); }
     void nacisnij(float t) {
         zegar.nacisniecie(t, t);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
     void wybierzFolder(const QString& sciezka) {
-        testy::wybierzFolder(sciezka, [this] { okno->mnuzmnFolderu_Click(); });
+        testy::wybierzFolder(sciezka, [this] { program->dzialania().folder->trigger(); });
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
     }
     Komunikat zapiszSkrotem() {
         // The offscreen platform does not give the focus back after a modal window closes.
         okno->activateWindow();
-        (void)QTest::qWaitForWindowActive(okno.get());
+        (void)QTest::qWaitForWindowActive(okno);
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
         QTest::keyClick(okno->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         (void)testy::czekajNaKomunikat(odpowiedz);
@@ -70,14 +73,15 @@ private slots:
     void init() {
         zegar = ZegarSkryptowy();
         folder = std::make_unique<QTemporaryDir>();
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaPolskie());
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaPolskie());
+        okno = &program->okno();
         okno->show();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         wybierzFolder(folder->path());
-        QCOMPARE(okno->FolderZapisu(), folder->path());
+        QCOMPARE(program->dzialania().folderZapisu(), folder->path());
     }
     void cleanup() {
-        okno.reset();
+        program.reset();
         folder.reset();
     }
 
@@ -108,11 +112,11 @@ private slots:
         nacisnij(45296.25f);
         nacisnij(45301.75f);
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
-        okno->Zapis_do_pliku();
+        program->dzialania().zapiszPlik();
         // Back at once, with the message still to come: the window takes a press.
         QCOMPARE(odpowiedz->ile, 0);
         nacisnij(45302.0f);
-        QCOMPARE(okno->pomiar().IloscCzasow(), std::int16_t(3));
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), std::int16_t(3));
         QVERIFY(testy::czekajNaKomunikat(odpowiedz));
         QCOMPARE(odpowiedz->tekst, sukces());
         QCOMPARE(wczytaj(plik()), Naglowek + "  1:          12:34:56,25     - 0,0\r\n"
@@ -125,9 +129,9 @@ private slots:
             m->button(QMessageBox::Ok)->click();
             return dwie->ile == 2;
         });
-        okno->Zapis_do_pliku();
+        program->dzialania().zapiszPlik();
         nacisnij(45303.0f);
-        okno->Zapis_do_pliku();
+        program->dzialania().zapiszPlik();
         QVERIFY(QTest::qWaitFor([&] { return dwie->ile == 2; }, 5000));
         QVERIFY(wczytaj(plik()).endsWith("  4:          12:35:03,00     - 1,0\r\n"));
     }
@@ -146,7 +150,7 @@ private slots:
         });
         const auto odpowiedz = testy::odpowiedzNaKomunikat();
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         QTest::keyClick(okno->windowHandle(), Qt::Key_E, Qt::ControlModifier);
         QVERIFY(testy::czekajNaKomunikat(odpowiedz));
         QCOMPARE(nazwa, QStringLiteral("EksportCsv"));
@@ -161,7 +165,7 @@ private slots:
         QVERIFY(!QFile::exists(plik())); // czasy.txt is another matter
 
         okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QVERIFY(QTest::qWaitForWindowActive(okno));
         QTest::keyClick(okno->windowHandle(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral(u"Nr\tGodzina\tMiędzyczas, s\tOd startu, s\r\n"
@@ -190,7 +194,7 @@ private slots:
         QCOMPARE(zapiszSkrotem().tekst, sukces());
 
         // Earlier records do not help a run that has just started.
-        okno->Command2_Click();
+        program->dzialania().zatrzymaj();
         nacisnij(20.0f);
         const QByteArray przed = wczytaj(plik());
         QCOMPARE(zapiszSkrotem().tekst, odmowa);
@@ -200,10 +204,10 @@ private slots:
     void stopKeepsTheIntervalAndClearLeavesTheHeader() {
         nacisnij(10.0f);
         nacisnij(11.5f);
-        okno->Command2_Click();
+        program->dzialania().zatrzymaj();
         QCOMPARE(zapiszSkrotem().tekst, sukces());
         QVERIFY(wczytaj(plik()).endsWith("  2:          0:00:11,50      - 1,5\r\n"));
-        okno->Command4_Click();
+        program->dzialania().wyczysc();
         QCOMPARE(zapiszSkrotem().tekst, sukces());
         QCOMPARE(wczytaj(plik()), Naglowek);
     }
@@ -232,7 +236,7 @@ private slots:
             d->reject();
             return true;
         });
-        okno->mnuzmnFolderu_Click();
+        program->dzialania().folder->trigger();
         QCOMPARE(szukaj, QStringLiteral("Szukaj w:"));
         QVERIFY2(przyciski.contains(QStringLiteral(u"Otwórz")), qPrintable(przyciski.join(u'|')));
         QVERIFY2(przyciski.contains(QStringLiteral("Anuluj")), qPrintable(przyciski.join(u'|')));
@@ -274,7 +278,7 @@ private slots:
         QTest::keyClick(okno->windowHandle(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(tytul, QStringLiteral("C:\\"));
         QVERIFY(tylkoFoldery);
-        QCOMPARE(okno->FolderZapisu(), folder->path());
+        QCOMPARE(program->dzialania().folderZapisu(), folder->path());
     }
 
     // A file dialog answered before its completer had read the folder typed (a
@@ -313,12 +317,12 @@ private slots:
         });
         if (eksport) {
             const auto odpowiedz = testy::odpowiedzNaKomunikat();
-            okno->mnuEksportCsv_Click();
+            program->dzialania().eksportCsv->trigger();
             QVERIFY(testy::czekajNaKomunikat(odpowiedz));
             QVERIFY(QFile::exists(wpisany + QStringLiteral(".csv")));
         } else {
-            okno->mnuzmnFolderu_Click();
-            QCOMPARE(okno->FolderZapisu(), nowy);
+            program->dzialania().folder->trigger();
+            QCOMPARE(program->dzialania().folderZapisu(), nowy);
         }
         QVERIFY(!listaPoOdpowiedzi);
         QVERIFY(!QApplication::activePopupWidget());
@@ -326,17 +330,18 @@ private slots:
 
     void aChosenRootFolderHasNoDoubledSeparator() {
         wybierzFolder(QStringLiteral("/"));
-        QCOMPARE(okno->FolderZapisu(), QStringLiteral("/"));
+        QCOMPARE(program->dzialania().folderZapisu(), QStringLiteral("/"));
         QTemporaryDir inny;
         wybierzFolder(inny.path() + u'/');
-        QCOMPARE(okno->FolderZapisu(), inny.path());
+        QCOMPARE(program->dzialania().folderZapisu(), inny.path());
     }
 
     void theClockGoesOnWhileAMessageBoxIsOpen() {
         float t = 100.0f;
-        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
+        program = std::make_unique<Program>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
+        okno = &program->okno();
         okno->show();
-        okno->dzialania().nacisnij(
+        program->dzialania().nacisnij(
             std::nullopt); // a run is timed; its interval is 0, so a save is refused
         auto* zegarOkna = okno->findChild<QLabel*>(QStringLiteral("Lblczas"));
         auto* suma = okno->findChild<QLabel*>(QStringLiteral("Lblsum"));
@@ -356,15 +361,16 @@ private slots:
             }
             return false;
         });
-        okno->Zapis_do_pliku();
+        program->dzialania().zapiszPlik();
         QVERIFY(zmienilySie);
     }
 
     void theClockGoesOnWhileTheFolderBrowserIsOpen() {
         float t = 100.0f;
-        okno = std::make_unique<Form1>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
+        program = std::make_unique<Program>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());
+        okno = &program->okno();
         okno->show();
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
         auto* suma = okno->findChild<QLabel*>(QStringLiteral("Lblsum"));
         QString naPoczatku;
         bool zmienilaSie = false;
@@ -380,7 +386,7 @@ private slots:
             }
             return false;
         });
-        okno->mnuzmnFolderu_Click();
+        program->dzialania().folder->trigger();
         QVERIFY(zmienilaSie);
     }
 
@@ -397,16 +403,16 @@ private slots:
                 d->reject();
                 return true;
             });
-            okno->mnuEksportCsv_Click();
+            program->dzialania().eksportCsv->trigger();
             testy::gdyOtwarte<QFileDialog>([](QFileDialog* d) {
                 d->reject();
                 return true;
             });
-            okno->mnuzmnFolderu_Click();
+            program->dzialania().folder->trigger();
         }
-        QCOMPARE(okno->FolderZapisu(), folder->path()); // cancelled: kept
+        QCOMPARE(program->dzialania().folderZapisu(), folder->path()); // cancelled: kept
         QVERIFY(QDir(ustawienia.path()).isEmpty());
-        okno.reset();
+        program.reset();
         QVERIFY(QFile::exists(ustawienia.path() + QStringLiteral("/QtProject.conf")));
     }
 };

@@ -1,5 +1,6 @@
 #include "okno/form1.h"
 #include "pliki/kodowanie.h"
+#include "program/program.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/frm_meta.h"
 #include "zawody_wspolne.h"
@@ -20,6 +21,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace czasomer;
+using czasomer::Program;
 using czasomer::testy::ZegarSkryptowy;
 using czasomer::ui::Form1;
 using czasomer::ui::FrmListaStartowa;
@@ -30,7 +32,7 @@ class ZawodyTest : public testy::TestZawodow {
     Q_OBJECT
 
     FrmMeta* meta() {
-        okno->mnuMeta_Click();
+        program->dzialania().meta->trigger();
         auto* m = testy::oknoNazwane<FrmMeta>("FrmMeta");
         if (m) {
             m->activateWindow();
@@ -57,16 +59,18 @@ class ZawodyTest : public testy::TestZawodow {
     }
     void nacisnij(double t) {
         zegar.odczyt(36000.0 + t, t);
-        okno->dzialania().nacisnij(std::nullopt);
+        program->dzialania().nacisnij(std::nullopt);
     }
-    const SzczegolyRekordu& rekord(int i) { return okno->pomiar().Szczegoly()[std::size_t(i)]; }
+    const SzczegolyRekordu& rekord(int i) {
+        return program->przebieg().pomiar().Szczegoly()[std::size_t(i)];
+    }
     std::int64_t ns(double sekundy) {
         return std::chrono::nanoseconds(testy::chwila(sekundy).time_since_epoch()).count();
     }
 
 private slots:
     void init() { QVERIFY(otworzOkno()); }
-    void cleanup() { okno.reset(); }
+    void cleanup() { program.reset(); }
 
     // A Windows-1250 file with a bad row and a number twice: read, the bad
     // rows told, the list shown, and kept for the next run of the program.
@@ -102,27 +106,28 @@ private slots:
         QVERIFY(testy::czekajNaKomunikat(odmowa));
         QCOMPARE(odmowa->tekst, QStringLiteral(u"Numer 1 ma już: Łoś Żaneta."));
         QVERIFY(m->setData(m->index(1, 0), QStringLiteral("12")));
-        QCOMPARE(okno->przebieg().lista().znajdz(12)->nazwisko, "Gąska Józef");
+        QCOMPARE(program->przebieg().lista().znajdz(12)->nazwisko, "Gąska Józef");
 
         // Rows pasted from a spreadsheet are added.
         l->wklej(QStringLiteral("20\tNowak Ola\tK\t2\n"));
         QCOMPARE(m->rowCount(), 3);
-        QCOMPARE(okno->przebieg().lista().znajdz(20)->okrazenia, 2u);
+        QCOMPARE(program->przebieg().lista().znajdz(20)->okrazenia, 2u);
 
         // The next run of the program has the list, kept for its owner's eyes
         // alone (people's names); "Nowa lista" empties it.
         QCOMPARE(QFile::permissions(ui::plikListyStartowej()),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                      QFileDevice::WriteUser);
-        okno.reset();
-        okno = std::make_unique<Form1>(zegar.zrodlo(), testy::ustawieniaKropka());
-        QCOMPARE(okno->przebieg().lista().zawodnicy().size(), 3u);
+        program.reset();
+        program = std::make_unique<Program>(zegar.zrodlo(), testy::ustawieniaKropka());
+        okno = &program->okno();
+        QCOMPARE(program->przebieg().lista().zawodnicy().size(), 3u);
         testy::gdyOtwarte<QMessageBox>([](QMessageBox* pytanie) {
             pytanie->button(QMessageBox::Yes)->click();
             return true;
         });
         lista()->nowaLista();
-        QVERIFY(okno->przebieg().lista().pusta());
+        QVERIFY(program->przebieg().lista().pusta());
         QVERIFY(ui::zapisanaLista().pusta());
     }
 
@@ -134,7 +139,7 @@ private slots:
         l.dodaj({1, "Adamska Ala", "K"});
         l.dodaj({2, "Bielski Bartek", "M"});
         l.dodaj({3, "Cichy Cezary", "M"});
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         nacisnij(100.0);
         FrmMeta* m = meta();
         QVERIFY(m);
@@ -142,7 +147,7 @@ private slots:
         klawisz(m, Qt::Key_Space, 110.25); // a finisher: at the key's moment
         zegar.odczyt(36000.0 + 111.0, 111.0);
         klawisz(m, Qt::Key_Space, 110.75);
-        QCOMPARE(okno->pomiar().IloscCzasow(), 3);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 3);
         QCOMPARE(rekord(1).chwilaNs, ns(110.25));
 
         wpisz(m, "2", 112.0);
@@ -153,7 +158,7 @@ private slots:
         QCOMPARE(m->modelMety()->uwagi(2), QStringLiteral("nieznany numer"));
         zegar.odczyt(36000.0 + 114.0, 114.0);
         wpisz(m, "1", 113.5); // none waits: a split at the Enter, with its number
-        QCOMPARE(okno->pomiar().IloscCzasow(), 4);
+        QCOMPARE(program->przebieg().pomiar().IloscCzasow(), 4);
         QCOMPARE(rekord(3).numer, 1u);
         QCOMPARE(rekord(3).chwilaNs, ns(113.5));
         QCOMPARE(m->modelMety()->rowCount(), 4);
@@ -193,7 +198,7 @@ private slots:
         for (std::uint32_t n : {9u, 28u, 30u, 31u}) {
             l.dodaj({n, "Zawodnik " + std::to_string(n), "K"});
         }
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         nacisnij(100.0);
         FrmMeta* m = meta();
         QVERIFY(m);
@@ -214,7 +219,7 @@ private slots:
             const char* jak;
             Qt::Key klawisz;
         } const powroty[] = {{"End", Qt::Key_End}, {"Esc", Qt::Key_Escape}};
-        int zapisow = okno->pomiar().IloscCzasow();
+        int zapisow = program->przebieg().pomiar().IloscCzasow();
         for (const auto& p : powroty) {
             klawisz(m, Qt::Key_Home, 113.0); // from the field: the first row
             QVERIFY2(m->tabela()->wybrany() == 0, p.jak);
@@ -223,7 +228,7 @@ private slots:
             QVERIFY2(m->isVisible(), p.jak);
             zegar.odczyt(36000.0 + 114.0, 114.0);
             wpisz(m, zapisow == 3 ? "31" : "28", 114.0); // the next finisher, a new record
-            QVERIFY2(okno->pomiar().IloscCzasow() == ++zapisow, p.jak);
+            QVERIFY2(program->przebieg().pomiar().IloscCzasow() == ++zapisow, p.jak);
             QCOMPARE(rekord(2).numer, 30u);
         }
         klawisz(m, Qt::Key_End, 115.0);
@@ -240,7 +245,7 @@ private slots:
     void aCutWarningIsShownWholeInItsTooltip() {
         ListaStartowa l;
         l.dodaj({1, "Adamska Ala", "K"});
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         nacisnij(100.0);
         FrmMeta* m = meta();
         QVERIFY(m);
@@ -264,7 +269,7 @@ private slots:
         ListaStartowa l;
         l.dodaj({1, "Adamska Ala", "K"});
         l.dodaj({2, "Bielski Bartek", "M"});
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         nacisnij(100.0);
         FrmMeta* m = meta();
         QVERIFY(m);
@@ -307,7 +312,7 @@ private slots:
         for (std::uint32_t n = 1; n <= 100; ++n) {
             l.dodaj({n, std::string("Zawodnik ").append(std::to_string(n)), "K"});
         }
-        okno->przebieg().ustawListe(l);
+        program->dzialania().ustawListe(l);
         for (int i = 0; i < 60; ++i) {
             nacisnij(100.0 + i);
         }

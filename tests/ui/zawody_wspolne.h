@@ -1,8 +1,10 @@
 #pragma once
 
 #include "okno/form1.h"
+#include "program/program.h"
 #include "wspolne.h"
 #include "zawody/frm_lista_startowa.h"
+#include "zawody/plik_listy.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +19,8 @@ namespace czasomer::testy {
 // folder of the test's own; the start list's window from the menu.
 class TestZawodow : public QObject {
 protected:
-    std::unique_ptr<ui::Form1> okno;
+    std::unique_ptr<czasomer::Program> program;
+    ui::Form1* okno = nullptr;
     ZegarSkryptowy zegar;
     QTemporaryDir folder;
 
@@ -25,12 +28,13 @@ protected:
         QFile::remove(ui::plikListyStartowej());
         zegar = ZegarSkryptowy();
         zegar.odczyt(36000.0, 0.0);
-        okno = std::make_unique<ui::Form1>(zegar.zrodlo(), ustawieniaKropka());
+        program = std::make_unique<czasomer::Program>(zegar.zrodlo(), ustawieniaKropka());
+        okno = &program->okno();
         okno->show();
-        return QTest::qWaitForWindowActive(okno.get());
+        return QTest::qWaitForWindowActive(okno);
     }
     ui::FrmListaStartowa* lista() {
-        okno->mnuListaStartowa_Click();
+        program->dzialania().listaStartowa->trigger();
         return oknoNazwane<ui::FrmListaStartowa>("FrmListaStartowa");
     }
 };

@@ -1,10 +1,11 @@
 #include "dzwieki.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace czasomer::ui {
@@ -70,10 +71,15 @@ Dzwieki::~Dzwieki() = default;
 void Dzwieki::ustaw(bool sygnaly, bool klik) {
     sygnaly_ = sygnaly;
     klik_ = klik;
-    if (!(sygnaly_ || klik_) || jeden_) {
+    if (!(sygnaly_ || klik_) || zaladowane_) {
         return;
     }
     // Made once, when first wanted: the sound system is not touched before.
+    zaladowane_ = true;
+    glosnik_ = zaladujGlosnik();
+    if (!glosnik_) {
+        return;
+    }
     folder_ = std::make_unique<QTemporaryDir>();
     const auto dzwiek = [this](const char* nazwa, const QByteArray& wav) {
         const QString sciezka = folder_->filePath(QString::fromLatin1(nazwa));
@@ -81,24 +87,30 @@ void Dzwieki::ustaw(bool sygnaly, bool klik) {
         if (f.open(QIODevice::WriteOnly)) {
             f.write(wav);
         }
-        auto* d = new QSoundEffect(this);
-        d->setSource(QUrl::fromLocalFile(sciezka));
-        return d;
+        glosnik_->dodaj(sciezka);
     };
-    jeden_ = dzwiek("bursztyn.wav", wavTonow(880, 150, 1, 0));
-    dwa_ = dzwiek("czerwien.wav", wavTonow(660, 150, 2, 100));
-    stuk_ = dzwiek("klik.wav", wavTonow(1500, 15, 1, 0));
+    // In the order of Dzwiek.
+    dzwiek("bursztyn.wav", wavTonow(880, 150, 1, 0));
+    dzwiek("czerwien.wav", wavTonow(660, 150, 2, 100));
+    dzwiek("klik.wav", wavTonow(1500, 15, 1, 0));
 }
 
-void Dzwieki::zagraj(QSoundEffect* dzwiek) {
-    if (!dzwiek) {
-        return;
-    }
-    // Not ready (no device, not loaded yet): silence, and the run goes on.
-    if (dzwiek->status() == QSoundEffect::Ready) {
-        dzwiek->play();
+void Dzwieki::zagraj(Dzwiek dzwiek) {
+    if (glosnik_ && glosnik_->zagraj(dzwiek)) {
         ++zagrane_;
     }
+}
+
+std::unique_ptr<Glosnik> zaladujGlosnik() {
+    // Beside the program: in the build tree and in the installation alike.
+    QLibrary modul(QCoreApplication::applicationDirPath() + QStringLiteral("/czasomer-dzwieki.so"));
+    const auto fabryka = reinterpret_cast<FabrykaGlosnika>(modul.resolve(NazwaFabrykiGlosnika));
+    if (!fabryka) {
+        std::fprintf(stderr, "czasomer: bez dźwięku: %s\n", qPrintable(modul.errorString()));
+        return nullptr;
+    }
+    // The module stays loaded for the rest of the run.
+    return std::unique_ptr<Glosnik>(fabryka());
 }
 
 void Dzwieki::pokazCel() {
@@ -110,17 +122,17 @@ void Dzwieki::pokazCel() {
         return;
     }
     if (teraz == StanCelu::Rodzaj::Koncowka && przed == StanCelu::Rodzaj::Przed) {
-        zagraj(jeden_);
+        zagraj(Bursztyn);
     } else if (teraz == StanCelu::Rodzaj::Po &&
                (przed == StanCelu::Rodzaj::Przed || przed == StanCelu::Rodzaj::Koncowka)) {
-        zagraj(dwa_);
+        zagraj(Czerwien);
     }
 }
 
 void Dzwieki::pokazZapisy(const ZmianaZapisow& z) {
     rodzaj_ = model_.stanCelu().rodzaj;
     if (klik_ && z.dopisane && !z.nowe && model_.trwa()) {
-        zagraj(stuk_);
+        zagraj(Stuk);
     }
 }
 

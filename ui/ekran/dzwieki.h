@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/wyswietlacz.h"
+#include "glosnik.h"
 #include "model/model_przebiegu.h"
 
 #include <QObject>
@@ -8,16 +9,15 @@
 
 #include <memory>
 
-class QSoundEffect;
-
 namespace czasomer::ui {
 
 // The sounds of a run: one short tone when the target time turns amber, two
 // when it turns red, and a click at every press (the start's too), each
 // when asked for. The tones are
 // made here, as WAV files in a folder of the program's own, and played by
-// QtMultimedia; without a sound device they are silence, with no message
-// and no wait. Nothing is loaded until sound is switched on.
+// the speaker module (Glosnik); without a sound device or the module they are
+// silence, with no message and no wait. Nothing is loaded until sound is
+// switched on.
 class Dzwieki : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(Dzwieki)
@@ -37,16 +37,16 @@ public:
 private:
     void pokazCel();
     void pokazZapisy(const ZmianaZapisow& z);
-    void zagraj(QSoundEffect* dzwiek);
+    enum Dzwiek { Bursztyn, Czerwien, Stuk };
+    void zagraj(Dzwiek dzwiek);
 
     const ModelPrzebiegu& model_;
     bool sygnaly_ = false;
     bool klik_ = false;
     StanCelu::Rodzaj rodzaj_ = StanCelu::Rodzaj::Brak;
+    bool zaladowane_ = false;
     std::unique_ptr<QTemporaryDir> folder_;
-    QSoundEffect* jeden_ = nullptr;
-    QSoundEffect* dwa_ = nullptr;
-    QSoundEffect* stuk_ = nullptr;
+    std::unique_ptr<Glosnik> glosnik_;
     int zagrane_ = 0;
 };
 

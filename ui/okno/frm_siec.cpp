@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibrary>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -20,10 +21,37 @@
 
 namespace czasomer::ui {
 
+namespace {
+
+// libqrencode, opened at the first QR code drawn: a program that never shares
+// does not map it.
+struct Qrencode {
+    decltype(&QRcode_encodeString) koduj = nullptr;
+    decltype(&QRcode_free) zwolnij = nullptr;
+};
+
+const Qrencode& qrencode() {
+    static const Qrencode funkcje = [] {
+        QLibrary biblioteka(QStringLiteral("qrencode"), 4);
+        Qrencode f;
+        f.koduj = reinterpret_cast<decltype(&QRcode_encodeString)>(
+            biblioteka.resolve("QRcode_encodeString"));
+        f.zwolnij = reinterpret_cast<decltype(&QRcode_free)>(biblioteka.resolve("QRcode_free"));
+        return f.koduj && f.zwolnij ? f : Qrencode{};
+    }();
+    return funkcje;
+}
+
+} // namespace
+
 QImage kodQr(const QString& tekst, int modul) {
+    const Qrencode& q = qrencode();
+    if (!q.koduj) {
+        return {};
+    }
     const QByteArray bajty = tekst.toUtf8();
     const std::unique_ptr<QRcode, void (*)(QRcode*)> kod(
-        QRcode_encodeString(bajty.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
+        q.koduj(bajty.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), q.zwolnij);
     if (!kod) {
         return {};
     }

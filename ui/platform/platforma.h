@@ -117,27 +117,6 @@ void naSrodkuEkranu(QWidget& okno);
 // Puts `okno`, not yet shown, over the middle of `glowne`, within its screen.
 void nadOknem(QWidget& okno, const QWidget& glowne);
 
-// One window object for the whole run: created by `utworz` and shown modeless
-// without an owner when not open, only raised and activated when it is, on the
-// screen of `glowne` and within it. The window deletes itself when closed, so
-// the next show builds it afresh.
-template <class Okno>
-Okno* pokazJedno(QPointer<Okno>& okno, const std::function<Okno*()>& utworz,
-                 const QWidget* glowne = nullptr) {
-    if (!okno) {
-        okno = utworz();
-        okno->setAttribute(Qt::WA_DeleteOnClose);
-        if (glowne && glowne->screen()) {
-            okno->setScreen(glowne->screen());
-        }
-        okno->show();
-        wEkranie(*okno, glowne);
-    }
-    okno->raise();
-    okno->activateWindow();
-    return okno;
-}
-
 // A factory of Qt's accessibility for the widgets of class Widzet: each gets
 // a Dostep, made from the widget.
 template <class Widzet, class Dostep>

@@ -1,10 +1,8 @@
 #include "frm_lista_startowa.h"
 
-#include "dziennik/dziennik_wiersze.h"
 #include "platform/platforma.h"
 #include "pliki/bledy.h"
 #include "pliki/lista_startowa_csv.h"
-#include "pliki/zapis_pliku.h"
 #include "zawody/menu_statusu.h"
 
 #include <QApplication>
@@ -20,7 +18,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -57,7 +54,7 @@ std::uint32_t liczbaZTekstu(const QString& tekst) {
 
 // --- The table --------------------------------------------------------------
 
-ModelListy::ModelListy(ModelPrzebiegu& model, Dzialania& dzialania, QObject* rodzic)
+ModelListy::ModelListy(const ModelPrzebiegu& model, Dzialania& dzialania, QObject* rodzic)
     : QAbstractTableModel(rodzic), model_(model), dzialania_(dzialania) {
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
         beginResetModel();
@@ -148,7 +145,8 @@ bool ModelListy::setData(const QModelIndex& indeks, const QVariant& wartosc, int
 
 // --- The window -------------------------------------------------------------
 
-FrmListaStartowa::FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
+FrmListaStartowa::FrmListaStartowa(const ModelPrzebiegu& model, Dzialania& dzialania,
+                                   QWidget* rodzic)
     : QWidget(rodzic), model_(model), dzialania_(dzialania) {
     setObjectName(QStringLiteral("FrmListaStartowa"));
     setWindowTitle(QStringLiteral("Lista startowa"));
@@ -398,24 +396,5 @@ void FrmListaStartowa::keyPressEvent(QKeyEvent* zdarzenie) {
 }
 
 // --- Kept between runs --------------------------------------------------------
-
-QString plikListyStartowej() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/czasomer/lista-startowa");
-}
-
-ListaStartowa zapisanaLista() {
-    const OdczytDziennika o = czytajDziennik(QFile::encodeName(plikListyStartowej()).toStdString());
-    return o.jestLista ? o.lista : ListaStartowa{};
-}
-
-bool zachowajListe(const ListaStartowa& lista) {
-    const QString plik = plikListyStartowej();
-    QDir().mkpath(QFileInfo(plik).path());
-    // People's names: their owner's alone, as the journal is.
-    return zapiszDlaWlasciciela(QFile::encodeName(plik).toStdString(),
-                                wiersz::naglowek() + wiersz::listaCala(lista))
-        .udany();
-}
 
 } // namespace czasomer::ui

@@ -22,7 +22,7 @@ class ModelListy : public QAbstractTableModel {
     Q_DISABLE_COPY(ModelListy)
 
 public:
-    ModelListy(ModelPrzebiegu& model, Dzialania& dzialania, QObject* rodzic = nullptr);
+    ModelListy(const ModelPrzebiegu& model, Dzialania& dzialania, QObject* rodzic = nullptr);
 
     int rowCount(const QModelIndex& rodzic = {}) const override;
     int columnCount(const QModelIndex& rodzic = {}) const override;
@@ -35,7 +35,7 @@ signals:
     void odmowa(const QString& powod);
 
 private:
-    ModelPrzebiegu& model_;
+    const ModelPrzebiegu& model_;
     Dzialania& dzialania_;
 };
 
@@ -49,7 +49,7 @@ class FrmListaStartowa : public QWidget {
     Q_DISABLE_COPY(FrmListaStartowa)
 
 public:
-    FrmListaStartowa(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
+    FrmListaStartowa(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
 
     // Reads the list from a file in place of the one there was, all or
     // nothing; Ctrl+Z brings the one before back. What was passed over, or
@@ -87,19 +87,12 @@ private:
     // The rows passed over, in one message.
     void powiedzOPominietych(const std::vector<std::string>& uwagi);
 
-    ModelPrzebiegu& model_;
+    const ModelPrzebiegu& model_;
     Dzialania& dzialania_;
     ModelListy* modelListy_ = nullptr;
     QLabel* stan_ = nullptr;
     QLineEdit* nazwa_ = nullptr;
     QTableView* tabela_ = nullptr;
 };
-
-// Where the list lasts between runs: $XDG_DATA_HOME/czasomer/lista-startowa.
-QString plikListyStartowej();
-// The list kept there; an empty one when there is none or it cannot be read.
-ListaStartowa zapisanaLista();
-// Keeps the list there; false when it could not be written.
-bool zachowajListe(const ListaStartowa& lista);
 
 } // namespace czasomer::ui

@@ -154,7 +154,7 @@ QVariant ModelMety::headerData(int sekcja, Qt::Orientation kierunek, int rola) c
 
 // --- The window --------------------------------------------------------------
 
-FrmMeta::FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
+FrmMeta::FrmMeta(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     : QWidget(rodzic), model_(model), dzialania_(dzialania) {
     setObjectName(QStringLiteral("FrmMeta"));
     setWindowTitle(QStringLiteral("Meta"));

@@ -67,7 +67,7 @@ class FrmMeta : public QWidget {
     Q_DISABLE_COPY(FrmMeta)
 
 public:
-    FrmMeta(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
+    FrmMeta(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
 
     QString numer() const;
     TabelaWierszy* tabela() const { return tabela_; }
@@ -93,7 +93,7 @@ private:
     void pokazKategorie();
     void pokazWybor(int r);
 
-    ModelPrzebiegu& model_;
+    const ModelPrzebiegu& model_;
     Dzialania& dzialania_;
     QLineEdit* numer_ = nullptr;
     QLabel* poprawka_ = nullptr;

@@ -35,7 +35,7 @@
 
 namespace czasomer::ui {
 
-FrmWyniki::FrmWyniki(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
+FrmWyniki::FrmWyniki(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic)
     : QWidget(rodzic), model_(model), dzialania_(dzialania) {
     setObjectName(QStringLiteral("FrmWyniki"));
     setWindowTitle(QStringLiteral("Wyniki"));

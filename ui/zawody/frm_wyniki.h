@@ -27,7 +27,7 @@ class FrmWyniki : public QWidget {
     Q_DISABLE_COPY(FrmWyniki)
 
 public:
-    FrmWyniki(ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
+    FrmWyniki(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rodzic = nullptr);
 
     ModelWynikow* modelWynikow() const { return wyniki_; }
     TabelaWierszy* tabela() const { return tabela_; }
@@ -58,7 +58,7 @@ private:
     QString wFolderze(const QString& nazwa) const;
     void powiedzOZapisie(const QString& plik, int blad);
 
-    ModelPrzebiegu& model_;
+    const ModelPrzebiegu& model_;
     Dzialania& dzialania_;
     ModelWynikow* wyniki_ = nullptr;
     QTabBar* zakladki_ = nullptr;

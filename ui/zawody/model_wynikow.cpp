@@ -8,7 +8,7 @@
 
 namespace czasomer::ui {
 
-ModelWynikow::ModelWynikow(ModelPrzebiegu& model, QObject* rodzic)
+ModelWynikow::ModelWynikow(const ModelPrzebiegu& model, QObject* rodzic)
     : QAbstractTableModel(rodzic), model_(model) {
     zegar_.start();
     zdejmowanie_.setSingleShot(true);

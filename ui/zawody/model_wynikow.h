@@ -34,7 +34,7 @@ public:
     // How long a changed result stays marked.
     static constexpr int OznaczenieMs = 4000;
 
-    explicit ModelWynikow(ModelPrzebiegu& model, QObject* rodzic = nullptr);
+    explicit ModelWynikow(const ModelPrzebiegu& model, QObject* rodzic = nullptr);
 
     void ustawKategorie(int kategoria);
     int kategoria() const { return kategoria_; }
@@ -67,7 +67,7 @@ private:
     void zdejmijOznaczenia();
     int wiersz(std::uint32_t zawodnik) const;
 
-    ModelPrzebiegu& model_;
+    const ModelPrzebiegu& model_;
     int kategoria_ = -1;
     bool sledz_ = false;
     std::vector<Opis> kolumny_;

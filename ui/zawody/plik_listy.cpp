@@ -1,10 +1,15 @@
 #include "plik_listy.h"
 
+#include "dziennik/dziennik_wiersze.h"
 #include "platform/platforma.h"
 #include "pliki/bledy.h"
+#include "pliki/zapis_pliku.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <private/qzipreader_p.h>
 
@@ -357,6 +362,25 @@ PlikListy czytajPlikListy(const QString& plik) {
         }
     }
     return wynik;
+}
+
+QString plikListyStartowej() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/czasomer/lista-startowa");
+}
+
+ListaStartowa zapisanaLista() {
+    const OdczytDziennika o = czytajDziennik(QFile::encodeName(plikListyStartowej()).toStdString());
+    return o.jestLista ? o.lista : ListaStartowa{};
+}
+
+bool zachowajListe(const ListaStartowa& lista) {
+    const QString plik = plikListyStartowej();
+    QDir().mkpath(QFileInfo(plik).path());
+    // People's names: their owner's alone, as the journal is.
+    return zapiszDlaWlasciciela(QFile::encodeName(plik).toStdString(),
+                                wiersz::naglowek() + wiersz::listaCala(lista))
+        .udany();
 }
 
 } // namespace czasomer::ui

@@ -25,4 +25,11 @@ PlikListy czytajPlikListy(const QString& plik);
 // spreadsheet of either kind. `blad` says why a spreadsheet could not be read.
 std::optional<std::vector<WierszCsv>> wierszeArkusza(const QByteArray& bajty, QString& blad);
 
+// Where the list lasts between runs: $XDG_DATA_HOME/czasomer/lista-startowa.
+QString plikListyStartowej();
+// The list kept there; an empty one when there is none or it cannot be read.
+ListaStartowa zapisanaLista();
+// Keeps the list there; false when it could not be written.
+bool zachowajListe(const ListaStartowa& lista);
+
 } // namespace czasomer::ui
