@@ -10,7 +10,7 @@ namespace czasomer::ui {
 ModelPrzebiegu::ModelPrzebiegu(Przebieg& przebieg, QObject* rodzic)
     : QObject(rodzic), przebieg_(przebieg) {
     statystyka_.przelicz(pomiar());
-    przebieg_.obserwuj([this](const Zmiana& zmiana) { pokaz(zmiana); });
+    przebieg.obserwuj([this](const Zmiana& zmiana) { pokaz(zmiana); });
 }
 
 void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {

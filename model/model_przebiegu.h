@@ -33,6 +33,7 @@ class ModelPrzebiegu : public QObject {
     Q_DISABLE_COPY(ModelPrzebiegu)
 
 public:
+    // Follows `przebieg`, which it shows read-only.
     explicit ModelPrzebiegu(Przebieg& przebieg, QObject* rodzic = nullptr);
 
     const Przebieg& przebieg() const { return przebieg_; }
@@ -98,7 +99,7 @@ private:
     void pokaz(const Zmiana& zmiana);
     void ustawOdStartu(double sekundy);
 
-    Przebieg& przebieg_;
+    const Przebieg& przebieg_;
     StatystykaMiedzyczasow statystyka_;
     double odStartu_ = 0;
     double czasDnia_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http.h"
+#include "serwer.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -27,7 +28,7 @@ namespace czasomer::siec {
 // long are closed, and so is any connection whose client stops reading its
 // answers. A client that has sent its request and shut its side of the
 // connection gets its answer all the same.
-class SerwerHttp : public QObject {
+class SerwerHttp : public QObject, public Serwer {
     Q_OBJECT
     Q_DISABLE_COPY(SerwerHttp)
 
@@ -50,19 +51,24 @@ public:
     explicit SerwerHttp(QByteArray strona, QObject* rodzic = nullptr);
     ~SerwerHttp() override;
 
+    QObject& obiekt() override { return *this; }
     // These run on the server's thread; call them queued from elsewhere.
     // Listens on every address (IPv6 and IPv4); `wlaczony` tells how it went.
-    Q_INVOKABLE void wlacz(quint16 port, const QByteArray& klucz);
+    Q_INVOKABLE void wlacz(quint16 port, const QByteArray& klucz) override;
     // Stops listening and closes every connection.
-    Q_INVOKABLE void wylacz();
-    Q_INVOKABLE void ustawKlucz(const QByteArray& klucz);
+    Q_INVOKABLE void wylacz() override;
+    Q_INVOKABLE void ustawKlucz(const QByteArray& klucz) override;
     // The state as a JSON object without its closing brace: the server adds
     // its monotonic time ("teraz", in ms) as it sends it. `wersja` counts the
     // changes that may change the results.
-    Q_INVOKABLE void ustawStan(const QByteArray& stan, quint64 wersja);
+    Q_INVOKABLE void ustawStan(const QByteArray& stan, quint64 wersja) override;
     // The results of that version; empty: there is no start list.
-    Q_INVOKABLE void ustawWyniki(const QByteArray& wyniki, quint64 wersja);
+    Q_INVOKABLE void ustawWyniki(const QByteArray& wyniki, quint64 wersja) override;
     void ustawCzasy(Czasy c) { czasy_ = c; }
+    void ustawCzasy(int naGlowe, int bezczynnosc) override {
+        czasy_.naGlowe = naGlowe;
+        czasy_.bezczynnosc = bezczynnosc;
+    }
 
     // Milliseconds of the monotonic clock the state's moments are on.
     static std::int64_t terazMs();

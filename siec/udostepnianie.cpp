@@ -1,18 +1,21 @@
 #include "udostepnianie.h"
 
 #include "http.h"
+#include "model/moduly.h"
 #include "model/plik_ustawien.h"
 #include "model/tekst.h"
-#include "serwer_http.h"
+#include "serwer.h"
 #include "stan.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QSettings>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <sys/random.h>
 
 #include <chrono>
@@ -57,16 +60,7 @@ QString losowyKlucz() {
 Udostepnianie::Udostepnianie(const ui::ModelPrzebiegu& model, QString plik, QObject* rodzic)
     : QObject(rodzic), model_(model), plik_(std::move(plik)) {
     watek_.setObjectName(QStringLiteral("siec"));
-    serwer_ = new SerwerHttp(strona());
-    serwer_->moveToThread(&watek_);
-    connect(&watek_, &QThread::finished, serwer_, &QObject::deleteLater);
-    connect(serwer_, &SerwerHttp::wlaczony, this, &Udostepnianie::poWlaczeniu);
-    connect(serwer_, &SerwerHttp::potrzebneWyniki, this, &Udostepnianie::wyslijWyniki);
-    connect(serwer_, &SerwerHttp::polaczenia, this, [this](int ile) {
-        polaczen_ = ile;
-        emit polaczeniaZmienione(ile);
-    });
-    // The server's thread starts when sharing is first switched on.
+    // The server, its module and its thread come when sharing is first switched on.
 
     {
         const QSettings u(plik_, QSettings::IniFormat);
@@ -93,13 +87,49 @@ Udostepnianie::Udostepnianie(const ui::ModelPrzebiegu& model, QString plik, QObj
 }
 
 Udostepnianie::~Udostepnianie() {
-    if (!watek_.isRunning()) {
-        delete serwer_; // never switched on: no thread of its own ever ran
-        return;
+    if (!serwer_) {
+        return; // never switched on
     }
-    QMetaObject::invokeMethod(serwer_, &SerwerHttp::wylacz, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &serwer_->obiekt(), [s = serwer_] { s->wylacz(); }, Qt::BlockingQueuedConnection);
     watek_.quit();
     watek_.wait();
+}
+
+// The server's module loaded, the server made on its thread and told the
+// time-outs asked for; false when the module cannot be loaded.
+bool Udostepnianie::przygotujSerwer() {
+    if (serwer_) {
+        return true;
+    }
+    QString blad;
+    const auto fabryka = funkcjaModulu<FabrykaSerwera>("siec", NazwaFabrykiSerwera, &blad);
+    if (!fabryka) {
+        blad_ = QStringLiteral(u"Nie można wczytać modułu sieci: ") + blad;
+        return false;
+    }
+    // What it tells on its thread is taken up on this one.
+    Serwer::Sluchacz sluchacz;
+    sluchacz.wlaczony = [this](quint16 port, const QString& powod) {
+        QMetaObject::invokeMethod(this, [this, port, powod] { poWlaczeniu(port, powod); });
+    };
+    sluchacz.potrzebneWyniki = [this] {
+        QMetaObject::invokeMethod(this, &Udostepnianie::wyslijWyniki, Qt::QueuedConnection);
+    };
+    sluchacz.polaczenia = [this](int ile) {
+        QMetaObject::invokeMethod(this, [this, ile] {
+            polaczen_ = ile;
+            emit polaczeniaZmienione(ile);
+        });
+    };
+    serwer_ = fabryka(strona(), std::move(sluchacz));
+    if (czasy_) {
+        serwer_->ustawCzasy(czasy_->first, czasy_->second);
+    }
+    serwer_->obiekt().moveToThread(&watek_);
+    connect(&watek_, &QThread::finished, &serwer_->obiekt(), &QObject::deleteLater);
+    watek_.start();
+    return true;
 }
 
 void Udostepnianie::wedlugUstawien() {
@@ -117,27 +147,34 @@ void Udostepnianie::wlacz(quint16 port) {
     }
     blad_.clear();
     zapisz();
+    if (!przygotujSerwer()) {
+        emit zmienione();
+        return;
+    }
     wyslijStan();
     const QByteArray klucz = klucz_.toLatin1();
-    if (!watek_.isRunning()) {
-        watek_.start();
-    }
-    QMetaObject::invokeMethod(serwer_, [s = serwer_, port, klucz] { s->wlacz(port, klucz); });
+    QMetaObject::invokeMethod(&serwer_->obiekt(),
+                              [s = serwer_, port, klucz] { s->wlacz(port, klucz); });
 }
 
 void Udostepnianie::wylacz() {
     wlaczone_ = false;
     blad_.clear();
     zapisz();
-    QMetaObject::invokeMethod(serwer_, &SerwerHttp::wylacz);
+    if (serwer_) {
+        QMetaObject::invokeMethod(&serwer_->obiekt(), [s = serwer_] { s->wylacz(); });
+    }
     emit zmienione();
 }
 
 void Udostepnianie::nowyKlucz() {
     klucz_ = losowyKlucz();
     zapisz();
-    const QByteArray klucz = klucz_.toLatin1();
-    QMetaObject::invokeMethod(serwer_, [s = serwer_, klucz] { s->ustawKlucz(klucz); });
+    if (serwer_) {
+        const QByteArray klucz = klucz_.toLatin1();
+        QMetaObject::invokeMethod(&serwer_->obiekt(),
+                                  [s = serwer_, klucz] { s->ustawKlucz(klucz); });
+    }
     emit zmienione();
 }
 
@@ -166,7 +203,7 @@ void Udostepnianie::zapisz() const {
 }
 
 void Udostepnianie::wyslijStan() {
-    if (!wlaczone_) {
+    if (!wlaczone_ || !serwer_) {
         return;
     }
     StanOdczytu s;
@@ -203,7 +240,7 @@ void Udostepnianie::wyslijStan() {
     s.wyniki = !lista.zawodnicy().empty();
     const QByteArray json = QByteArray::fromStdString(stanJson(s));
     const quint64 wersja = wersja_;
-    QMetaObject::invokeMethod(serwer_,
+    QMetaObject::invokeMethod(&serwer_->obiekt(),
                               [srv = serwer_, json, wersja] { srv->ustawStan(json, wersja); });
 }
 
@@ -216,38 +253,63 @@ void Udostepnianie::wyslijWyniki() {
         json = QByteArray::fromStdString(wynikiJson(model_.wyniki(), lista, model_.ustawienia()));
     }
     const quint64 wersja = wersja_;
-    QMetaObject::invokeMethod(serwer_,
+    QMetaObject::invokeMethod(&serwer_->obiekt(),
                               [srv = serwer_, json, wersja] { srv->ustawWyniki(json, wersja); });
 }
 
 void Udostepnianie::ustawCzasy(int naGloweMs, int bezczynnoscMs) {
-    QMetaObject::invokeMethod(
-        serwer_,
-        [s = serwer_, naGloweMs, bezczynnoscMs] {
-            SerwerHttp::Czasy c;
-            c.naGlowe = naGloweMs;
-            c.bezczynnosc = bezczynnoscMs;
-            s->ustawCzasy(c);
-        },
-        // In place before the next request, or, before the thread runs, before it starts.
-        watek_.isRunning() ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    czasy_ = {naGloweMs, bezczynnoscMs};
+    if (serwer_) {
+        // In place before the next request.
+        QMetaObject::invokeMethod(
+            &serwer_->obiekt(),
+            [s = serwer_, naGloweMs, bezczynnoscMs] { s->ustawCzasy(naGloweMs, bezczynnoscMs); },
+            Qt::BlockingQueuedConnection);
+    }
 }
 
 QStringList Udostepnianie::linki() const {
     QStringList cztery;
     QStringList szesc;
     QStringList petla;
-    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-        // A link-local IPv6 address needs its interface, which browsers do
-        // not take in a link.
-        if (a.isLinkLocal() && a.protocol() == QAbstractSocket::IPv6Protocol) {
+    ifaddrs* adresy = nullptr;
+    if (getifaddrs(&adresy) != 0) {
+        return {};
+    }
+    QStringList widziane;
+    for (const ifaddrs* a = adresy; a; a = a->ifa_next) {
+        if (!a->ifa_addr || !(a->ifa_flags & IFF_UP)) {
             continue;
         }
-        const bool v6 = a.protocol() == QAbstractSocket::IPv6Protocol;
-        const QString host = v6 ? u'[' + a.toString() + u']' : a.toString();
-        const QString link = QStringLiteral("http://%1:%2/%3/").arg(host).arg(port_).arg(klucz_);
-        (a.isLoopback() ? petla : v6 ? szesc : cztery) << link;
+        char tekst[INET6_ADDRSTRLEN] = {};
+        const int rodzina = a->ifa_addr->sa_family;
+        if (rodzina == AF_INET) {
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr, tekst,
+                      sizeof tekst);
+        } else if (rodzina == AF_INET6) {
+            const in6_addr& v6 = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr)->sin6_addr;
+            // A link-local address needs its interface, which browsers do
+            // not take in a link.
+            if (IN6_IS_ADDR_LINKLOCAL(&v6)) {
+                continue;
+            }
+            inet_ntop(AF_INET6, &v6, tekst, sizeof tekst);
+        } else {
+            continue;
+        }
+        const QString adres = QString::fromLatin1(tekst);
+        if (widziane.contains(adres)) {
+            continue;
+        }
+        widziane << adres;
+        const bool v6 = rodzina == AF_INET6;
+        const QString link = QStringLiteral("http://%1:%2/%3/")
+                                 .arg(v6 ? u'[' + adres + u']' : adres)
+                                 .arg(port_)
+                                 .arg(klucz_);
+        (a->ifa_flags & IFF_LOOPBACK ? petla : v6 ? szesc : cztery) << link;
     }
+    freeifaddrs(adresy);
     return cztery + szesc + petla;
 }
 

@@ -8,10 +8,12 @@
 #include <QThread>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace czasomer::siec {
 
-class SerwerHttp;
+class Serwer;
 
 // "Udostępnij w sieci": the big readout served over HTTP to phones and other
 // screens on the local network. It follows the run's model on the user
@@ -59,11 +61,13 @@ private:
     void wyslijWyniki();
     void zapisz() const;
     void poWlaczeniu(quint16 port, const QString& blad);
+    bool przygotujSerwer();
 
     const ui::ModelPrzebiegu& model_;
     QString plik_;
     QThread watek_;
-    SerwerHttp* serwer_ = nullptr;
+    Serwer* serwer_ = nullptr;
+    std::optional<std::pair<int, int>> czasy_;
     bool wlaczone_ = false;
     quint16 port_ = DomyslnyPort;
     QString klucz_;

@@ -160,8 +160,4 @@ void uruchomDziennik(Przebieg& przebieg, QWidget& okno, PlanOdzyskiwania plan) {
     dziennikPrzebiegu(przebieg, okno, plan, przywrocony);
 }
 
-void uruchomDziennik(Przebieg& przebieg, QWidget& okno, const std::string& folder) {
-    uruchomDziennik(przebieg, okno, planOdzyskiwania(folder));
-}
-
 } // namespace czasomer::ui

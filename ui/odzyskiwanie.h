@@ -3,8 +3,6 @@
 #include "przebieg/plan_odzyskiwania.h"
 #include "przebieg/przebieg.h"
 
-#include <string>
-
 class QWidget;
 
 namespace czasomer::ui {
@@ -22,7 +20,5 @@ namespace czasomer::ui {
 // as it was.
 // The messages and questions show over `okno`.
 void uruchomDziennik(Przebieg& przebieg, QWidget& okno, PlanOdzyskiwania plan);
-// The same for the journal folder at `folder`, planned at once.
-void uruchomDziennik(Przebieg& przebieg, QWidget& okno, const std::string& folder);
 
 } // namespace czasomer::ui

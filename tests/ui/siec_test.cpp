@@ -117,6 +117,24 @@ private slots:
     // No key before sharing is first switched on; then one, kept, in a file
     // that nobody but its owner could read at any moment (watched from a
     // second thread while it is written, under a lax umask).
+    // The server is a module loaded when sharing is first switched on:
+    // without it, sharing says why and the program goes on; found later, it serves.
+    void withoutItsModuleSharingSaysWhyAndServesOnceItIsThere() {
+        QTemporaryDir pusty;
+        ustawFolderModulow(pusty.path());
+        int zmian = 0;
+        connect(siec.get(), &Udostepnianie::zmienione, this, [&zmian] { ++zmian; });
+        siec->wlacz(0);
+        ustawFolderModulow(QStringLiteral(CZASOMER_FOLDER_MODULOW));
+        QCOMPARE(zmian, 1);
+        QVERIFY2(siec->blad().startsWith(QStringLiteral(u"Nie można wczytać modułu sieci: ")),
+                 qPrintable(siec->blad()));
+        QVERIFY(siec->blad().contains(pusty.path()));
+        wlacz();
+        QVERIFY(siec->blad().isEmpty());
+        QVERIFY(zapytaj(get(sciezka("stan.json"))).startsWith("HTTP/1.1 200 OK"));
+    }
+
     void aKeyIsMadeWhenFirstSwitchedOnAndAKeyThatIsNoKeyIsReplaced() {
         // Nor is the server's thread started before.
         const auto watekSieci = [] {

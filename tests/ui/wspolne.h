@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/moduly.h"
 #include "support/ustawienia_testowe.h"
 #include "support/zegar_skryptowy.h"
 
@@ -26,6 +27,13 @@
 #include <vector>
 
 namespace czasomer::testy {
+
+// The program's modules are looked for in the build tree, beside the window
+// program, not beside the test.
+inline const bool modulyZBudowy = [] {
+    ustawFolderModulow(QStringLiteral(CZASOMER_FOLDER_MODULOW));
+    return true;
+}();
 
 // Calls `krok` every 10 ms on the next modal window of type Okno once it is
 // open, until `krok` returns true; gives up after five seconds. The event loop

@@ -1,11 +1,10 @@
 #include "dzwieki.h"
 
-#include <QCoreApplication>
+#include "model/moduly.h"
+
 #include <QFile>
-#include <QLibrary>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace czasomer::ui {
@@ -102,15 +101,8 @@ void Dzwieki::zagraj(Dzwiek dzwiek) {
 }
 
 std::unique_ptr<Glosnik> zaladujGlosnik() {
-    // Beside the program: in the build tree and in the installation alike.
-    QLibrary modul(QCoreApplication::applicationDirPath() + QStringLiteral("/czasomer-dzwieki.so"));
-    const auto fabryka = reinterpret_cast<FabrykaGlosnika>(modul.resolve(NazwaFabrykiGlosnika));
-    if (!fabryka) {
-        std::fprintf(stderr, "czasomer: bez dźwięku: %s\n", qPrintable(modul.errorString()));
-        return nullptr;
-    }
-    // The module stays loaded for the rest of the run.
-    return std::unique_ptr<Glosnik>(fabryka());
+    const auto fabryka = funkcjaModulu<FabrykaGlosnika>("dzwieki", NazwaFabrykiGlosnika);
+    return fabryka ? std::unique_ptr<Glosnik>(fabryka()) : nullptr;
 }
 
 void Dzwieki::pokazCel() {

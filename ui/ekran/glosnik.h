@@ -7,9 +7,8 @@
 namespace czasomer::ui {
 
 // The sound device's side of the sounds: WAV files loaded once and played
-// when asked. It lives in a module of its own (czasomer-dzwieki.so, beside the
-// program), loaded when sound is first switched on, so that QtMultimedia and
-// the sound server's libraries are not even mapped before.
+// when asked. It lives in the module "dzwieki" (model/moduly.h), loaded when
+// sound is first switched on.
 class Glosnik {
 public:
     virtual ~Glosnik() = default;
@@ -25,7 +24,7 @@ using FabrykaGlosnika = Glosnik* (*)();
 inline constexpr const char* NazwaFabrykiGlosnika = "czasomerGlosnik";
 
 // The module loaded and its speaker made; nullptr (silence) where the module
-// is missing or cannot be loaded, told once on stderr.
+// is missing or cannot be loaded.
 std::unique_ptr<Glosnik> zaladujGlosnik();
 
 } // namespace czasomer::ui

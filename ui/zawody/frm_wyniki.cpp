@@ -1,6 +1,7 @@
 #include "frm_wyniki.h"
 
 #include "dzialania.h"
+#include "model/moduly.h"
 
 #include "zawody/menu_statusu.h"
 
@@ -9,6 +10,7 @@
 #include "pliki/wyniki_csv.h"
 #include "pliki/zapis_pliku.h"
 #include "zawody/druk_wynikow.h"
+#include "zawody/drukarka.h"
 #include "zawody/model_wynikow.h"
 #include "zawody/tabela_wierszy.h"
 
@@ -24,8 +26,6 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -309,17 +309,21 @@ void FrmWyniki::zapiszJakoPdf() {
 }
 
 void FrmWyniki::drukuj() {
-    QPrinter drukarka(QPrinter::HighResolution);
-    drukarka.setPageSize(QPageSize(QPageSize::A4));
-    drukarka.setDocName(QStringLiteral("Wyniki"));
-    QPrintDialog okno(&drukarka, this);
-    okno.setWindowTitle(QStringLiteral("Drukuj wyniki"));
-    if (okno.exec() != QDialog::Accepted) {
+    QString blad;
+    const auto drukarka = funkcjaModulu<FunkcjaDruku>("druk", NazwaFunkcjiDruku, &blad);
+    if (!drukarka) {
+        komunikat(this, QStringLiteral(u"Nie można drukować: nie udało się wczytać modułu "
+                                       u"drukowania (%1). Wyniki można zapisać jako PDF.")
+                            .arg(blad));
         return;
     }
-    if (rysujDruk(drukarka, drukWynikow(model_.wyniki(), model_.przebieg().lista(),
-                                        model_.ustawienia(), oficjalne(), QDate::currentDate())) ==
-        0) {
+    // The results as they are once the printer is chosen.
+    const auto rysuj = [this](QPagedPaintDevice& strony) {
+        return rysujDruk(strony,
+                         drukWynikow(model_.wyniki(), model_.przebieg().lista(),
+                                     model_.ustawienia(), oficjalne(), QDate::currentDate()));
+    };
+    if (drukarka(this, QStringLiteral("Drukuj wyniki"), QStringLiteral("Wyniki"), rysuj) == 0) {
         komunikat(this, QStringLiteral(u"Nie udało się wydrukować wyników."));
     }
 }
