@@ -119,6 +119,17 @@ void ListaStartowa::ustawNazweZawodow(const std::string& nazwa) {
     nazwaZawodow_ = tekstListy(nazwa);
 }
 
+void ListaStartowa::ustawZasadyDruzyn(ZasadyDruzyn zasady) {
+    zasady.punktujacych =
+        std::clamp<std::uint32_t>(zasady.punktujacych, 1, ZasadyDruzyn::NajwiecejBiegaczy);
+    zasady.wypierajacych = std::min(zasady.wypierajacych, ZasadyDruzyn::NajwiecejBiegaczy);
+    if (zasady.rodzaj != ZasadyDruzyn::Rodzaj::Czas) {
+        zasady.rodzaj = ZasadyDruzyn::Rodzaj::Miejsca;
+    }
+    zasady.kolumna = tekstListy(zasady.kolumna);
+    zasadyDruzyn_ = std::move(zasady);
+}
+
 void ListaStartowa::ustawDodatkoweKolumny(std::vector<std::string> naglowki) {
     for (std::size_t i = 0; i < naglowki.size(); ++i) {
         naglowki[i] = tekstListy(naglowki[i]);

@@ -20,6 +20,28 @@ enum class Status : std::uint8_t {
 // "NU", "DSQ", "NS"; "" for none.
 std::string_view skrotStatusu(Status s);
 
+// How the teams are scored within each category (the team scores), kept
+// with the start list.
+struct ZasadyDruzyn {
+    enum class Rodzaj : std::uint8_t {
+        // The places of each team's first `punktujacych` finishers, counted
+        // among the finishers of complete teams alone; up to `wypierajacych`
+        // further runners of a team take places and score nothing; fewer
+        // points is better.
+        Miejsca,
+        // The sum of the `punktujacych` best times.
+        Czas,
+    };
+    static constexpr std::uint32_t NajwiecejBiegaczy = 99;
+    Rodzaj rodzaj = Rodzaj::Miejsca;
+    std::uint32_t punktujacych = 3;  // 1..NajwiecejBiegaczy
+    std::uint32_t wypierajacych = 2; // 0..NajwiecejBiegaczy
+    // The further column that names the teams; empty: the first known.
+    std::string kolumna;
+
+    bool operator==(const ZasadyDruzyn&) const = default;
+};
+
 // One competitor of the start list.
 struct Zawodnik {
     std::uint32_t numer = 0; // 1..NajwiekszyNumer, unique in the list
@@ -72,13 +94,17 @@ public:
     // "Wyniki oficjalne": the results are final.
     bool oficjalne() const { return oficjalne_; }
     void ustawOficjalne(bool oficjalne) { oficjalne_ = oficjalne; }
+    const ZasadyDruzyn& zasadyDruzyn() const { return zasadyDruzyn_; }
+    // Brought within their bounds, the column one line of printable UTF-8.
+    void ustawZasadyDruzyn(ZasadyDruzyn zasady);
     const std::vector<std::string>& dodatkoweKolumny() const { return dodatkoweKolumny_; }
     // Every competitor gets as many further values as there are columns.
     void ustawDodatkoweKolumny(std::vector<std::string> naglowki);
 
     bool operator==(const ListaStartowa& l) const {
         return zawodnicy_ == l.zawodnicy_ && nazwaZawodow_ == l.nazwaZawodow_ &&
-               oficjalne_ == l.oficjalne_ && dodatkoweKolumny_ == l.dodatkoweKolumny_;
+               oficjalne_ == l.oficjalne_ && dodatkoweKolumny_ == l.dodatkoweKolumny_ &&
+               zasadyDruzyn_ == l.zasadyDruzyn_;
     }
 
 private:
@@ -93,6 +119,7 @@ private:
     std::string nazwaZawodow_;
     bool oficjalne_ = false;
     std::vector<std::string> dodatkoweKolumny_;
+    ZasadyDruzyn zasadyDruzyn_;
 };
 
 } // namespace czasomer

@@ -452,8 +452,20 @@ std::string wiersz::oficjalne(bool oficjalne) {
     return zSuma(oficjalne ? "G 1" : "G 0");
 }
 
+std::string wiersz::druzyny(const ZasadyDruzyn& z) {
+    std::string l = "J ";
+    l += z.rodzaj == ZasadyDruzyn::Rodzaj::Czas ? '1' : '0';
+    l += ' ' + std::to_string(z.punktujacych) + ' ' + std::to_string(z.wypierajacych);
+    if (!z.kolumna.empty()) {
+        l += ' ';
+        dopiszTekstHex(l, z.kolumna);
+    }
+    return zSuma(std::move(l));
+}
+
 std::string wiersz::listaCala(const ListaStartowa& l) {
-    return lista(l) + (l.oficjalne() ? oficjalne(true) : std::string());
+    return lista(l) + (l.oficjalne() ? oficjalne(true) : std::string()) +
+           (l.zasadyDruzyn() == ZasadyDruzyn{} ? std::string() : druzyny(l.zasadyDruzyn()));
 }
 
 namespace {
@@ -468,6 +480,9 @@ std::vector<std::string> wiersz::zmianaListy(const ListaStartowa& przed, const L
     const bool cala = !linie.empty() && linie.front().starts_with("L ");
     if (!cala && przed.oficjalne() != po.oficjalne()) {
         linie.push_back(oficjalne(po.oficjalne()));
+    }
+    if (!cala && przed.zasadyDruzyn() != po.zasadyDruzyn()) {
+        linie.push_back(druzyny(po.zasadyDruzyn()));
     }
     return linie;
 }
@@ -792,6 +807,25 @@ bool czytajOficjalne(std::string_view s, Stan& st) {
     return true;
 }
 
+bool czytajDruzyny(std::string_view s, Stan& st) {
+    const auto rodzaj = liczba(s);
+    const auto n = rodzaj ? liczba(s) : std::nullopt;
+    const auto d = n ? liczba(s) : std::nullopt;
+    const auto kolumna = d ? tekstZHex(s, true) : std::nullopt;
+    if (!kolumna || *rodzaj > 1 || *n < 1 || *n > ZasadyDruzyn::NajwiecejBiegaczy ||
+        *d > ZasadyDruzyn::NajwiecejBiegaczy) {
+        return false;
+    }
+    ZasadyDruzyn z;
+    z.rodzaj = *rodzaj == 1 ? ZasadyDruzyn::Rodzaj::Czas : ZasadyDruzyn::Rodzaj::Miejsca;
+    z.punktujacych = std::uint32_t(*n);
+    z.wypierajacych = std::uint32_t(*d);
+    z.kolumna = *kolumna;
+    st.w.lista.ustawZasadyDruzyn(std::move(z));
+    st.w.jestLista = true;
+    return true;
+}
+
 bool czytajZapisCsv(std::string_view s, Stan& st) {
     const auto n = liczba(s);
     if (!n || !s.empty()) {
@@ -834,6 +868,7 @@ constexpr Rodzaj Rodzaje[] = {
     {'R', czytajNumer},        {'A', czytajFale},        {'L', czytajListe},
     {'H', czytajNazweZawodow}, {'D', czytajDodanego},    {'E', czytajZmienionego},
     {'X', czytajUsunietego},   {'Q', czytajStatus},      {'G', czytajOficjalne},
+    {'J', czytajDruzyny},
 };
 
 // The line without its checksum, when the checksum is right.

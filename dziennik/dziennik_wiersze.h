@@ -40,6 +40,9 @@ namespace czasomer {
 //   X <number>                   the start list's competitor of that number removed
 //   G <0/1>                      the results official ("Wyniki oficjalne") or not; an
 //                                L line leaves them not official
+//   J <0/1> <n> <d> [<hex bytes>] the team scores: by places (0) or by time (1), n
+//                                scorers and d displacers, the teams' column (none:
+//                                the first known); an L line leaves the defaults
 // each followed by " #" and the line's FNV-1a checksum in 8 hex digits and a
 // line end. The time of day and the interval are 32-bit floats as 8 hex
 // digits, the monotonic moment in nanoseconds and the exact time of day in
@@ -68,12 +71,15 @@ std::string numer(std::uint64_t id, std::uint32_t numer);
 std::string fala(std::uint64_t id, const std::vector<std::string>& kategorie);
 std::string lista(const ListaStartowa& lista);
 std::string oficjalne(bool oficjalne);
-// The lines of the whole list: its L line, and its G line when official.
+std::string druzyny(const ZasadyDruzyn& zasady);
+// The lines of the whole list: its L line, its G line when official, and its
+// J line when its team scores are not the defaults.
 std::string listaCala(const ListaStartowa& lista);
 // The lines that take the start list `przed` to `po`: those of the name and
 // of the one competitor added, changed or removed when that is all that
 // changed (with their status's line when it changed), the whole list's line
-// otherwise; and the G line when the results became official or not.
+// otherwise; and the G line when the results became official or not, the J
+// line when the team scores changed.
 std::vector<std::string> zmianaListy(const ListaStartowa& przed, const ListaStartowa& po);
 } // namespace wiersz
 

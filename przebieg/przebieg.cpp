@@ -187,6 +187,14 @@ void Przebieg::ustawOficjalne(bool oficjalne) {
     }
 }
 
+void Przebieg::ustawZasadyDruzyn(ZasadyDruzyn zasady) {
+    const ZasadyDruzyn przed = lista_.zasadyDruzyn();
+    lista_.ustawZasadyDruzyn(std::move(zasady));
+    if (lista_.zasadyDruzyn() != przed) {
+        oglos({Zmiana::Rodzaj::Lista});
+    }
+}
+
 void Przebieg::ustawStatus(std::uint32_t numer, Status status) {
     const Zawodnik* z = lista_.znajdz(numer);
     if (!z || z->status == status) {

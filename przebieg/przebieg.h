@@ -116,6 +116,8 @@ public:
     void zastapListe(ListaStartowa lista, std::string nazwa);
     // "Wyniki oficjalne", kept with the list.
     void ustawOficjalne(bool oficjalne);
+    // "Punktacja drużyn": the rules of the team scores, kept with the list.
+    void ustawZasadyDruzyn(ZasadyDruzyn zasady);
     // The status of the competitor with this number, a change that can be
     // taken back; nothing for a number the list does not have.
     void ustawStatus(std::uint32_t numer, Status status);

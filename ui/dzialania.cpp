@@ -324,6 +324,10 @@ void Dzialania::ustawOficjalne(bool oficjalne) {
     przebieg_.ustawOficjalne(oficjalne);
 }
 
+void Dzialania::ustawZasadyDruzyn(ZasadyDruzyn zasady) {
+    przebieg_.ustawZasadyDruzyn(std::move(zasady));
+}
+
 void Dzialania::nowaLista() {
     ListaStartowa pusta;
     przebieg_.zastapListe(std::move(pusta), "nową listę startową");

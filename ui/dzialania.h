@@ -70,6 +70,7 @@ public:
     void ustawListe(ListaStartowa lista);
     void ustawStatus(std::uint32_t numer, Status status);
     void ustawOficjalne(bool oficjalne);
+    void ustawZasadyDruzyn(ZasadyDruzyn zasady);
     // What another process asks: a press (at its moment when it sent one),
     // a stop, the window shown and raised.
     void wykonaj(czasomer::ui::Polecenie polecenie,

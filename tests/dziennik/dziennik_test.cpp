@@ -117,8 +117,12 @@ TEST_F(DziennikTest, AHostileLineIsPassedOverOrBroughtIntoRange) {
         {"L 41", 2, 1},     // a name without a list
         {"R 7 5", 2, 0, 1}, // a number for a record never made
         {"A 7 4b", 2, 0, 1},
-        {"J", 2, 1},      // no such line
-        {"U 7", 2, 0, 1}, // a delete of a record never made
+        {"Y", 2, 1},           // no such line
+        {"J 2 3 2", 2, 1},     // team scores by a rule of no kind
+        {"J 0 0 2", 2, 1},     // of no scorers
+        {"J 0 3 100", 2, 1},   // of more displacers than a team may have
+        {"J 0 3 2 4b6", 2, 1}, // a column of half a byte
+        {"U 7", 2, 0, 1},      // a delete of a record never made
         {"P 7 41", 2, 0, 1},
         {"D 301f411f1f31", 2, 1},          // a competitor numbered 0
         {"D 311f411f1f30", 2, 1},          // of no laps
@@ -338,8 +342,9 @@ ListaStartowa listaTestowa() {
 }
 
 // The test list edited as the start list's window edits it: one added, one
-// changed, one removed, the name changed, the results made official, a
-// column added (the whole list again, official still).
+// changed, one removed, the name changed, the results made official, the
+// team scores changed, a column added (the whole list again, official still,
+// with its team scores).
 std::vector<ListaStartowa> edycjeListy() {
     std::vector<ListaStartowa> l{listaTestowa()};
     const auto dalej = [&l](auto zmiana) {
@@ -352,6 +357,9 @@ std::vector<ListaStartowa> edycjeListy() {
     dalej([](ListaStartowa& x) { x.usun(1); });
     dalej([](ListaStartowa& x) { x.ustawNazweZawodow("Bieg Niepodległości"); });
     dalej([](ListaStartowa& x) { x.ustawOficjalne(true); });
+    dalej([](ListaStartowa& x) {
+        x.ustawZasadyDruzyn({ZasadyDruzyn::Rodzaj::Czas, 4, 0, "Szkoła"});
+    });
     dalej([](ListaStartowa& x) { x.ustawDodatkoweKolumny({"Klasa"}); });
     return l;
 }
