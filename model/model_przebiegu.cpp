@@ -24,6 +24,7 @@ void ModelPrzebiegu::pokaz(const Zmiana& zmiana) {
     if (zmiana.rodzaj == R::Dopisane || zmiana.rodzaj == R::Zmienione ||
         zmiana.rodzaj == R::Zastapione || zmiana.rodzaj == R::Lista || zmiana.rodzaj == R::Status) {
         wynikiAktualne_ = false;
+        druzynyAktualne_ = false;
     }
     switch (zmiana.rodzaj) {
     case R::Dopisane:
@@ -136,6 +137,14 @@ const Wyniki& ModelPrzebiegu::wyniki() const {
         wynikiAktualne_ = true;
     }
     return wyniki_;
+}
+
+const std::vector<std::vector<WynikDruzyny>>& ModelPrzebiegu::druzyny() const {
+    if (!druzynyAktualne_) {
+        druzyny_ = czasomer::druzyny(wyniki(), przebieg_.lista());
+        druzynyAktualne_ = true;
+    }
+    return druzyny_;
 }
 
 bool ModelPrzebiegu::saOpisy() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/druzyny.h"
 #include "core/meta.h"
 #include "core/statystyka.h"
 #include "core/wyniki.h"
@@ -79,6 +80,10 @@ public:
     // The results by category, the same way: read again, the changed
     // competitors alone, at the first call after a change.
     const Wyniki& wyniki() const;
+    // The team scores of each category (by its place in wyniki().kategorie()),
+    // the same way: read afresh at the first call after a change of the
+    // results; none without a team column.
+    const std::vector<std::vector<WynikDruzyny>>& druzyny() const;
 
 signals:
     void zapisy(const czasomer::ui::ZmianaZapisow& zmiana);
@@ -109,6 +114,8 @@ private:
     mutable std::int32_t metaAktualnaDo_ = -1;
     mutable Wyniki wyniki_;
     mutable bool wynikiAktualne_ = false;
+    mutable std::vector<std::vector<WynikDruzyny>> druzyny_;
+    mutable bool druzynyAktualne_ = false;
 };
 
 } // namespace czasomer::ui

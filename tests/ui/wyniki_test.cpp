@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
@@ -348,6 +350,74 @@ private slots:
         QVERIFY2(t2.contains(QStringLiteral("edycja jesienna")), qPrintable(t2));
         QVERIFY2(t2.contains(QString::number(QDate::currentDate().year())), qPrintable(t2));
         QVERIFY(t2.contains(QStringLiteral("Wyniki oficjalne")));
+    }
+
+    // Schools scored by their runners, live in the "Drużyny" tab after the
+    // categories, by the rules "Punktacja drużyn" sets, and saved for a spreadsheet.
+    void schoolsAreScoredInTheirTabAndSaved() {
+        ListaStartowa l;
+        l.ustawDodatkoweKolumny({"Szkoła"});
+        const char* szkoly[] = {"SP 1", "SP 2", "SP 1", "SP 2", "SP 1", "SP 3"};
+        for (std::uint32_t n = 1; n <= 6; ++n) {
+            l.dodaj({n, "Zawodnik " + std::to_string(n), "K", 1, {szkoly[n - 1]}});
+        }
+        ZasadyDruzyn z;
+        z.punktujacych = 2;
+        z.wypierajacych = 1;
+        l.ustawZasadyDruzyn(z);
+        program->dzialania().ustawListe(l);
+        nacisnij(100.0);
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        QTabBar* zakladki = w->zakladki();
+        QCOMPARE(zakladki->tabText(zakladki->count() - 1), QStringLiteral(u"Drużyny"));
+        zakladki->setCurrentIndex(zakladki->count() - 1);
+        QVERIFY(w->tabelaDruzyn()->isVisible() && !w->tabela()->isVisible());
+        const QAbstractItemModel* m = w->tabelaDruzyn()->model();
+        QCOMPARE(m->rowCount(), 0);
+        // Finishers 1, 2, 3, 4, 5 and 6 in turn: SP 1 takes places 1, 3 and 5.
+        for (std::uint32_t n = 1; n <= 6; ++n) {
+            numer(n, 100.0 + n);
+        }
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(komorka(m, 0, "Drużyna"), QStringLiteral("SP 1"));
+        QCOMPARE(komorka(m, 0, "Punkty"), QStringLiteral("4"));
+        QCOMPARE(komorka(m, 0, "Zawodnicy"), QStringLiteral("1 (1), 3 (3) [5 (5)]"));
+        QCOMPARE(komorka(m, 1, "Punkty"), QStringLiteral("6"));
+        QCOMPARE(komorka(m, 2, "Zawodnicy"), QStringLiteral(u"6 (niepełna)"));
+        // A runner disqualified takes no place: SP 1's third scores in their stead.
+        program->dzialania().ustawStatus(1, Status::Zdyskwalifikowany);
+        QCOMPARE(komorka(m, 0, "Zawodnicy"), QStringLiteral("2 (1), 4 (3)"));
+        QCOMPARE(komorka(m, 1, "Zawodnicy"), QStringLiteral("3 (2), 5 (4)"));
+        program->dzialania().ustawStatus(1, Status::Brak);
+
+        // By time, set in the dialog: the column's header follows.
+        testy::gdyOtwarte<QDialog>([](QDialog* d) {
+            if (d->objectName() != QLatin1String("PunktacjaDruzyn")) {
+                return false;
+            }
+            d->findChildren<QRadioButton*>().at(1)->setChecked(true);
+            d->accept();
+            return true;
+        });
+        for (QPushButton* p : w->findChildren<QPushButton*>()) {
+            if (p->text() == QStringLiteral(u"P&unktacja drużyn…")) {
+                p->click();
+            }
+        }
+        QCOMPARE(program->przebieg().lista().zasadyDruzyn().rodzaj, ZasadyDruzyn::Rodzaj::Czas);
+        QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Czas"));
+        QCOMPARE(komorka(m, 0, "Czas"), QStringLiteral("0:00:04.0")); // 1 s + 3 s
+
+        const QString plik = folder.filePath(QStringLiteral("druzyny.csv"));
+        const auto zapisano = testy::odpowiedzNaKomunikat();
+        QVERIFY(w->zapiszCsvDruzyn(plik));
+        QCOMPARE(zapisano->tekst, QStringLiteral(u"Wyniki zapisano w pliku: %1.").arg(plik));
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linie = f.readAll().split('\n');
+        QCOMPARE(linie.at(1), QByteArray("Miejsce,Drużyna,Kategoria,Punkty,Czas,Zawodnicy\r"));
+        QCOMPARE(linie.at(2), QByteArray("1,SP 1,K,,0:00:04.0,\"1 (0:00:01.0), 3 (0:00:03.0)\"\r"));
     }
 };
 

@@ -7,11 +7,14 @@
 
 #include "platform/platforma.h"
 #include "pliki/bledy.h"
+#include "pliki/druzyny_csv.h"
 #include "pliki/wyniki_csv.h"
 #include "pliki/zapis_pliku.h"
 #include "zawody/druk_wynikow.h"
 #include "zawody/drukarka.h"
+#include "zawody/model_druzyn.h"
 #include "zawody/model_wynikow.h"
+#include "zawody/punktacja_druzyn.h"
 #include "zawody/tabela_wierszy.h"
 
 #include <QAction>
@@ -47,11 +50,17 @@ FrmWyniki::FrmWyniki(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget*
     uklad->addWidget(zakladki_);
     zbudujTabele();
     uklad->addWidget(tabela_, 1);
+    uklad->addWidget(tabelaDruzyn_, 1);
     uklad->addLayout(zbudujDol());
     // A status set here is taken back here: the main window's "Edycja".
     addActions({dzialania.cofnij, dzialania.ponow});
-    connect(zakladki_, &QTabBar::currentChanged, this,
-            [this](int k) { wyniki_->ustawKategorie(k - 1); });
+    connect(zakladki_, &QTabBar::currentChanged, this, &FrmWyniki::wybierzZakladke);
+    // A list with a team column, or without one any more: its tab comes or goes.
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
+        if (isVisible()) {
+            pokazZakladki();
+        }
+    });
 }
 
 // Rows of one height drawn by the program: a status given to the first
@@ -68,6 +77,14 @@ void FrmWyniki::zbudujTabele() {
     connect(wyniki_, &ModelWynikow::kategorieZmienione, this, &FrmWyniki::pokazZakladki);
     connect(wyniki_, &QAbstractItemModel::modelReset, this, &FrmWyniki::ustawSzerokosci);
     connect(tabela_, &QWidget::customContextMenuRequested, this, &FrmWyniki::menuWiersza);
+    druzyny_ = new ModelDruzyn(model_, this);
+    tabelaDruzyn_ = new TabelaWierszy(this);
+    tabelaDruzyn_->setObjectName(QStringLiteral("Druzyny"));
+    tabelaDruzyn_->setAccessibleName(QStringLiteral(u"Drużyny"));
+    tabelaDruzyn_->ustawSledzenieKonca(false);
+    tabelaDruzyn_->ustawModel(druzyny_);
+    tabelaDruzyn_->naglowek()->setStretchLastSection(true);
+    tabelaDruzyn_->hide();
 }
 
 // "Wyniki oficjalne" (kept with the event, in the journal: a restore keeps
@@ -86,6 +103,9 @@ QLayout* FrmWyniki::zbudujDol() {
     dol->addWidget(oficjalne_);
     dol->addStretch(1);
     const std::tuple<const char16_t*, QKeySequence, void (FrmWyniki::*)()> przyciski[] = {
+        {u"P&unktacja drużyn…", QKeySequence(), &FrmWyniki::ustawPunktacje},
+        {u"Zapisz wyniki d&rużyn…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         &FrmWyniki::zapiszDruzyny},
         {u"&Zapisz wyniki…", QKeySequence(Qt::CTRL | Qt::Key_S), &FrmWyniki::zapiszWyniki},
         {u"&Drukuj…", QKeySequence(Qt::CTRL | Qt::Key_P), &FrmWyniki::drukuj},
         {u"Zapisz jako &PDF…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
@@ -96,6 +116,9 @@ QLayout* FrmWyniki::zbudujDol() {
         p->setAutoDefault(false);
         dol->addWidget(p);
         connect(p, &QPushButton::clicked, this, slot);
+        if (skrot.isEmpty()) {
+            continue;
+        }
         auto* a = new QAction(this);
         a->setShortcut(skrot);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -114,6 +137,7 @@ void FrmWyniki::showEvent(QShowEvent* zdarzenie) {
     QWidget::showEvent(zdarzenie);
     wyniki_->ustawSledzenie(true);
     pokazZakladki();
+    druzyny_->ustawSledzenie(druzynyWybrane());
     // A row for the keyboard from the first: the Menu key sets its status.
     if (tabela_->wybrany() < 0) {
         tabela_->wybierz(0);
@@ -122,6 +146,7 @@ void FrmWyniki::showEvent(QShowEvent* zdarzenie) {
 
 void FrmWyniki::hideEvent(QHideEvent* zdarzenie) {
     wyniki_->ustawSledzenie(false);
+    druzyny_->ustawSledzenie(false);
     QWidget::hideEvent(zdarzenie);
 }
 
@@ -217,8 +242,10 @@ void FrmWyniki::zmiescNazwiska() {
     setMinimumWidth(std::min(inne + nazwisko + wokol, ekran));
 }
 
-// "Wszyscy", then each category; the tab chosen stays when it is still there.
+// "Wszyscy", then each category, then "Drużyny" where the list names teams;
+// the tab chosen stays when it is still there.
 void FrmWyniki::pokazZakladki() {
+    const bool druzyny = druzynyWybrane();
     const QSignalBlocker cicho(zakladki_);
     const auto& kategorie = model_.wyniki().kategorie();
     while (zakladki_->count() > 0) {
@@ -228,7 +255,34 @@ void FrmWyniki::pokazZakladki() {
     for (const std::string& k : kategorie) {
         zakladki_->addTab(k.empty() ? QStringLiteral("(bez kategorii)") : zUtf8(k));
     }
-    zakladki_->setCurrentIndex(wyniki_->kategoria() + 1);
+    const bool saDruzyny = kolumnaDruzyny(model_.przebieg().lista()).has_value();
+    if (saDruzyny) {
+        zakladki_->setTabData(zakladki_->addTab(QStringLiteral(u"Drużyny")), true);
+    }
+    zakladki_->setCurrentIndex(druzyny && saDruzyny ? zakladki_->count() - 1
+                                                    : wyniki_->kategoria() + 1);
+    wybierzZakladke(zakladki_->currentIndex());
+}
+
+bool FrmWyniki::druzynyWybrane() const {
+    return zakladki_->tabData(zakladki_->currentIndex()).toBool();
+}
+
+// The teams' table in place of the results', and followed only while shown.
+void FrmWyniki::wybierzZakladke(int k) {
+    const bool druzyny = druzynyWybrane();
+    tabela_->setVisible(!druzyny);
+    tabelaDruzyn_->setVisible(druzyny);
+    druzyny_->ustawSledzenie(druzyny && isVisible());
+    if (!druzyny && k - 1 != wyniki_->kategoria()) {
+        wyniki_->ustawKategorie(k - 1);
+    }
+}
+
+void FrmWyniki::ustawPunktacje() {
+    if (auto z = zapytajOPunktacje(this, model_.przebieg().lista())) {
+        dzialania_.ustawZasadyDruzyn(std::move(*z));
+    }
 }
 
 void FrmWyniki::menuWiersza(const QPoint& gdzie) {
@@ -288,6 +342,28 @@ bool FrmWyniki::zapiszPdf(const QString& plik) {
                       std::string_view(bufor.data().constData(), std::size_t(bufor.data().size())));
     powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
     return w.udany();
+}
+
+bool FrmWyniki::zapiszCsvDruzyn(const QString& plik) {
+    const std::string bajty = bajtyDruzyn(model_.druzyny(), model_.wyniki().kategorie(),
+                                          model_.przebieg().lista(), model_.ustawienia());
+    const WynikZapisu w = zapiszAtomowo(QFile::encodeName(plik).toStdString(), bajty);
+    powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
+    return w.udany();
+}
+
+void FrmWyniki::zapiszDruzyny() {
+    if (!kolumnaDruzyny(model_.przebieg().lista())) {
+        komunikat(this, QStringLiteral(u"Lista startowa nie ma kolumny drużyn („Drużyna”, "
+                                       u"„Szkoła”, „Klub” albo „Klasa”)."));
+        return;
+    }
+    const QString plik = QFileDialog::getSaveFileName(
+        this, QStringLiteral(u"Zapisz wyniki drużyn"), wFolderze(QStringLiteral("druzyny.csv")),
+        QStringLiteral("Pliki CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (!plik.isEmpty()) {
+        zapiszCsvDruzyn(plik);
+    }
 }
 
 void FrmWyniki::zapiszWyniki() {

@@ -13,6 +13,7 @@ class QTabBar;
 namespace czasomer::ui {
 
 class Dzialania;
+class ModelDruzyn;
 class ModelWynikow;
 class TabelaWierszy;
 
@@ -21,7 +22,9 @@ class TabelaWierszy;
 // marked for a few seconds. A row's context menu sets its competitor's
 // status; Ctrl+Z and Ctrl+Y take back and do again, as in the main window. The results are saved as
 // CSV (Ctrl+S), printed (Ctrl+P) and saved as a PDF (Ctrl+Shift+P), "nieoficjalne" until "Wyniki
-// oficjalne" is ticked.
+// oficjalne" is ticked. With a team column in the start list, a tab "Drużyny"
+// after the categories shows the team scores ("Punktacja drużyn…" sets their
+// rules), saved as CSV (Ctrl+Shift+S) and printed after each category's results.
 class FrmWyniki : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(FrmWyniki)
@@ -37,6 +40,8 @@ public:
     // could not be, the file as it was.
     bool zapiszCsv(const QString& plik);
     bool zapiszPdf(const QString& plik);
+    bool zapiszCsvDruzyn(const QString& plik);
+    TabelaWierszy* tabelaDruzyn() const { return tabelaDruzyn_; }
     // The status of the competitor in the chosen row.
     void ustawStatusWybranego(Status status);
 
@@ -49,6 +54,10 @@ private:
     void zbudujTabele();
     QLayout* zbudujDol();
     void pokazZakladki();
+    void wybierzZakladke(int k);
+    bool druzynyWybrane() const;
+    void ustawPunktacje();
+    void zapiszDruzyny();
     void ustawSzerokosci();
     void zmiescNazwiska();
     void menuWiersza(const QPoint& gdzie);
@@ -63,6 +72,8 @@ private:
     ModelWynikow* wyniki_ = nullptr;
     QTabBar* zakladki_ = nullptr;
     TabelaWierszy* tabela_ = nullptr;
+    ModelDruzyn* druzyny_ = nullptr;
+    TabelaWierszy* tabelaDruzyn_ = nullptr;
     QCheckBox* oficjalne_ = nullptr;
 };
 
