@@ -11,8 +11,31 @@
 
 namespace czasomer::ui {
 
+namespace {
+
+DrukWynikow::Sekcja sekcjaDruzyn(const QString& kategoria, const std::vector<WynikDruzyny>& druzyny,
+                                 ZasadyDruzyn::Rodzaj rodzaj, const UstawieniaRegionalne& u) {
+    DrukWynikow::Sekcja s;
+    s.tytul = kategoria + QStringLiteral(u" — drużyny");
+    s.zNowejStrony = false;
+    s.naglowki = {QStringLiteral("Miejsce"), QStringLiteral(u"Drużyna"),
+                  rodzaj == ZasadyDruzyn::Rodzaj::Czas ? QStringLiteral("Czas")
+                                                       : QStringLiteral("Punkty"),
+                  QStringLiteral("Zawodnicy")};
+    s.doPrawej = {true, false, true, false};
+    for (const WynikDruzyny& d : druzyny) {
+        s.wiersze.push_back({zUtf8(tekstMiejsca(d.miejsce)), zUtf8(d.druzyna),
+                             zUtf8(tekstPunktow(d, rodzaj, u)),
+                             zUtf8(tekstZawodnikow(d, rodzaj, u))});
+    }
+    return s;
+}
+
+} // namespace
+
 DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
-                        const UstawieniaRegionalne& u, bool oficjalne, QDate dzien) {
+                        const UstawieniaRegionalne& u, bool oficjalne, QDate dzien,
+                        const std::vector<std::vector<WynikDruzyny>>& druzyny) {
     DrukWynikow d;
     const QString nazwa =
         lista.nazwaZawodow().empty() ? QStringLiteral("Wyniki") : zUtf8(lista.nazwaZawodow());
@@ -58,7 +81,11 @@ DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
             wiersz += {zUtf8(tekstCzasu(w, z, u)), zUtf8(tekstStraty(w, pierwszy, u))};
             s.wiersze.push_back(std::move(wiersz));
         }
+        const QString tytul = s.tytul;
         d.sekcje.push_back(std::move(s));
+        if (k < druzyny.size() && !druzyny[k].empty()) {
+            d.sekcje.push_back(sekcjaDruzyn(tytul, druzyny[k], lista.zasadyDruzyn().rodzaj, u));
+        }
     }
     return d;
 }
@@ -90,8 +117,12 @@ public:
         }
         bool pierwsza = true;
         for (const DrukWynikow::Sekcja& s : d.sekcje) {
-            if (!pierwsza) {
+            // A table that follows another starts on its page where its
+            // title, its header and a row still fit there.
+            if (!pierwsza && (s.zNowejStrony || y_ + 5 * wiersz_ > dol_)) {
                 nowaStrona();
+            } else if (!pierwsza) {
+                y_ += wiersz_;
             }
             if (pierwsza) {
                 linia(duzy_, d.tytul, 1.8);

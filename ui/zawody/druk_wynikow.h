@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/druzyny.h"
 #include "core/lista_startowa.h"
 #include "core/ustawienia.h"
 #include "core/wyniki.h"
@@ -21,6 +22,8 @@ struct DrukWynikow {
         QStringList naglowki;
         std::vector<bool> doPrawej; // each column's alignment
         std::vector<QStringList> wiersze;
+        // A category's results begin a page; its teams' table follows them.
+        bool zNowejStrony = true;
     };
     QString tytul;    // the event's name and the date
     QString podtytul; // "Wyniki oficjalne" or "Wyniki nieoficjalne"
@@ -29,9 +32,12 @@ struct DrukWynikow {
 
 // Each category's results in the order of the results: its place, number,
 // name, the list's further columns, the laps where it runs more than one,
-// the time and the time behind its first.
+// the time and the time behind its first; then, where `druzyny` holds its
+// teams' scores (by the category's place), its teams' table: "Miejsce",
+// "Drużyna", "Punkty" or "Czas", "Zawodnicy".
 DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
-                        const UstawieniaRegionalne& u, bool oficjalne, QDate dzien);
+                        const UstawieniaRegionalne& u, bool oficjalne, QDate dzien,
+                        const std::vector<std::vector<WynikDruzyny>>& druzyny = {});
 
 // Draws the printout on the pages of `urzadzenie` (a printer or a PDF): the
 // title on the first page, each section from a new page, the columns' header

@@ -335,7 +335,7 @@ bool FrmWyniki::zapiszPdf(const QString& plik) {
         pdf.setTitle(QStringLiteral("Wyniki"));
         pdf.setCreator(QStringLiteral("Czasomer"));
         rysujDruk(pdf, drukWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(),
-                                   oficjalne(), QDate::currentDate()));
+                                   oficjalne(), QDate::currentDate(), model_.druzyny()));
     }
     const WynikZapisu w =
         zapiszAtomowo(QFile::encodeName(plik).toStdString(),
@@ -395,9 +395,9 @@ void FrmWyniki::drukuj() {
     }
     // The results as they are once the printer is chosen.
     const auto rysuj = [this](QPagedPaintDevice& strony) {
-        return rysujDruk(strony,
-                         drukWynikow(model_.wyniki(), model_.przebieg().lista(),
-                                     model_.ustawienia(), oficjalne(), QDate::currentDate()));
+        return rysujDruk(strony, drukWynikow(model_.wyniki(), model_.przebieg().lista(),
+                                             model_.ustawienia(), oficjalne(), QDate::currentDate(),
+                                             model_.druzyny()));
     };
     if (drukarka(this, QStringLiteral("Drukuj wyniki"), QStringLiteral("Wyniki"), rysuj) == 0) {
         komunikat(this, QStringLiteral(u"Nie udało się wydrukować wyników."));
