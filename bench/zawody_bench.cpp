@@ -2,6 +2,7 @@
 // beside a plain parse of the same CSV, and the finish's reading of a run of
 // 5,000 records with 2,000 competitors (what a number typed at the finish
 // costs the run before the windows follow it), and the results of that run.
+#include "core/druzyny.h"
 #include "core/meta.h"
 #include "core/wyniki.h"
 #include "pliki/lista_startowa_csv.h"
@@ -142,6 +143,45 @@ void BM_WynikiPoStatusie5000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WynikiPoStatusie5000)->Unit(benchmark::kMicrosecond);
+
+// The team scores of that run, 2,000 competitors in 100 schools, read afresh
+// (as the "Drużyny" tab reads them after each change while shown): after a
+// number given, by places (0) and by time (1).
+void BM_DruzynyPoNumerze5000(benchmark::State& state) {
+    RunWynikow r;
+    ListaStartowa l = r.p.lista();
+    l.ustawDodatkoweKolumny({"Szkoła"});
+    ListaStartowa zeSzkolami;
+    zeSzkolami.ustawDodatkoweKolumny({"Szkoła"});
+    for (const Zawodnik& z : l.zawodnicy()) {
+        Zawodnik x = z;
+        x.dodatkowe = {"SP " + std::to_string(z.numer % 100)};
+        zeSzkolami.dodaj(x);
+    }
+    ZasadyDruzyn zasady;
+    zasady.rodzaj =
+        state.range(0) == 1 ? ZasadyDruzyn::Rodzaj::Czas : ZasadyDruzyn::Rodzaj::Miejsca;
+    zeSzkolami.ustawZasadyDruzyn(zasady);
+    r.p.ustawListe(zeSzkolami);
+    r.meta.przelicz(r.p.pomiar(), r.p.lista());
+    r.wyniki.przelicz(r.meta, r.p.lista());
+    const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
+    std::uint32_t n = 1;
+    std::size_t druzyn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.p.numeruj(ostatni, n);
+        n = n % 2000 + 1;
+        r.meta.przelicz(r.p.pomiar(), r.p.lista());
+        r.wyniki.odswiez(r.meta, r.p.lista());
+        state.ResumeTiming();
+        const auto d = druzyny(r.wyniki, r.p.lista());
+        druzyn = d.empty() ? 0 : d.front().size();
+        benchmark::DoNotOptimize(d);
+    }
+    state.counters["teams_in_a_category"] = double(druzyn);
+}
+BENCHMARK(BM_DruzynyPoNumerze5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

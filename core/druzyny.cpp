@@ -57,18 +57,29 @@ wedlugDruzyn(const std::vector<Finiszer>& f, const std::vector<std::size_t>& wyb
 
 } // namespace
 
-std::vector<WynikDruzyny> punktacjaDruzyn(const std::vector<Finiszer>& finiszerzy,
-                                          const ZasadyDruzyn& zasady) {
-    const std::size_t n = std::max<std::uint32_t>(zasady.punktujacych, 1);
-    const bool miejscami = zasady.rodzaj == ZasadyDruzyn::Rodzaj::Miejsca;
+namespace {
+
+// Each team's finishers, and the row of its first.
+struct Sklad {
     std::map<std::string, std::size_t> ile;
     std::map<std::string, std::size_t> pierwszy;
+};
+
+Sklad sklad(const std::vector<Finiszer>& finiszerzy) {
+    Sklad s;
     for (std::size_t i = 0; i < finiszerzy.size(); ++i) {
         if (const std::string& d = finiszerzy[i].druzyna; !d.empty()) {
-            ++ile[d];
-            pierwszy.try_emplace(d, i);
+            ++s.ile[d];
+            s.pierwszy.try_emplace(d, i);
         }
     }
+    return s;
+}
+
+// The complete teams with their scorers and displacers, unordered.
+std::vector<Kandydat> pelne(const std::vector<Finiszer>& finiszerzy, const Sklad& s,
+                            const ZasadyDruzyn& zasady, std::size_t n) {
+    const bool miejscami = zasady.rodzaj == ZasadyDruzyn::Rodzaj::Miejsca;
     // Those who count: the runners of complete teams, by places at most the
     // scorers and the displacers of each.
     const std::size_t naDruzyne = miejscami ? n + zasady.wypierajacych : finiszerzy.size();
@@ -76,15 +87,15 @@ std::vector<WynikDruzyny> punktacjaDruzyn(const std::vector<Finiszer>& finiszerz
     std::map<std::string, std::size_t> wzieto;
     for (std::size_t i = 0; i < finiszerzy.size(); ++i) {
         const std::string& d = finiszerzy[i].druzyna;
-        if (!d.empty() && ile[d] >= n && wzieto[d]++ < naDruzyne) {
+        if (!d.empty() && s.ile.at(d) >= n && wzieto[d]++ < naDruzyne) {
             liczeni.push_back(i);
         }
     }
-    std::vector<Kandydat> pelne;
+    std::vector<Kandydat> wynik;
     for (auto& [nazwa, biegacze] : wedlugDruzyn(finiszerzy, liczeni)) {
         Kandydat k;
         k.wynik.druzyna = nazwa;
-        k.pierwszy = pierwszy[nazwa];
+        k.pierwszy = s.pierwszy.at(nazwa);
         for (std::size_t j = 0; j < biegacze.size(); ++j) {
             const WynikDruzyny::Biegacz& b = biegacze[j];
             const std::int64_t wartosc = miejscami ? b.miejsce : b.dziesiate;
@@ -92,31 +103,41 @@ std::vector<WynikDruzyny> punktacjaDruzyn(const std::vector<Finiszer>& finiszerz
                 k.wynik.punktujacy.push_back(b);
                 k.wynik.punkty += wartosc;
                 k.ostatni = b.miejsce;
-            } else {
-                if (j == n) {
-                    k.nastepny = wartosc;
-                }
-                if (miejscami) {
-                    k.wynik.wypierajacy.push_back(b);
-                }
+                continue;
+            }
+            if (j == n) {
+                k.nastepny = wartosc;
+            }
+            if (miejscami) {
+                k.wynik.wypierajacy.push_back(b);
             }
         }
-        pelne.push_back(std::move(k));
+        wynik.push_back(std::move(k));
     }
-    std::stable_sort(pelne.begin(), pelne.end(), [](const Kandydat& a, const Kandydat& b) {
+    return wynik;
+}
+
+} // namespace
+
+std::vector<WynikDruzyny> punktacjaDruzyn(const std::vector<Finiszer>& finiszerzy,
+                                          const ZasadyDruzyn& zasady) {
+    const std::size_t n = std::max<std::uint32_t>(zasady.punktujacych, 1);
+    const Sklad s = sklad(finiszerzy);
+    std::vector<Kandydat> p = pelne(finiszerzy, s, zasady, n);
+    std::stable_sort(p.begin(), p.end(), [](const Kandydat& a, const Kandydat& b) {
         return lepszy(a, b) || (!lepszy(b, a) && a.pierwszy < b.pierwszy);
     });
     std::vector<WynikDruzyny> wynik;
-    for (std::size_t i = 0; i < pelne.size(); ++i) {
-        const bool remis = i > 0 && !lepszy(pelne[i - 1], pelne[i]);
-        pelne[i].wynik.miejsce = remis ? wynik.back().miejsce : std::uint32_t(i + 1);
-        wynik.push_back(std::move(pelne[i].wynik));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const bool remis = i > 0 && !lepszy(p[i - 1], p[i]);
+        p[i].wynik.miejsce = remis ? wynik.back().miejsce : std::uint32_t(i + 1);
+        wynik.push_back(std::move(p[i].wynik));
     }
     // The incomplete teams, with their finishers, after the placed ones.
     std::vector<std::pair<std::size_t, std::string>> niepelne;
-    for (const auto& [nazwa, liczba] : ile) {
+    for (const auto& [nazwa, liczba] : s.ile) {
         if (liczba < n) {
-            niepelne.emplace_back(pierwszy[nazwa], nazwa);
+            niepelne.emplace_back(s.pierwszy.at(nazwa), nazwa);
         }
     }
     std::sort(niepelne.begin(), niepelne.end());

@@ -155,7 +155,33 @@ std::vector<StanOdczytu::Kategoria> kategorieOdczytu(const Meta& meta, const Wyn
     return kategorie;
 }
 
-std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u) {
+namespace {
+
+// A category's teams: {"kolumny":[…],"wiersze":[[place, team, points, runners]…]}.
+void dopiszDruzyny(std::string& j, const std::vector<WynikDruzyny>& druzyny,
+                   ZasadyDruzyn::Rodzaj rodzaj, const UstawieniaRegionalne& u) {
+    j += rodzaj == ZasadyDruzyn::Rodzaj::Czas
+             ? "{\"kolumny\":[\"Miejsce\",\"Drużyna\",\"Czas\",\"Zawodnicy\"],\"wiersze\":["
+             : "{\"kolumny\":[\"Miejsce\",\"Drużyna\",\"Punkty\",\"Zawodnicy\"],\"wiersze\":[";
+    for (std::size_t i = 0; i < druzyny.size(); ++i) {
+        const WynikDruzyny& d = druzyny[i];
+        j += i ? ",[" : "[";
+        dopiszJson(j, tekstMiejsca(d.miejsce));
+        j += ',';
+        dopiszJson(j, d.druzyna);
+        j += ',';
+        dopiszJson(j, tekstPunktow(d, rodzaj, u));
+        j += ',';
+        dopiszJson(j, tekstZawodnikow(d, rodzaj, u));
+        j += ']';
+    }
+    j += "]}";
+}
+
+} // namespace
+
+std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u,
+                       const std::vector<std::vector<WynikDruzyny>>& druzyny) {
     const auto& zawodnicy = lista.zawodnicy();
     std::string j = "{\"nazwa\":";
     dopiszJson(j, lista.nazwaZawodow());
@@ -190,7 +216,12 @@ std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const Ustawi
             dopiszJson(j, tekstStraty(x, pierwszy, u));
             j += ']';
         }
-        j += "]}";
+        j += ']';
+        if (k >= 0 && std::size_t(k) < druzyny.size() && !druzyny[std::size_t(k)].empty()) {
+            j += ",\"druzyny\":";
+            dopiszDruzyny(j, druzyny[std::size_t(k)], lista.zasadyDruzyn().rodzaj, u);
+        }
+        j += '}';
     };
     kategoria(-1, "Wszyscy");
     for (std::size_t k = 0; k < w.kategorie().size(); ++k) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/druzyny.h"
+
 #include "core/lista_startowa.h"
 #include "core/meta.h"
 #include "core/ustawienia.h"
@@ -57,7 +59,9 @@ std::vector<StanOdczytu::Kategoria> kategorieOdczytu(const Meta& meta, const Wyn
 std::string stanJson(const StanOdczytu& s);
 
 // The live results: every competitor in the order of the results, then each
-// category's, each row as the results window shows it.
-std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u);
+// category's, each row as the results window shows it, and with a category's
+// rows its teams' scores where `druzyny` holds them (by the category's place).
+std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u,
+                       const std::vector<std::vector<WynikDruzyny>>& druzyny = {});
 
 } // namespace czasomer::siec

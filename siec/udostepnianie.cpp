@@ -250,7 +250,8 @@ void Udostepnianie::wyslijWyniki() {
     const ListaStartowa& lista = model_.przebieg().lista();
     QByteArray json;
     if (!lista.zawodnicy().empty()) {
-        json = QByteArray::fromStdString(wynikiJson(model_.wyniki(), lista, model_.ustawienia()));
+        json = QByteArray::fromStdString(
+            wynikiJson(model_.wyniki(), lista, model_.ustawienia(), model_.druzyny()));
     }
     const quint64 wersja = wersja_;
     QMetaObject::invokeMethod(&serwer_->obiekt(),

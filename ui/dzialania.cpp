@@ -299,7 +299,9 @@ Dzialania::WczytanieListy Dzialania::wczytajListe(const QString& plik) {
                 powod + uwagiListy(p.odczyt.uwagi)};
     }
     const bool bylaLista = !przebieg_.lista().pusta();
+    // The event's name and its team scores' rules stay with the event.
     p.odczyt.lista.ustawNazweZawodow(przebieg_.lista().nazwaZawodow());
+    p.odczyt.lista.ustawZasadyDruzyn(przebieg_.lista().zasadyDruzyn());
     przebieg_.zastapListe(std::move(p.odczyt.lista), "wczytanie listy startowej");
     WczytanieListy w{true, QStringLiteral("Wczytano ") + zawodnikow(ile), {}};
     if (bylaLista) {

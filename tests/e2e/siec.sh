@@ -62,10 +62,10 @@ kill "$app"
 wait "$app" 2>/dev/null
 rm -rf "$XDG_STATE_HOME/czasomer" # no restore question: a run of its own
 {
-    printf 'Nr;Nazwisko i imię;Kategoria;Szkoła i klasa, opiekun, uwagi\r\n'
-    printf '12;Kowalska Zofia;Dziewczęta;Szkoła Podstawowa nr 12 im. Marii Konopnickiej, 4a\r\n'
-    printf '14;Wiśniewska-Nowakowska Aleksandra;Dziewczęta;SP 3, 4b\r\n'
-    printf '21;Zieliński Jan;Chłopcy;SP 12, 4a\r\n'
+    printf 'Nr;Nazwisko i imię;Kategoria;Szkoła i klasa, opiekun, uwagi;Klub\r\n'
+    printf '12;Kowalska Zofia;Dziewczęta;Szkoła Podstawowa nr 12 im. Marii Konopnickiej, 4a;SP 12\r\n'
+    printf '14;Wiśniewska-Nowakowska Aleksandra;Dziewczęta;SP 3, 4b;SP 3\r\n'
+    printf '21;Zieliński Jan;Chłopcy;SP 12, 4a;SP 12\r\n'
 } >"$tmp/lista.csv"
 "$program" "$tmp/lista.csv" >>"$tmp/program.log" 2>&1 &
 app=$!

@@ -7,7 +7,8 @@ Xvfb beside it, finishers already numbered at its finish.
 
 Nothing on the page may be wider than the screen (the results table scrolls
 in its own box), the clock must lie whole in view, each category shows its
-own time and its latest finisher in words, and no splits' statistics show.
+own time and its latest finisher in words, its teams under its results, and
+no splits' statistics show.
 Prints one line per failed check; the exit status counts them.
 """
 import os
@@ -44,6 +45,12 @@ try:
         tekst("kategorieNaMecie")))
     check("the category's latest finisher in words (%s)" % tekst("kategorieNaMecie"), ostatni)
     check("the results are shown", czekaj(lambda: "Kowalska Zofia" in tekst("wiersze")))
+    # A category's teams ("Klub") under its results: two clubs of one runner each.
+    js("Array.from(document.querySelectorAll('#kategorie button'))"
+       ".filter(function (b) { return b.textContent === 'Dziewczęta'; })[0].click();")
+    druzyny = czekaj(lambda: "SP 12" in tekst("wierszeDruzyn") and tekst("wierszeDruzyn"))
+    check("the category's teams under its results (%s)" % druzyny,
+          druzyny and "12 (niepełna)" in druzyny)
     czas = czekaj(lambda: js("return document.querySelector('.czasKategorii').textContent;"))
     check("the category's own time (%s)" % czas, czas and re.match(r"^\d\d:\d\d,\d$", czas))
     check("no splits' statistics with a start list", tekst("zapis") == "" and tekst("roznice") == "")

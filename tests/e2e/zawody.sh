@@ -7,7 +7,8 @@
 # afterwards in order). The CSV export holds every number on its record, each
 # competitor's time measured from their own wave; a kill -9 and the restore
 # give the same CSV back. The results window's CSV has the places and times
-# those records give by hand, and its PDF each category on a page of its own.
+# those records give by hand, and its PDF each category on a page of its own;
+# its team scores (the classes) are those the results give.
 #   tests/e2e/zawody.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -29,7 +30,7 @@ jezyk="zawody"
     printf 'Nr;Nazwisko;Imię;Kategoria;Klasa\r\n'
     for n in $(seq 30); do
         if [ "$n" -le 15 ]; then k="Dziewczęta"; else k="Chłopcy"; fi
-        printf '%d;Zawodnik%02d;Żaneta;%s;4a\r\n' "$n" "$n" "$k"
+        printf '%d;Zawodnik%02d;Żaneta;%s;4%s\r\n' "$n" "$n" "$k" "$(printf 'abcd' | cut -c$((n % 4 + 1)))"
     done
 } | iconv -f UTF-8 -t WINDOWS-1250 >"$tmp/lista.csv"
 folder=$tmp/wyniki
@@ -167,6 +168,12 @@ stron=$(pdfinfo "$folder/wyniki.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
 check "the results' places and times are those of the records by hand, and the PDF has them" \
     /usr/bin/python3 "$tu/wyniki.py" "$tmp/przed.csv" "$folder/wyniki.csv" "$tmp/wyniki.txt" \
     "${stron:-0}" Dziewczęta Chłopcy
+# The classes scored as teams (the list's "Klasa"), saved with Ctrl+Shift+S.
+check "the team scores are saved as CSV" \
+    zapisz_przez_okno "$wyniki" ctrl+shift+s 'Zapisz wyniki drużyn' "$folder/druzyny.csv"
+cp "$folder/druzyny.csv" "$zrzuty/" 2>/dev/null || true
+check "the classes' scores are those the results give, by places" \
+    /usr/bin/python3 "$tu/druzyny.py" "$folder/wyniki.csv" "$folder/druzyny.csv" Klasa
 klawisz "$glowne" ctrl+x
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
