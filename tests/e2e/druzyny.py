@@ -3,7 +3,9 @@
 from its results file, by places: three scorers and two displacers a team,
 places counted among the finishers of complete teams alone.
 
-    druzyny.py WYNIKI_CSV DRUZYNY_CSV TEAM_COLUMN
+    druzyny.py WYNIKI_CSV DRUZYNY_CSV TEAM_COLUMN CATEGORY...
+
+the categories in the start list's order.
 
 Prints what differs; the exit status is 1 when anything does.
 """
@@ -23,7 +25,7 @@ def wiersze(plik):
         return list(csv.reader(f, delimiter=";"))[1:]  # without the title row
 
 
-def oczekiwane(wyniki, kolumna):
+def oczekiwane(wyniki, kolumna, kolejnosc):
     naglowek, *reszta = wyniki
     k = {n: i for i, n in enumerate(naglowek)}
     kategorie = {}
@@ -31,7 +33,7 @@ def oczekiwane(wyniki, kolumna):
         if w[k["Miejsce w kategorii"]]:
             kategorie.setdefault(w[k["Kategoria"]], []).append(w)
     druzyny = []
-    for kategoria in sorted(kategorie, key=lambda n: min(int(w[k["Miejsce"]]) for w in kategorie[n])):
+    for kategoria in kolejnosc:
         meta = sorted(kategorie[kategoria], key=lambda w: int(w[k["Miejsce w kategorii"]]))
         ile = {}
         for w in meta:
@@ -67,12 +69,12 @@ def oczekiwane(wyniki, kolumna):
 
 
 def main():
-    wyniki_csv, druzyny_csv, kolumna = sys.argv[1:]
+    wyniki_csv, druzyny_csv, kolumna, *kolejnosc = sys.argv[1:]
     zapisane = wiersze(druzyny_csv)
     bledy = []
     if zapisane[0] != ["Miejsce", "Drużyna", "Kategoria", "Punkty", "Czas", "Zawodnicy"]:
         bledy.append(f"header {zapisane[0]}")
-    spodziewane = oczekiwane(wiersze(wyniki_csv), kolumna)
+    spodziewane = oczekiwane(wiersze(wyniki_csv), kolumna, kolejnosc)
     if not spodziewane:
         bledy.append("no team to score")
     if zapisane[1:] != spodziewane:

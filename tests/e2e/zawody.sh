@@ -168,12 +168,15 @@ stron=$(pdfinfo "$folder/wyniki.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
 check "the results' places and times are those of the records by hand, and the PDF has them" \
     /usr/bin/python3 "$tu/wyniki.py" "$tmp/przed.csv" "$folder/wyniki.csv" "$tmp/wyniki.txt" \
     "${stron:-0}" Dziewczęta Chłopcy
-# The classes scored as teams (the list's "Klasa"), saved with Ctrl+Shift+S.
+# The classes scored as teams (the list's "Klasa"), saved with Ctrl+Shift+S
+# (the dialog's title matched round its Polish letter: X11's older name of a
+# window, which xdotool searches, spells it in other bytes).
 check "the team scores are saved as CSV" \
-    zapisz_przez_okno "$wyniki" ctrl+shift+s 'Zapisz wyniki drużyn' "$folder/druzyny.csv"
+    zapisz_przez_okno "$wyniki" ctrl+shift+s 'Zapisz wyniki dru.*yn' "$folder/druzyny.csv"
 cp "$folder/druzyny.csv" "$zrzuty/" 2>/dev/null || true
 check "the classes' scores are those the results give, by places" \
-    /usr/bin/python3 "$tu/druzyny.py" "$folder/wyniki.csv" "$folder/druzyny.csv" Klasa
+    /usr/bin/python3 "$tu/druzyny.py" "$folder/wyniki.csv" "$folder/druzyny.csv" Klasa \
+    Dziewczęta Chłopcy
 klawisz "$glowne" ctrl+x
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
