@@ -389,6 +389,13 @@ private slots:
         program->dzialania().ustawStatus(1, Status::Zdyskwalifikowany);
         QCOMPARE(komorka(m, 0, "Zawodnicy"), QStringLiteral("2 (1), 4 (3)"));
         QCOMPARE(komorka(m, 1, "Zawodnicy"), QStringLiteral("3 (2), 5 (4)"));
+        // One who did not finish leaves SP 2 with too few: it is not placed.
+        program->dzialania().ustawStatus(2, Status::NieUkonczyl);
+        QCOMPARE(komorka(m, 1, "Drużyna"), QStringLiteral("SP 2"));
+        QCOMPARE(komorka(m, 1, "Miejsce"), QString());
+        QCOMPARE(komorka(m, 1, "Zawodnicy"), QStringLiteral(u"4 (niepełna)"));
+        QCOMPARE(komorka(m, 0, "Zawodnicy"), QStringLiteral("3 (1), 5 (2)"));
+        program->dzialania().ustawStatus(2, Status::Brak);
         program->dzialania().ustawStatus(1, Status::Brak);
 
         // By time, set in the dialog: the column's header follows.
