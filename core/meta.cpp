@@ -33,6 +33,25 @@ std::optional<std::int64_t> Meta::startKategorii(const std::string& kategoria) c
     return it != starty_.end() ? std::optional(it->second) : startBiegu_;
 }
 
+std::optional<std::int64_t> Meta::startZawodnika(const Zawodnik& z) const {
+    if (startBiegu_ && kolumnaStartu_) {
+        if (const auto s = czasomer::startZawodnika(z, *kolumnaStartu_)) {
+            if (kolumnaStartu_->rodzaj == RodzajStartu::PoStarcie) {
+                return *startBiegu_ + *s;
+            }
+            // A time of day: the run's first press's time of day is its
+            // moment; across midnight the next day's.
+            constexpr std::int64_t Doba = 24LL * 3600 * 1'000'000'000;
+            std::int64_t roznica = *s - czasDniaStartuNs_;
+            if (roznica < -Doba / 2) {
+                roznica += Doba;
+            }
+            return *startBiegu_ + roznica;
+        }
+    }
+    return startKategorii(z.kategoria);
+}
+
 void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
     const auto& s = pomiar.Szczegoly();
     const std::int32_t bylPoczatek = poczatek_;
@@ -48,6 +67,8 @@ void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
         return;
     }
     startBiegu_ = s[std::size_t(poczatek_)].chwilaNs;
+    czasDniaStartuNs_ = s[std::size_t(poczatek_)].czasDniaUs * 1000;
+    kolumnaStartu_ = kolumnaStartu(lista);
     // The latest wave start of each category.
     for (std::size_t k = std::size_t(poczatek_); k < s.size(); ++k) {
         for (const std::string& kategoria : s[k].fala) {
@@ -102,8 +123,7 @@ Meta::Wpis Meta::odczytaj(const SzczegolyRekordu& r, bool start, const ListaStar
         w.nieznanyNumer = w.zawodnik == nullptr;
         w.okrazenie = ++okrazenia_[r.numer];
     }
-    const std::int64_t poczatek =
-        w.zawodnik ? *startKategorii(w.zawodnik->kategoria) : *startBiegu_;
+    const std::int64_t poczatek = w.zawodnik ? *startZawodnika(*w.zawodnik) : *startBiegu_;
     w.nieWystartowala = r.chwilaNs < poczatek;
     w.odStartuNs = r.chwilaNs - poczatek;
     w.juzNaMecie = w.zawodnik && w.okrazenie > w.zawodnik->okrazenia;

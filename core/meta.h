@@ -2,6 +2,7 @@
 
 #include "lista_startowa.h"
 #include "pomiar.h"
+#include "start.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +15,11 @@ namespace czasomer {
 // The finish line's reading of a run: whose lap each record is, and how long
 // its competitor took. The run is the records from the latest start press
 // on. A category starts at the latest wave start that names it, or at the
-// run's first press when none does; a competitor's records are their laps,
-// the last of the laps the start list gives them is their finish, and their
-// time is the moment of a record less their category's start, exact.
+// run's first press when none does; a competitor with a start of their own
+// (the list's "Start" or "Godzina startu") starts then; a competitor's
+// records are their laps, the last of the laps the start list gives them is
+// their finish, and their time is the moment of a record less their start,
+// exact.
 // The oldest record of the latest run that has no number and is not a
 // start (the run's first press or a wave start): the one a number typed at
 // the finish goes to. -1 when none waits.
@@ -28,11 +31,11 @@ public:
         std::uint32_t numer = 0;            // the record's competitor number; 0 for none
         const Zawodnik* zawodnik = nullptr; // none for a number not on the list
         std::uint32_t okrazenie = 0;        // the competitor's lap this record ends, from 1
-        std::int64_t odStartuNs = 0;        // since the category's start
+        std::int64_t odStartuNs = 0;        // since the competitor's start
         bool start = false;                 // the run's first press or a wave start
         bool nieznanyNumer = false;         // a number the start list does not have
         bool juzNaMecie = false;            // more laps than the start list gives them
-        bool nieWystartowala = false;       // before the category's start
+        bool nieWystartowala = false;       // before the competitor's start
 
         bool operator==(const Wpis&) const = default;
     };
@@ -56,6 +59,9 @@ public:
     std::int32_t oczekujacy() const { return oczekujacy_; }
     // The monotonic moment of a category's start; none before the run.
     std::optional<std::int64_t> startKategorii(const std::string& kategoria) const;
+    // The monotonic moment of a competitor's start: their own, else their
+    // category's; none before the run.
+    std::optional<std::int64_t> startZawodnika(const Zawodnik& z) const;
 
 private:
     // What record k is; its competitor's laps counted on.
@@ -65,6 +71,8 @@ private:
     std::int32_t oczekujacy_ = -1;
     std::vector<Wpis> wpisy_;
     std::optional<std::int64_t> startBiegu_;
+    std::int64_t czasDniaStartuNs_ = 0; // the run's first press, as a time of day
+    std::optional<KolumnaStartu> kolumnaStartu_;
     std::unordered_map<std::string, std::int64_t> starty_;
     std::unordered_map<std::uint32_t, std::uint32_t> okrazenia_; // records of each number
     std::pair<std::int32_t, std::int32_t> zmienione_{0, 0};

@@ -1,6 +1,7 @@
 #include "lista_startowa_csv.h"
 
 #include "core/opis.h"
+#include "core/start.h"
 #include "kodowanie.h"
 #include "pola_csv.h"
 
@@ -176,6 +177,8 @@ struct Uklad {
     std::optional<std::size_t> numer, nazwisko, imie, nazwiskoIImie, kategoria, okrazenia, status;
     std::vector<std::size_t> inne;
     std::vector<std::string> naglowkiInnych;
+    // The start column among the further ones, and its kind.
+    std::optional<KolumnaStartu> start;
 };
 
 // The first row as a header, when it names a known column.
@@ -209,6 +212,12 @@ std::optional<Uklad> ukladNaglowka(const WierszCsv& w, Uwagi& uwagi) {
             if (u.inne.size() == NajwiecejKolumn) {
                 zaDuzo = true;
                 continue;
+            }
+            // A competitor's start under its one name: "Start" or "Godzina startu".
+            const RodzajStartu r = rodzajKolumny(naglowki[i]);
+            if (r != RodzajStartu::Brak && !u.start) {
+                u.start = KolumnaStartu{u.inne.size(), r};
+                naglowki[i] = r == RodzajStartu::Godzina ? "Godzina startu" : "Start";
             }
             u.inne.push_back(i);
             u.naglowkiInnych.push_back(naglowki[i]);
@@ -269,12 +278,30 @@ public:
         for (const std::size_t i : u_.inne) {
             z.dodatkowe.push_back(pole(w.pola, i));
         }
+        start(z);
         if (o_.lista.znajdz(z.numer)) {
             powtorzone_[z.numer].push_back(linia_);
             return;
         }
         o_.lista.dodaj(std::move(z));
         powtorzone_[*n] = {linia_};
+    }
+
+    // A start that reads as none is told, and the competitor keeps their
+    // category's start.
+    void start(Zawodnik& z) {
+        if (!u_.start) {
+            return;
+        }
+        std::string& tekst = z.dodatkowe[u_.start->kolumna];
+        if (!tekst.empty() && !czytajStart(tekst, u_.start->rodzaj)) {
+            uwagi_.dodaj("zły start „" + opisJednejLinii(tekst, 20) +
+                             (u_.start->rodzaj == RodzajStartu::Godzina
+                                  ? "” (godzina, np. 10:15:30); bez własnego startu"
+                                  : "” (np. 1:30 albo 1:02:30,5); bez własnego startu"),
+                         linia_);
+            tekst.clear();
+        }
     }
 
     // The numbers that stand on more than one row, with their rows.

@@ -23,6 +23,24 @@ ListaStartowa listaTestowa() {
     return l;
 }
 
+// The test list with a start column: `kolumna` ("Start" or "Godzina
+// startu"), and the starts of the competitors numbered.
+ListaStartowa zeStartami(const char* kolumna,
+                         std::vector<std::pair<std::uint32_t, const char*>> starty) {
+    ListaStartowa l = listaTestowa();
+    l.ustawDodatkoweKolumny({kolumna});
+    for (const auto& [numer, start] : starty) {
+        for (std::size_t i = 0; i < l.zawodnicy().size(); ++i) {
+            if (l.zawodnicy()[i].numer == numer) {
+                Zawodnik z = l.zawodnicy()[i];
+                z.dodatkowe = {start};
+                l.zmien(i, z);
+            }
+        }
+    }
+    return l;
+}
+
 // A row as the results show it: "number place/place in category what" (a
 // category's tab shows its own place alone),
 // what being the time, the laps done and the time on the course, a status or
@@ -216,6 +234,60 @@ INSTANTIATE_TEST_SUITE_P(
                          {"3 1/1 0:02:30,0", "1 2/1 0:03:20,0", "2 -/- bez czasu",
                           "4 -/- bez czasu", "5 -/- bez czasu", "6 -/- bez czasu"},
                          {"1 1 0:03:20,0", "2 - bez czasu", "5 - bez czasu"}},
+        // Starts of their own after the run's first press; 4 has none and
+        // keeps the run's.
+        PrzypadekWynikow{
+            "EachFromTheirOwnStart",
+            [](Ranking& r, Przebieg& p) {
+                p.ustawListe(zeStartami("Start", {{1, "0:00"}, {3, "0:30"}, {5, "1:00"}}));
+                r.nacisnij(p, 100.0);
+                r.numer(p, 1, 110.0);
+                r.numer(p, 3, 135.0);
+                r.numer(p, 4, 140.0);
+                r.numer(p, 5, 162.25); // 2.25 s: 2,3 rounded up
+            },
+            {"5 1/1 0:00:02,3", "3 2/1 0:00:05,0", "1 3/2 0:00:10,0", "4 4/2 0:00:40,0",
+             "2 -/- bez czasu", "6 -/- bez czasu"},
+            {"5 1 0:00:02,3", "1 2 0:00:10,0", "2 - bez czasu"}},
+        // M starts in a wave; 3 of M has a start of their own, 4 the wave.
+        PrzypadekWynikow{"AStartOfTheirOwnBesideTheirCategorysWave",
+                         [](Ranking& r, Przebieg& p) {
+                             p.ustawListe(zeStartami("Start", {{3, "1:00"}}));
+                             r.nacisnij(p, 100.0);
+                             r.fala(p, {"M"}, 130.0);
+                             r.numer(p, 4, 150.0);
+                             r.numer(p, 3, 170.0);
+                         },
+                         {"3 1/1 0:00:10,0", "4 2/2 0:00:20,0", "1 -/- bez czasu",
+                          "2 -/- bez czasu", "5 -/- bez czasu", "6 -/- bez czasu"},
+                         {"1 - bez czasu", "2 - bez czasu", "5 - bez czasu"}},
+        // 10.0625 s and 10.09375 s from their own starts both show 10,1 and
+        // share a place; 10.125 s from the run's start is third.
+        PrzypadekWynikow{"TiesAtTheShownTenthFromOwnStarts",
+                         [](Ranking& r, Przebieg& p) {
+                             p.ustawListe(zeStartami("Start", {{1, "0:10"}, {5, "0:20"}}));
+                             r.nacisnij(p, 100.0);
+                             r.nacisnij(p, 110.125);
+                             r.nacisnij(p, 120.0625);
+                             r.nacisnij(p, 130.09375);
+                             r.numer(p, 3, 140.0);
+                             r.numer(p, 1, 140.0);
+                             r.numer(p, 5, 140.0);
+                         },
+                         {"1 1/1 0:00:10,1", "5 1/1 0:00:10,1", "3 3/1 0:00:10,2",
+                          "2 -/- bez czasu", "4 -/- bez czasu", "6 -/- bez czasu"},
+                         {"1 1 0:00:10,1", "5 1 0:00:10,1", "2 - bez czasu"}},
+        // A start as a time of day: the run's first press at 0:01:40, the
+        // start at 0:02:00.
+        PrzypadekWynikow{"AStartAsATimeOfDay",
+                         [](Ranking& r, Przebieg& p) {
+                             p.ustawListe(zeStartami("Godzina startu", {{1, "00:02:00"}}));
+                             r.nacisnij(p, 100.0);
+                             r.numer(p, 1, 125.0);
+                         },
+                         {"1 1/1 0:00:05,0", "2 -/- bez czasu", "3 -/- bez czasu",
+                          "4 -/- bez czasu", "5 -/- bez czasu", "6 -/- bez czasu"},
+                         {"1 1 0:00:05,0", "2 - bez czasu", "5 - bez czasu"}},
         // The statuses after everyone placed, in their order, whatever their
         // records; an unknown number counts for no one.
         PrzypadekWynikow{"StatusesAndUnknownNumbers",
