@@ -40,4 +40,25 @@ std::optional<std::int64_t> czytajStart(std::string_view tekst, RodzajStartu rod
 // none without one.
 std::optional<std::int64_t> startZawodnika(const Zawodnik& z, const KolumnaStartu& k);
 
+// A start as the list writes it: "m:ss" under an hour, "h:mm:ss" from one
+// on, with ",d" when it has tenths ("0:30", "1:02:30,5").
+std::string tekstStartu(std::int64_t ns);
+
+// "Rozstaw starty": every competitor of the list given a start after the
+// run's first press, one `odstepNs` after another from `pierwszyNs`: in the
+// list's order, by category (the categories in the order the list first
+// names them, `przerwaNs` more between two), or drawn at random from
+// `ziarno` (the same seed, the same order).
+struct Rozstawienie {
+    enum class Kolejnosc : std::uint8_t { JakNaLiscie, WedlugKategorii, Losowo };
+    std::int64_t pierwszyNs = 0;
+    std::int64_t odstepNs = 30'000'000'000;
+    std::int64_t przerwaNs = 0;
+    Kolejnosc kolejnosc = Kolejnosc::JakNaLiscie;
+    std::uint64_t ziarno = 0;
+};
+// The list with its starts in its "Start" column, added at the end when it
+// has none (a "Godzina startu" column becomes "Start").
+ListaStartowa rozstawStarty(ListaStartowa lista, const Rozstawienie& r);
+
 } // namespace czasomer

@@ -330,6 +330,10 @@ void Dzialania::ustawZasadyDruzyn(ZasadyDruzyn zasady) {
     przebieg_.ustawZasadyDruzyn(std::move(zasady));
 }
 
+void Dzialania::rozstawStarty(const Rozstawienie& r) {
+    przebieg_.zastapListe(czasomer::rozstawStarty(przebieg_.lista(), r), "rozstawienie startów");
+}
+
 void Dzialania::nowaLista() {
     ListaStartowa pusta;
     przebieg_.zastapListe(std::move(pusta), "nową listę startową");

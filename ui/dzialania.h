@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/start.h"
 #include "core/zegar.h"
 #include "model/model_przebiegu.h"
 #include "okno/pytania.h"
@@ -71,6 +72,9 @@ public:
     void ustawStatus(std::uint32_t numer, Status status);
     void ustawOficjalne(bool oficjalne);
     void ustawZasadyDruzyn(ZasadyDruzyn zasady);
+    // "Rozstaw starty": every competitor's start set, as one step that
+    // "Cofnij" takes back.
+    void rozstawStarty(const Rozstawienie& r);
     // What another process asks: a press (at its moment when it sent one),
     // a stop, the window shown and raised.
     void wykonaj(czasomer::ui::Polecenie polecenie,

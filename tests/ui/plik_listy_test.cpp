@@ -1,3 +1,4 @@
+#include "model/tekst.h"
 #include "okno/form1.h"
 #include "pliki/kodowanie.h"
 #include "program/program.h"
@@ -6,6 +7,8 @@
 #include "zawody_wspolne.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +134,47 @@ private slots:
         }
         program->dzialania().cofnij->trigger();
         QVERIFY(program->przebieg().lista() == trzech());
+    }
+
+    // "Rozstaw starty" fills the list's "Start" column in one step that
+    // Ctrl+Z takes back; the seed shown and typed again draws the same order.
+    void startsAreDrawnFromASeedAndTakenBackInOneStep() {
+        FrmListaStartowa* l = lista();
+        QVERIFY(l);
+        const auto rozstaw = [&](const char* ziarno) {
+            testy::gdyOtwarte<QDialog>([ziarno](QDialog* d) {
+                if (d->objectName() != QLatin1String("RozstawStarty")) {
+                    return false;
+                }
+                d->findChild<QLineEdit*>(QStringLiteral("PierwszyStart"))
+                    ->setText(QStringLiteral("1:00"));
+                d->findChild<QLineEdit*>(QStringLiteral("Odstep"))->setText(QStringLiteral("0:15"));
+                d->findChild<QComboBox*>(QStringLiteral("Kolejnosc"))->setCurrentIndex(2);
+                d->findChild<QLineEdit*>(QStringLiteral("Ziarno"))
+                    ->setText(QString::fromLatin1(ziarno));
+                d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                return true;
+            });
+            l->rozstawStarty();
+            QStringList starty;
+            const ListaStartowa& lista = program->przebieg().lista();
+            for (const Zawodnik& z : lista.zawodnicy()) {
+                starty << QString::number(z.numer) + u' ' + ui::zUtf8(z.dodatkowe.back());
+            }
+            return starty;
+        };
+        const QStringList a = rozstaw("7");
+        QCOMPARE(program->przebieg().lista().dodatkoweKolumny().back(), std::string("Start"));
+        QStringList czasy;
+        for (const QString& s : a) {
+            czasy << s.section(u' ', 1);
+        }
+        czasy.sort();
+        QCOMPARE(czasy, (QStringList{QStringLiteral("1:00"), QStringLiteral("1:15"),
+                                     QStringLiteral("1:30")}));
+        program->dzialania().cofnij->trigger();
+        QVERIFY(program->przebieg().lista() == trzech());
+        QCOMPARE(rozstaw("7"), a);
     }
 
     // Spreadsheets that LibreOffice makes from a school's CSV read as that CSV does.

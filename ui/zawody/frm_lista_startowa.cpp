@@ -4,6 +4,7 @@
 #include "pliki/bledy.h"
 #include "pliki/lista_startowa_csv.h"
 #include "zawody/menu_statusu.h"
+#include "zawody/rozstawienie.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -221,6 +222,7 @@ QLayout* FrmListaStartowa::zbudujPrzyciski() {
         {QStringLiteral(u"&Usuń"), &FrmListaStartowa::usun},
         {QStringLiteral(u"&Zapisz listę…"), &FrmListaStartowa::zapiszListe},
         {QStringLiteral("N&owa lista"), &FrmListaStartowa::nowaLista},
+        {QStringLiteral(u"Rozstaw s&tarty…"), &FrmListaStartowa::rozstawStarty},
     };
     for (const auto& [napis, obsluga] : polecenia) {
         auto* b = new QPushButton(napis, this);
@@ -229,6 +231,17 @@ QLayout* FrmListaStartowa::zbudujPrzyciski() {
         connect(b, &QPushButton::clicked, this, obsluga);
     }
     return przyciski;
+}
+
+void FrmListaStartowa::rozstawStarty() {
+    if (model_.przebieg().lista().pusta()) {
+        powiedz(QStringLiteral(u"Lista startowa jest pusta: nie ma komu rozstawić startów."));
+        return;
+    }
+    if (const auto r = zapytajORozstawienie(this)) {
+        dzialania_.rozstawStarty(*r);
+        stan_->setText(QStringLiteral(u"Starty rozstawiono; poprzednie przywraca Ctrl+Z"));
+    }
 }
 
 void FrmListaStartowa::pokazNazwe() {

@@ -68,6 +68,7 @@ public:
     void zapiszListe();
     // Asks first, when there is a list to lose; Ctrl+Z brings it back.
     void nowaLista();
+    void rozstawStarty();
 
     QTableView* tabela() const { return tabela_; }
     // The window's line of what was done last: "Wczytano 28 zawodników; …".
