@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,6 +176,19 @@ private slots:
         program->dzialania().cofnij->trigger();
         QVERIFY(program->przebieg().lista() == trzech());
         QCOMPARE(rozstaw("7"), a);
+
+        // A start typed in its cell: one that reads is kept, another refused and told.
+        QAbstractItemModel* m = l->tabela()->model();
+        const int start = m->columnCount() - 1;
+        QCOMPARE(m->headerData(start, Qt::Horizontal).toString(), QStringLiteral("Start"));
+        const auto odmowa = testy::odpowiedzNaKomunikat();
+        QVERIFY(!m->setData(m->index(0, start), QStringLiteral("1:75")));
+        QVERIFY(testy::czekajNaKomunikat(odmowa));
+        QVERIFY2(odmowa->tekst.startsWith(QStringLiteral(u"Nie rozumiem startu „1:75”.")),
+                 qPrintable(odmowa->tekst));
+        QCOMPARE(m->index(0, start).data().toString(), a.first().section(u' ', 1));
+        QVERIFY(m->setData(m->index(0, start), QStringLiteral("2:00,5")));
+        QCOMPARE(program->przebieg().lista().zawodnicy().front().dodatkowe.back(), "2:00,5");
     }
 
     // Spreadsheets that LibreOffice makes from a school's CSV read as that CSV does.

@@ -1,5 +1,6 @@
 #include "frm_lista_startowa.h"
 
+#include "core/start.h"
 #include "platform/platforma.h"
 #include "pliki/bledy.h"
 #include "pliki/lista_startowa_csv.h"
@@ -130,9 +131,25 @@ bool ModelListy::setData(const QModelIndex& indeks, const QVariant& wartosc, int
     case 3:
         z.okrazenia = liczbaZTekstu(tekst);
         break;
-    default:
-        z.dodatkowe[std::size_t(indeks.column() - Stalych)] = tekst.toStdString();
+    default: {
+        const std::size_t k = std::size_t(indeks.column() - Stalych);
+        // A start is a start's text or none; anything else stays out.
+        if (const auto start = kolumnaStartu(lista);
+            start && start->kolumna == k && !tekst.trimmed().isEmpty() &&
+            !czytajStart(tekst.toStdString(), start->rodzaj)) {
+            emit odmowa(start->rodzaj == RodzajStartu::Godzina
+                            ? QStringLiteral(u"Nie rozumiem godziny startu „%1”. Wpisz godzinę, "
+                                             u"minuty i sekundy, np. 10:15:30.")
+                                  .arg(tekst)
+                            : QStringLiteral(u"Nie rozumiem startu „%1”. Wpisz minuty i sekundy "
+                                             u"po starcie biegu, np. 1:30, albo godziny, minuty "
+                                             u"i sekundy, np. 1:02:30,5.")
+                                  .arg(tekst));
+            return false;
+        }
+        z.dodatkowe[k] = tekst.toStdString();
         break;
+    }
     }
     const std::uint32_t numer = z.numer;
     if (const auto blad = lista.zmien(std::size_t(indeks.row()), std::move(z));
