@@ -4,6 +4,7 @@
 // costs the run before the windows follow it), and the results of that run.
 #include "core/druzyny.h"
 #include "core/meta.h"
+#include "core/start.h"
 #include "core/wyniki.h"
 #include "pliki/lista_startowa_csv.h"
 #include "pliki/pola_csv.h"
@@ -182,6 +183,27 @@ void BM_DruzynyPoNumerze5000(benchmark::State& state) {
     state.counters["teams_in_a_category"] = double(druzyn);
 }
 BENCHMARK(BM_DruzynyPoNumerze5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same finish with every competitor's own start, 30 s apart (argument
+// 1; 0: none), as a time trial has them: the finish's reading and the
+// results after a number given.
+void BM_WlasneStarty5000(benchmark::State& state) {
+    RunWynikow r;
+    if (state.range(0) == 1) {
+        Rozstawienie co30;
+        r.p.ustawListe(rozstawStarty(r.p.lista(), co30));
+    }
+    const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
+    std::uint32_t n = 1;
+    for (auto _ : state) {
+        r.p.numeruj(ostatni, n);
+        n = n % 2000 + 1;
+        r.meta.przelicz(r.p.pomiar(), r.p.lista());
+        r.wyniki.odswiez(r.meta, r.p.lista());
+        benchmark::DoNotOptimize(r.wyniki.zmienione());
+    }
+}
+BENCHMARK(BM_WlasneStarty5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
