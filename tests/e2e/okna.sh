@@ -71,6 +71,18 @@ caly() { # window, name
     [ -n "$zrzuty" ] && import -window root "$zrzuty/okna-${szer}-$2.png" 2>/dev/null
     return 1
 }
+# The window over the whole screen, frame and all, once the window manager has
+# made it so.
+na_calym_ekranie() { # window
+    local r=""
+    for _ in $(seq 100); do
+        r=$(ramka "$1")
+        [ "$r" = "0 0 $szer $wys" ] && return 0
+        sleep 0.05
+    done
+    echo "  frame at $r on ${szer}x$wys"
+    return 1
+}
 klawisz() { # window, keys...
     local w=$1
     shift
@@ -107,9 +119,7 @@ przebieg() { # [x y]
             na_srodku "$w"
         if [ "$nazwa" = duzy ]; then
             klawisz "$w" F11
-            sleep 0.3
-            check "the big readout at full screen covers the screen" \
-                test "$(ramka "$w")" = "0 0 $szer $wys"
+            check "the big readout at full screen covers the screen" na_calym_ekranie "$w"
             klawisz "$w" F11
         fi
         zamknij "$w"
