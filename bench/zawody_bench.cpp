@@ -109,10 +109,9 @@ struct RunWynikow {
     }
 };
 
-// Argument 1: read afresh instead, for comparison.
-void BM_WynikiPoNumerze5000(benchmark::State& state) {
-    RunWynikow r;
-    const bool odNowa = state.range(0) == 1;
+// A number given to the latest record, then the finish's reading and the
+// results read again (odswiez) or afresh (przelicz).
+void poNumerach(benchmark::State& state, RunWynikow& r, bool odNowa) {
     const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
     std::uint32_t n = 1;
     for (auto _ : state) {
@@ -126,6 +125,12 @@ void BM_WynikiPoNumerze5000(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(r.wyniki.zmienione());
     }
+}
+
+// Argument 1: read afresh instead, for comparison.
+void BM_WynikiPoNumerze5000(benchmark::State& state) {
+    RunWynikow r;
+    poNumerach(state, r, state.range(0) == 1);
 }
 BENCHMARK(BM_WynikiPoNumerze5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -193,15 +198,7 @@ void BM_WlasneStarty5000(benchmark::State& state) {
         Rozstawienie co30;
         r.p.ustawListe(rozstawStarty(r.p.lista(), co30));
     }
-    const std::int32_t ostatni = r.p.pomiar().IloscCzasow() - 1;
-    std::uint32_t n = 1;
-    for (auto _ : state) {
-        r.p.numeruj(ostatni, n);
-        n = n % 2000 + 1;
-        r.meta.przelicz(r.p.pomiar(), r.p.lista());
-        r.wyniki.odswiez(r.meta, r.p.lista());
-        benchmark::DoNotOptimize(r.wyniki.zmienione());
-    }
+    poNumerach(state, r, false);
 }
 BENCHMARK(BM_WlasneStarty5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -208,6 +208,10 @@ std::string tekstBiegaczy(const std::vector<WynikDruzyny::Biegacz>& biegacze, bo
 
 } // namespace
 
+std::string_view naglowekPunktow(ZasadyDruzyn::Rodzaj rodzaj) {
+    return rodzaj == ZasadyDruzyn::Rodzaj::Czas ? "Czas" : "Punkty";
+}
+
 std::string tekstPunktow(const WynikDruzyny& w, ZasadyDruzyn::Rodzaj rodzaj,
                          const UstawieniaRegionalne& u) {
     if (w.miejsce == 0) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace czasomer {
@@ -58,7 +59,9 @@ std::optional<std::size_t> kolumnaDruzyny(const ListaStartowa& lista);
 // runner on the course, or with NU, DSQ or NS, neither scores nor takes a
 // place), by the category's place in Wyniki::kategorie().
 // The texts of a team's result, as the window, the printout and the files
-// show it. Its points: the places' sum ("12"), or the times' ("0:01:02,3");
+// show it. The header of its points' column: "Punkty", or "Czas" by time.
+std::string_view naglowekPunktow(ZasadyDruzyn::Rodzaj rodzaj);
+// Its points: the places' sum ("12"), or the times' ("0:01:02,3");
 // "" for an incomplete team.
 std::string tekstPunktow(const WynikDruzyny& w, ZasadyDruzyn::Rodzaj rodzaj,
                          const UstawieniaRegionalne& u);

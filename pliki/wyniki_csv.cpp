@@ -6,25 +6,31 @@
 
 namespace czasomer {
 
-std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
-                         const UstawieniaRegionalne& u, bool oficjalne) {
-    const char separator = u.separatorDziesietny == "," ? ';' : ',';
-    std::string out("\xEF\xBB\xBF");
-    const auto wiersz = [&](const std::vector<std::string>& pola) {
-        for (std::size_t i = 0; i < pola.size(); ++i) {
-            if (i > 0) {
-                out += separator;
-            }
-            dopiszPoleCsv(out, pola[i], separator);
+void ArkuszWynikow::wiersz(const std::vector<std::string>& pola) {
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        if (i > 0) {
+            bajty += separator;
         }
-        out += "\r\n";
-    };
+        dopiszPoleCsv(bajty, pola[i], separator);
+    }
+    bajty += "\r\n";
+}
+
+ArkuszWynikow arkuszWynikow(const ListaStartowa& lista, const UstawieniaRegionalne& u,
+                            bool oficjalne) {
+    ArkuszWynikow a{u.separatorDziesietny == "," ? ';' : ',', "\xEF\xBB\xBF"};
     std::vector<std::string> tytul;
     if (!lista.nazwaZawodow().empty()) {
         tytul.push_back(tekstKomorki(lista.nazwaZawodow()));
     }
     tytul.emplace_back(oficjalne ? "Wyniki oficjalne" : "Wyniki nieoficjalne");
-    wiersz(tytul);
+    a.wiersz(tytul);
+    return a;
+}
+
+std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
+                         const UstawieniaRegionalne& u, bool oficjalne) {
+    ArkuszWynikow arkusz = arkuszWynikow(lista, u, oficjalne);
     const auto& zawodnicy = lista.zawodnicy();
     const bool okrazenia = std::any_of(zawodnicy.begin(), zawodnicy.end(),
                                        [](const Zawodnik& z) { return z.okrazenia > 1; });
@@ -37,7 +43,7 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         naglowek.emplace_back("Okrążenia");
     }
     naglowek.insert(naglowek.end(), {"Czas", "Strata"});
-    wiersz(naglowek);
+    arkusz.wiersz(naglowek);
     const auto pierwszy = wyniki.czasPierwszego();
     for (const std::uint32_t i : wyniki.kolejnosc()) {
         const Wyniki::Wynik& w = wyniki.wynik(i);
@@ -56,9 +62,9 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         pola.push_back(tekstCzasu(w, z, u));
         const std::string strata = tekstStraty(w, pierwszy, u);
         pola.push_back(strata.empty() ? strata : strata.substr(1));
-        wiersz(pola);
+        arkusz.wiersz(pola);
     }
-    return out;
+    return std::move(arkusz.bajty);
 }
 
 } // namespace czasomer

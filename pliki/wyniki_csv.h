@@ -5,6 +5,7 @@
 #include "core/wyniki.h"
 
 #include <string>
+#include <vector>
 
 namespace czasomer {
 
@@ -20,5 +21,17 @@ namespace czasomer {
 // that would start a formula gets a leading apostrophe.
 std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                          const UstawieniaRegionalne& u, bool oficjalne);
+
+// A file of results for a spreadsheet by those rules, as it begins: the BOM
+// and the title row; each further row's fields between `separator`s, ended
+// by CR LF.
+struct ArkuszWynikow {
+    char separator = ',';
+    std::string bajty;
+
+    void wiersz(const std::vector<std::string>& pola);
+};
+ArkuszWynikow arkuszWynikow(const ListaStartowa& lista, const UstawieniaRegionalne& u,
+                            bool oficjalne);
 
 } // namespace czasomer

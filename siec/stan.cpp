@@ -157,23 +157,30 @@ std::vector<StanOdczytu::Kategoria> kategorieOdczytu(const Meta& meta, const Wyn
 
 namespace {
 
+// A row of texts: ["…","…"].
+void dopiszWiersz(std::string& j, std::initializer_list<std::string_view> pola) {
+    char przed = '[';
+    for (const std::string_view p : pola) {
+        j += przed;
+        dopiszJson(j, p);
+        przed = ',';
+    }
+    j += ']';
+}
+
 // A category's teams: {"kolumny":[…],"wiersze":[[place, team, points, runners]…]}.
 void dopiszDruzyny(std::string& j, const std::vector<WynikDruzyny>& druzyny,
                    ZasadyDruzyn::Rodzaj rodzaj, const UstawieniaRegionalne& u) {
-    j += rodzaj == ZasadyDruzyn::Rodzaj::Czas
-             ? "{\"kolumny\":[\"Miejsce\",\"Drużyna\",\"Czas\",\"Zawodnicy\"],\"wiersze\":["
-             : "{\"kolumny\":[\"Miejsce\",\"Drużyna\",\"Punkty\",\"Zawodnicy\"],\"wiersze\":[";
+    j += "{\"kolumny\":";
+    dopiszWiersz(j, {"Miejsce", "Drużyna", naglowekPunktow(rodzaj), "Zawodnicy"});
+    j += ",\"wiersze\":[";
     for (std::size_t i = 0; i < druzyny.size(); ++i) {
         const WynikDruzyny& d = druzyny[i];
-        j += i ? ",[" : "[";
-        dopiszJson(j, tekstMiejsca(d.miejsce));
-        j += ',';
-        dopiszJson(j, d.druzyna);
-        j += ',';
-        dopiszJson(j, tekstPunktow(d, rodzaj, u));
-        j += ',';
-        dopiszJson(j, tekstZawodnikow(d, rodzaj, u));
-        j += ']';
+        if (i > 0) {
+            j += ',';
+        }
+        dopiszWiersz(j, {tekstMiejsca(d.miejsce), d.druzyna, tekstPunktow(d, rodzaj, u),
+                         tekstZawodnikow(d, rodzaj, u)});
     }
     j += "]}";
 }
@@ -199,22 +206,13 @@ std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const Ustawi
             }
             const Wyniki::Wynik& x = w.wynik(i);
             const Zawodnik& z = zawodnicy[i];
-            j += dalej ? ",[" : "[";
+            if (dalej) {
+                j += ',';
+            }
             dalej = true;
-            dopiszJson(j, tekstMiejsca(k < 0 ? x.miejsce : x.miejsceWKategorii));
-            j += ',';
-            dopiszJson(j, std::to_string(z.numer));
-            j += ',';
-            dopiszJson(j, z.nazwisko);
-            j += ',';
-            dopiszJson(j, z.kategoria);
-            j += ',';
-            dopiszJson(j, tekstOkrazen(x, z));
-            j += ',';
-            dopiszJson(j, tekstCzasu(x, z, u));
-            j += ',';
-            dopiszJson(j, tekstStraty(x, pierwszy, u));
-            j += ']';
+            dopiszWiersz(j, {tekstMiejsca(k < 0 ? x.miejsce : x.miejsceWKategorii),
+                             std::to_string(z.numer), z.nazwisko, z.kategoria, tekstOkrazen(x, z),
+                             tekstCzasu(x, z, u), tekstStraty(x, pierwszy, u)});
         }
         j += ']';
         if (k >= 0 && std::size_t(k) < druzyny.size() && !druzyny[std::size_t(k)].empty()) {

@@ -19,9 +19,7 @@ DrukWynikow::Sekcja sekcjaDruzyn(const QString& kategoria, const std::vector<Wyn
     s.tytul = kategoria + QStringLiteral(u" — drużyny");
     s.zNowejStrony = false;
     s.naglowki = {QStringLiteral("Miejsce"), QStringLiteral(u"Drużyna"),
-                  rodzaj == ZasadyDruzyn::Rodzaj::Czas ? QStringLiteral("Czas")
-                                                       : QStringLiteral("Punkty"),
-                  QStringLiteral("Zawodnicy")};
+                  QString::fromUtf8(naglowekPunktow(rodzaj)), QStringLiteral("Zawodnicy")};
     s.doPrawej = {true, false, true, false};
     for (const WynikDruzyny& d : druzyny) {
         s.wiersze.push_back({zUtf8(tekstMiejsca(d.miejsce)), zUtf8(d.druzyna),

@@ -358,29 +358,31 @@ void FrmWyniki::zapiszDruzyny() {
                                        u"„Szkoła”, „Klub” albo „Klasa”)."));
         return;
     }
-    const QString plik = QFileDialog::getSaveFileName(
-        this, QStringLiteral(u"Zapisz wyniki drużyn"), wFolderze(QStringLiteral("druzyny.csv")),
-        QStringLiteral("Pliki CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (!plik.isEmpty()) {
-        zapiszCsvDruzyn(plik);
-    }
+    zapiszJako(QStringLiteral(u"Zapisz wyniki drużyn"), QStringLiteral("druzyny.csv"),
+               &FrmWyniki::zapiszCsvDruzyn);
 }
 
 void FrmWyniki::zapiszWyniki() {
-    const QString plik = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Zapisz wyniki"), wFolderze(QStringLiteral("wyniki.csv")),
-        QStringLiteral("Pliki CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (!plik.isEmpty()) {
-        zapiszCsv(plik);
-    }
+    zapiszJako(QStringLiteral("Zapisz wyniki"), QStringLiteral("wyniki.csv"),
+               &FrmWyniki::zapiszCsv);
 }
 
 void FrmWyniki::zapiszJakoPdf() {
-    const QString plik = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Zapisz wyniki jako PDF"), wFolderze(QStringLiteral("wyniki.pdf")),
-        QStringLiteral("Pliki PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
+    zapiszJako(QStringLiteral("Zapisz wyniki jako PDF"), QStringLiteral("wyniki.pdf"),
+               &FrmWyniki::zapiszPdf);
+}
+
+// A file offered by its name in the save folder, of the kind its name ends
+// in, and written by `zapisz` unless the dialog is cancelled.
+void FrmWyniki::zapiszJako(const QString& tytul, const QString& nazwa,
+                           bool (FrmWyniki::*zapisz)(const QString&)) {
+    const QString filtr = nazwa.endsWith(QStringLiteral(".pdf"))
+                              ? QStringLiteral("Pliki PDF (*.pdf)")
+                              : QStringLiteral("Pliki CSV (*.csv)");
+    const QString plik = QFileDialog::getSaveFileName(this, tytul, wFolderze(nazwa), filtr, nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
     if (!plik.isEmpty()) {
-        zapiszPdf(plik);
+        (this->*zapisz)(plik);
     }
 }
 

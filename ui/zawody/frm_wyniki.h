@@ -65,6 +65,8 @@ private:
     void drukuj();
     void zapiszJakoPdf();
     QString wFolderze(const QString& nazwa) const;
+    void zapiszJako(const QString& tytul, const QString& nazwa,
+                    bool (FrmWyniki::*zapisz)(const QString&));
     void powiedzOZapisie(const QString& plik, int blad);
 
     const ModelPrzebiegu& model_;

@@ -76,8 +76,6 @@ QVariant ModelDruzyn::headerData(int sekcja, Qt::Orientation o, int rola) const 
     if (o != Qt::Horizontal || rola != Qt::DisplayRole) {
         return {};
     }
-    const bool czasem =
-        model_.przebieg().lista().zasadyDruzyn().rodzaj == ZasadyDruzyn::Rodzaj::Czas;
     switch (sekcja) {
     case 0:
         return QStringLiteral("Miejsce");
@@ -86,7 +84,7 @@ QVariant ModelDruzyn::headerData(int sekcja, Qt::Orientation o, int rola) const 
     case 2:
         return QStringLiteral("Kategoria");
     case 3:
-        return czasem ? QStringLiteral("Czas") : QStringLiteral("Punkty");
+        return QString::fromUtf8(naglowekPunktow(model_.przebieg().lista().zasadyDruzyn().rodzaj));
     default:
         return QStringLiteral("Zawodnicy");
     }
