@@ -21,7 +21,7 @@ std::int32_t poczatekBiegu(const Pomiar& pomiar) {
 std::int32_t zapisOczekujacy(const Pomiar& pomiar) {
     const auto& s = pomiar.Szczegoly();
     for (auto k = std::size_t(poczatekBiegu(pomiar)) + 1; k < s.size(); ++k) {
-        if (s[k].numer == 0 && s[k].fala.empty()) {
+        if (s[k].numer == 0 && s[k].fala.empty() && s[k].spozniony == 0) {
             return std::int32_t(k);
         }
     }
@@ -34,6 +34,21 @@ std::optional<std::int64_t> Meta::startKategorii(const std::string& kategoria) c
 }
 
 std::optional<std::int64_t> Meta::startZawodnika(const Zawodnik& z) const {
+    if (const auto it = spoznione_.find(z.numer); it != spoznione_.end()) {
+        return it->second;
+    }
+    return planowanyStart(z);
+}
+
+std::optional<std::int64_t> Meta::spoznienie(const Zawodnik& z) const {
+    const auto it = spoznione_.find(z.numer);
+    if (it == spoznione_.end()) {
+        return std::nullopt;
+    }
+    return it->second - *planowanyStart(z);
+}
+
+std::optional<std::int64_t> Meta::planowanyStart(const Zawodnik& z) const {
     if (startBiegu_ && kolumnaStartu_) {
         if (const auto s = czasomer::startZawodnika(z, *kolumnaStartu_)) {
             if (kolumnaStartu_->rodzaj == RodzajStartu::PoStarcie) {
@@ -59,6 +74,7 @@ void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
     poczatek_ = poczatekBiegu(pomiar);
     wpisy_.clear();
     starty_.clear();
+    spoznione_.clear();
     okrazenia_.clear();
     startBiegu_.reset();
     oczekujacy_ = zapisOczekujacy(pomiar);
@@ -69,10 +85,14 @@ void Meta::przelicz(const Pomiar& pomiar, const ListaStartowa& lista) {
     startBiegu_ = s[std::size_t(poczatek_)].chwilaNs;
     czasDniaStartuNs_ = s[std::size_t(poczatek_)].czasDniaUs * 1000;
     kolumnaStartu_ = kolumnaStartu(lista);
-    // The latest wave start of each category.
+    // The latest wave start of each category, the latest late start of
+    // each competitor.
     for (std::size_t k = std::size_t(poczatek_); k < s.size(); ++k) {
         for (const std::string& kategoria : s[k].fala) {
             starty_[kategoria] = s[k].chwilaNs;
+        }
+        if (s[k].spozniony != 0) {
+            spoznione_[s[k].spozniony] = s[k].chwilaNs;
         }
     }
     wpisy_.reserve(s.size() - std::size_t(poczatek_));
@@ -99,7 +119,7 @@ void Meta::dolicz(const Pomiar& pomiar, const ListaStartowa& lista, std::int32_t
     const auto& s = pomiar.Szczegoly();
     const bool splity = !wpisy_.empty() && od == koniec() &&
                         std::none_of(s.begin() + od, s.end(), [](const SzczegolyRekordu& r) {
-                            return r.start || !r.fala.empty();
+                            return r.start || !r.fala.empty() || r.spozniony != 0;
                         });
     if (!splity) {
         przelicz(pomiar, lista);
@@ -116,7 +136,8 @@ void Meta::dolicz(const Pomiar& pomiar, const ListaStartowa& lista, std::int32_t
 
 Meta::Wpis Meta::odczytaj(const SzczegolyRekordu& r, bool start, const ListaStartowa& lista) {
     Wpis w;
-    w.start = start || !r.fala.empty();
+    w.start = start || !r.fala.empty() || r.spozniony != 0;
+    w.spozniony = r.spozniony;
     w.numer = r.numer;
     if (r.numer != 0) {
         w.zawodnik = lista.znajdz(r.numer);

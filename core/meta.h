@@ -16,7 +16,8 @@ namespace czasomer {
 // its competitor took. The run is the records from the latest start press
 // on. A category starts at the latest wave start that names it, or at the
 // run's first press when none does; a competitor with a start of their own
-// (the list's "Start" or "Godzina startu") starts then; a competitor's
+// (the list's "Start" or "Godzina startu") starts then, or at their late
+// start when one was recorded (the latest, as for waves); a competitor's
 // records are their laps, the last of the laps the start list gives them is
 // their finish, and their time is the moment of a record less their start,
 // exact.
@@ -32,7 +33,8 @@ public:
         const Zawodnik* zawodnik = nullptr; // none for a number not on the list
         std::uint32_t okrazenie = 0;        // the competitor's lap this record ends, from 1
         std::int64_t odStartuNs = 0;        // since the competitor's start
-        bool start = false;                 // the run's first press or a wave start
+        bool start = false; // the run's first press, a wave start or a late start
+        std::uint32_t spozniony = 0;        // the competitor whose late start it is
         bool nieznanyNumer = false;         // a number the start list does not have
         bool juzNaMecie = false;            // more laps than the start list gives them
         bool nieWystartowala = false;       // before the competitor's start
@@ -59,9 +61,15 @@ public:
     std::int32_t oczekujacy() const { return oczekujacy_; }
     // The monotonic moment of a category's start; none before the run.
     std::optional<std::int64_t> startKategorii(const std::string& kategoria) const;
-    // The monotonic moment of a competitor's start: their own, else their
-    // category's; none before the run.
+    // The monotonic moment of a competitor's start: their late start, else
+    // their own, else their category's; none before the run.
     std::optional<std::int64_t> startZawodnika(const Zawodnik& z) const;
+    // The same as planned: their own start, else their category's.
+    std::optional<std::int64_t> planowanyStart(const Zawodnik& z) const;
+    // How late a late start was (negative: early); none without one.
+    std::optional<std::int64_t> spoznienie(const Zawodnik& z) const;
+    // Whether the list gives anyone a start of their own.
+    bool wlasneStarty() const { return kolumnaStartu_.has_value(); }
 
 private:
     // What record k is; its competitor's laps counted on.
@@ -74,6 +82,7 @@ private:
     std::int64_t czasDniaStartuNs_ = 0; // the run's first press, as a time of day
     std::optional<KolumnaStartu> kolumnaStartu_;
     std::unordered_map<std::string, std::int64_t> starty_;
+    std::unordered_map<std::uint32_t, std::int64_t> spoznione_; // late starts by number
     std::unordered_map<std::uint32_t, std::uint32_t> okrazenia_; // records of each number
     std::pair<std::int32_t, std::int32_t> zmienione_{0, 0};
 };

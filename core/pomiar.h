@@ -30,6 +30,9 @@ struct SzczegolyRekordu {
     std::uint32_t numer = 0;
     // The categories whose start it is (a wave start); none for any other press.
     std::vector<std::string> fala = {};
+    // The number of the competitor whose start it is, late (a late start:
+    // their time counts from it, not from their start planned); 0 for none.
+    std::uint32_t spozniony = 0;
 
     bool operator==(const SzczegolyRekordu&) const = default;
 };

@@ -69,7 +69,7 @@ void zakoncz(Wyniki::Wynik& w, const Zawodnik& z) {
 // The results a competitor's counted records give, but for the places.
 bool tenSamWynik(const Wyniki::Wynik& a, const Wyniki::Wynik& b) {
     return a.grupa == b.grupa && a.okrazen == b.okrazen && a.czasNs == b.czasNs &&
-           a.rekord == b.rekord;
+           a.rekord == b.rekord && a.spoznienieNs == b.spoznienieNs;
 }
 
 } // namespace
@@ -114,6 +114,7 @@ Wyniki::Wynik Wyniki::policz(std::size_t i, const Meta& meta, const ListaStartow
         }
     }
     zakoncz(w, z);
+    w.spoznienieNs = meta.spoznienie(z);
     return w;
 }
 
@@ -122,7 +123,10 @@ std::vector<Wyniki::Odczyt> Wyniki::odczyty(const Meta& meta) const {
     o.reserve(std::size_t(meta.koniec() - meta.poczatek()));
     for (std::int32_t r = meta.poczatek(); r < meta.koniec(); ++r) {
         const Meta::Wpis& w = meta.wpis(r);
-        o.push_back(liczySie(w) ? Odczyt{w.numer, w.odStartuNs} : Odczyt{});
+        // A late start reads as its competitor's: it moves their times.
+        o.push_back(liczySie(w)     ? Odczyt{w.numer, w.odStartuNs}
+                    : w.spozniony ? Odczyt{w.spozniony, w.odStartuNs}
+                                  : Odczyt{});
     }
     return o;
 }
@@ -169,6 +173,10 @@ void Wyniki::przelicz(const Meta& meta, const ListaStartowa& lista) {
     // Each record counted for its competitor, in the records' order.
     for (std::int32_t r = meta.poczatek(); r < meta.koniec(); ++r) {
         const Meta::Wpis& wpis = meta.wpis(r);
+        if (const auto it = wedlugNumeru_.find(wpis.spozniony);
+            wpis.spozniony && it != wedlugNumeru_.end()) {
+            wyniki_[it->second].spoznienieNs = meta.spoznienie(zawodnicy[it->second]);
+        }
         if (!liczySie(wpis)) {
             continue;
         }
@@ -377,6 +385,23 @@ std::string tekstCzasu(const Wyniki::Wynik& w, const Zawodnik& z, const Ustawien
     default:
         return std::string(skrotStatusu(z.status));
     }
+}
+
+std::string tekstUwag(const Wyniki::Wynik& w, const UstawieniaRegionalne& u) {
+    if (!w.spoznienieNs) {
+        return {};
+    }
+    const std::int64_t ns = *w.spoznienieNs;
+    const std::int64_t d = dziesiateWGore(ns < 0 ? -ns : ns);
+    return std::string(ns < 0 ? "start wcześniejszy o " : "start spóźniony o ")
+        .append(strCzasDocelowy(d / 10))
+        .append(u.separatorDziesietny)
+        .append(1, char('0' + d % 10));
+}
+
+bool saUwagi(const Wyniki& w, const std::vector<std::uint32_t>& kolejnosc) {
+    return std::any_of(kolejnosc.begin(), kolejnosc.end(),
+                       [&w](std::uint32_t i) { return w.wynik(i).spoznienieNs.has_value(); });
 }
 
 std::string_view opisStatusu(Status s) {

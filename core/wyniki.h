@@ -45,6 +45,8 @@ public:
         std::uint32_t miejsce = 0;  // overall; 0 for none
         std::uint32_t miejsceWKategorii = 0;
         std::size_t kategoria = 0; // in ListaStartowa::kategorie()
+        // How late their late start was (negative: early); none without one.
+        std::optional<std::int64_t> spoznienieNs;
 
         bool operator==(const Wynik&) const = default;
     };
@@ -138,6 +140,11 @@ std::string tekstOkrazen(const Wyniki::Wynik& w, const Zawodnik& z);
 // The time, to the tenth rounded up ("0:12:34,5"), for those who finished
 // or are on the course; "NU", "DSQ" or "NS"; "bez czasu".
 std::string tekstCzasu(const Wyniki::Wynik& w, const Zawodnik& z, const UstawieniaRegionalne& u);
+// A late start, for the results' "Uwagi": "start spóźniony o 0:07,4" (the
+// tenths rounded up), "start wcześniejszy o 0:02,0"; "" without one.
+std::string tekstUwag(const Wyniki::Wynik& w, const UstawieniaRegionalne& u);
+// Whether anyone of these has a late start: the results show "Uwagi" then.
+bool saUwagi(const Wyniki& w, const std::vector<std::uint32_t>& kolejnosc);
 // What a status means, in words for anyone: "nie ukończono", "dyskwalifikacja", "nie wystartowano".
 std::string_view opisStatusu(Status s);
 // The time behind the first who finished, in shown tenths ("+0:00:01,2"),

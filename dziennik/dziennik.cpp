@@ -240,6 +240,11 @@ void Dziennik::numer(std::uint64_t id, std::uint32_t numer) {
     dopisz(wiersz::numer(id, numer));
 }
 
+void Dziennik::spozniony(std::uint64_t id, std::uint32_t numer) {
+    ostatniOpis_ = ++numerOpisu_;
+    dopisz(wiersz::spozniony(id, numer));
+}
+
 void Dziennik::fala(std::uint64_t id, const std::vector<std::string>& kategorie) {
     ostatniOpis_ = ++numerOpisu_;
     dopisz(wiersz::fala(id, kategorie));

@@ -62,9 +62,10 @@ public:
     void opcje(const OpcjeZapisu& o);
     void folder(const std::string& sciezka);
     void cel(std::optional<std::int32_t> sekund);
-    // A record's competitor number and a wave start's categories count as
-    // its notes do: a CSV save holds them.
+    // A record's competitor number, a late start's number and a wave
+    // start's categories count as its notes do: a CSV save holds them.
     void numer(std::uint64_t id, std::uint32_t numer);
+    void spozniony(std::uint64_t id, std::uint32_t numer);
     void fala(std::uint64_t id, const std::vector<std::string>& kategorie);
     // The start list: whole the first time, then by what changed since.
     void lista(const ListaStartowa& lista);

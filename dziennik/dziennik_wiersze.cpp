@@ -410,6 +410,10 @@ std::string wiersz::numer(std::uint64_t id, std::uint32_t numer) {
     return zSuma("R " + std::to_string(id) + ' ' + std::to_string(numer));
 }
 
+std::string wiersz::spozniony(std::uint64_t id, std::uint32_t numer) {
+    return zSuma("B " + std::to_string(id) + ' ' + std::to_string(numer));
+}
+
 namespace {
 
 // Texts joined, each but the last ended by Rozdzielacz.
@@ -645,7 +649,8 @@ SzczegolyRekordu* rekordLinii(Stan& st, std::uint64_t id) {
     return &st.w.szczegoly[p];
 }
 
-bool czytajNumer(std::string_view s, Stan& st) {
+// A competitor's number on a record: whose lap (R), whose late start (B).
+template <std::uint32_t SzczegolyRekordu::*Pole> bool czytajNumer(std::string_view s, Stan& st) {
     const auto id = identyfikator(s);
     const auto n = id ? liczba(s) : std::nullopt;
     if (!n || !s.empty() || *n > ListaStartowa::NajwiekszyNumer) {
@@ -653,7 +658,7 @@ bool czytajNumer(std::string_view s, Stan& st) {
     }
     ++st.opisow; // a CSV save holds the numbers with the notes
     if (SzczegolyRekordu* r = rekordLinii(st, *id)) {
-        r->numer = std::uint32_t(*n);
+        r->*Pole = std::uint32_t(*n);
         st.opis = st.opisow;
     }
     return true;
@@ -865,10 +870,11 @@ constexpr Rodzaj Rodzaje[] = {
     {'S', czytajZapis},        {'O', czytajOpcje},       {'F', czytajFolder},
     {'I', czytajWstawienie},   {'U', czytajUsuniecie},   {'P', czytajOpis},
     {'C', czytajWznowienie},   {'K', czytajZapisCsv},    {'T', czytajCel},
-    {'R', czytajNumer},        {'A', czytajFale},        {'L', czytajListe},
-    {'H', czytajNazweZawodow}, {'D', czytajDodanego},    {'E', czytajZmienionego},
-    {'X', czytajUsunietego},   {'Q', czytajStatus},      {'G', czytajOficjalne},
-    {'J', czytajDruzyny},
+    {'R', czytajNumer<&SzczegolyRekordu::numer>},
+    {'B', czytajNumer<&SzczegolyRekordu::spozniony>},
+    {'A', czytajFale},         {'L', czytajListe},       {'H', czytajNazweZawodow},
+    {'D', czytajDodanego},     {'E', czytajZmienionego}, {'X', czytajUsunietego},
+    {'Q', czytajStatus},       {'G', czytajOficjalne},   {'J', czytajDruzyny},
 };
 
 // The line without its checksum, when the checksum is right.

@@ -29,6 +29,8 @@ namespace czasomer {
 //   K <n>                        a CSV save holding the notes of the first n P lines
 //   T <s>                        the target time in seconds; 0: none
 //   R <id> <number>              the competitor number of the record; 0: none
+//   B <id> <number>              the record is the late start of the competitor of
+//                                that number; 0: none
 //   A <id> <hex bytes>           the record is the start of these categories
 //                                (a wave start), each but the last ended by 0x1F
 //   L <hex name> <hex bytes>     the start list: the event's name, the list as CSV
@@ -68,6 +70,7 @@ std::string wznowienie();
 std::string zapisCsv(std::uint64_t opisow);
 std::string cel(std::optional<std::int32_t> sekund);
 std::string numer(std::uint64_t id, std::uint32_t numer);
+std::string spozniony(std::uint64_t id, std::uint32_t numer);
 std::string fala(std::uint64_t id, const std::vector<std::string>& kategorie);
 std::string lista(const ListaStartowa& lista);
 std::string oficjalne(bool oficjalne);

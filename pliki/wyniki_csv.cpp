@@ -43,6 +43,10 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         naglowek.emplace_back("Okrążenia");
     }
     naglowek.insert(naglowek.end(), {"Czas", "Strata"});
+    const bool uwagi = saUwagi(wyniki, wyniki.kolejnosc());
+    if (uwagi) {
+        naglowek.emplace_back("Uwagi");
+    }
     arkusz.wiersz(naglowek);
     const auto pierwszy = wyniki.czasPierwszego();
     for (const std::uint32_t i : wyniki.kolejnosc()) {
@@ -62,6 +66,9 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         pola.push_back(tekstCzasu(w, z, u));
         const std::string strata = tekstStraty(w, pierwszy, u);
         pola.push_back(strata.empty() ? strata : strata.substr(1));
+        if (uwagi) {
+            pola.push_back(tekstUwag(w, u));
+        }
         arkusz.wiersz(pola);
     }
     return std::move(arkusz.bajty);

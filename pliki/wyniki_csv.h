@@ -16,7 +16,8 @@ namespace czasomer {
 // "Nazwisko i imię", "Kategoria", the list's further columns, "Okrążenia"
 // ("1 z 2", when a competitor runs more than one), "Czas" (h:mm:ss,s, which
 // a spreadsheet reads as a time; a status or "bez czasu" for those without a
-// place) and "Strata" (a time too, without a sign). UTF-8 with a BOM, CR LF, RFC 4180, ";"
+// place), "Strata" (a time too, without a sign) and, when anyone started
+// late, "Uwagi" ("start spóźniony o 0:07,4"). UTF-8 with a BOM, CR LF, RFC 4180, ";"
 // between the fields where the decimal separator is ",", else ","; a text
 // that would start a formula gets a leading apostrophe.
 std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,

@@ -67,6 +67,9 @@ void Przebieg::dopiskiDoDziennika(const SzczegolyRekordu& s, const SzczegolyReko
     if (s.fala != bylo.fala) {
         dziennik_->fala(s.id, s.fala);
     }
+    if (s.spozniony != bylo.spozniony) {
+        dziennik_->spozniony(s.id, s.spozniony);
+    }
 }
 
 void Przebieg::zmianaDoDziennika(const std::vector<Rekord>& stare, const std::vector<Rekord>& nowe,
@@ -246,6 +249,15 @@ Nacisniecie Przebieg::startFali(std::vector<std::string> kategorie,
     return nacisnij(znacznik, [&kategorie](SzczegolyRekordu& s) { s.fala = std::move(kategorie); });
 }
 
+Nacisniecie Przebieg::spoznionyStart(std::uint32_t numer,
+                                     std::optional<ZnacznikZdarzenia> znacznik) {
+    // Not a start of the run: a stopped one stays stopped.
+    if (numer == 0 || pomiar_.Zatrzymany()) {
+        return Nacisniecie::Pominiete;
+    }
+    return nacisnij(znacznik, [numer](SzczegolyRekordu& s) { s.spozniony = numer; });
+}
+
 void Przebieg::zatrzymaj() {
     const StanPomiaru przed = pomiar_.Stan();
     pomiar_.Zatrzymaj();
@@ -381,6 +393,7 @@ void Przebieg::zastosuj(std::int32_t od, std::size_t ile, const std::vector<Reko
         r.szczegoly.opis = nowe[j].szczegoly.opis;
         r.szczegoly.numer = nowe[j].szczegoly.numer;
         r.szczegoly.fala = nowe[j].szczegoly.fala;
+        r.szczegoly.spozniony = nowe[j].szczegoly.spozniony;
         tylkoDopiski = r == nowe[j];
     }
     // What is replaced: for the journal's deletes, or the notes and numbers

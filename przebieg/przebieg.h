@@ -133,6 +133,10 @@ public:
     // A press that is the start of these categories (a wave start).
     Nacisniecie startFali(std::vector<std::string> kategorie,
                           std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
+    // A press that is the late start of the competitor of this number: their
+    // time counts from it. Only while a run is timed: Pominiete otherwise.
+    Nacisniecie spoznionyStart(std::uint32_t numer,
+                               std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
     // Puts back what a journal of an ended run kept, stopped.
     void przywroc(const OdczytDziennika& odczyt);
     // The journal of this run; it is given at once what the run now holds.

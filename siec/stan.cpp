@@ -3,8 +3,10 @@
 #include "http.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 namespace czasomer::siec {
 
@@ -158,7 +160,7 @@ std::vector<StanOdczytu::Kategoria> kategorieOdczytu(const Meta& meta, const Wyn
 namespace {
 
 // A row of texts: ["…","…"].
-void dopiszWiersz(std::string& j, std::initializer_list<std::string_view> pola) {
+void dopiszWiersz(std::string& j, std::span<const std::string_view> pola) {
     char przed = '[';
     for (const std::string_view p : pola) {
         j += przed;
@@ -166,6 +168,9 @@ void dopiszWiersz(std::string& j, std::initializer_list<std::string_view> pola) 
         przed = ',';
     }
     j += ']';
+}
+void dopiszWiersz(std::string& j, std::initializer_list<std::string_view> pola) {
+    dopiszWiersz(j, std::span(pola.begin(), pola.size()));
 }
 
 // A category's teams: {"kolumny":[…],"wiersze":[[place, team, points, runners]…]}.
@@ -192,8 +197,10 @@ std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const Ustawi
     const auto& zawodnicy = lista.zawodnicy();
     std::string j = "{\"nazwa\":";
     dopiszJson(j, lista.nazwaZawodow());
+    const bool uwagi = saUwagi(w, w.kolejnosc());
     j += ",\"kolumny\":[\"Miejsce\",\"Nr\",\"Nazwisko i imię\",\"Kategoria\",\"Okrążenia\","
-         "\"Czas\",\"Strata\"],\"kategorie\":[";
+         "\"Czas\",\"Strata\"";
+    j += uwagi ? ",\"Uwagi\"],\"kategorie\":[" : "],\"kategorie\":[";
     const auto kategoria = [&](int k, std::string_view nazwa) {
         j += "{\"nazwa\":";
         dopiszJson(j, nazwa);
@@ -210,9 +217,15 @@ std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const Ustawi
                 j += ',';
             }
             dalej = true;
-            dopiszWiersz(j, {tekstMiejsca(k < 0 ? x.miejsce : x.miejsceWKategorii),
-                             std::to_string(z.numer), z.nazwisko, z.kategoria, tekstOkrazen(x, z),
-                             tekstCzasu(x, z, u), tekstStraty(x, pierwszy, u)});
+            const std::string miejsce = tekstMiejsca(k < 0 ? x.miejsce : x.miejsceWKategorii);
+            const std::string numer = std::to_string(z.numer);
+            const std::string okrazenia = tekstOkrazen(x, z);
+            const std::string czas = tekstCzasu(x, z, u);
+            const std::string strata = tekstStraty(x, pierwszy, u);
+            const std::string uwagiZawodnika = uwagi ? tekstUwag(x, u) : std::string();
+            const std::array<std::string_view, 8> pola{
+                miejsce, numer, z.nazwisko, z.kategoria, okrazenia, czas, strata, uwagiZawodnika};
+            dopiszWiersz(j, std::span(pola.data(), uwagi ? 8 : 7));
         }
         j += ']';
         if (k >= 0 && std::size_t(k) < druzyny.size() && !druzyny[std::size_t(k)].empty()) {

@@ -44,6 +44,11 @@ public:
         zegar.odczyt(t, t);
         p.startFali(std::move(kategorie));
     }
+    // A late start of this competitor, both clocks at t.
+    void spozniony(Przebieg& p, std::uint32_t numer, double t) {
+        zegar.odczyt(t, t);
+        p.spoznionyStart(numer);
+    }
     // What a start after a crash reads: the journal of the run as it is on the disk.
     OdczytDziennika poAwarii(Przebieg& p) {
         p.dziennik()->oproznij();

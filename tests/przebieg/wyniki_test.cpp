@@ -44,7 +44,8 @@ ListaStartowa zeStartami(const char* kolumna,
 // A row as the results show it: "number place/place in category what" (a
 // category's tab shows its own place alone),
 // what being the time, the laps done and the time on the course, a status or
-// "bez czasu"; a place without one is "-".
+// "bez czasu", and the remark on a late start in brackets; a place without
+// one is "-".
 std::string wiersz(const Wyniki& w, const ListaStartowa& l, std::uint32_t i, bool ogolem) {
     const Wyniki::Wynik& x = w.wynik(i);
     const Zawodnik& z = l.zawodnicy()[i];
@@ -52,7 +53,11 @@ std::string wiersz(const Wyniki& w, const ListaStartowa& l, std::uint32_t i, boo
     std::string t = std::to_string(z.numer) + ' ' +
                     (ogolem ? miejsce(x.miejsce) + '/' : std::string()) +
                     miejsce(x.miejsceWKategorii) + ' ';
-    const std::string czas = strCzasZawodnika(x.czasNs, testy::ustawieniaPolskie());
+    std::string czas = strCzasZawodnika(x.czasNs, testy::ustawieniaPolskie());
+    if (const std::string u = tekstUwag(x, testy::ustawieniaPolskie()); !u.empty()) {
+        (czas += " (") += u;
+        czas += ')';
+    }
     switch (x.grupa) {
     case Wyniki::Grupa::Ukonczyl:
         return t + czas;
@@ -288,6 +293,39 @@ INSTANTIATE_TEST_SUITE_P(
                          {"1 1/1 0:00:05,0", "2 -/- bez czasu", "3 -/- bez czasu",
                           "4 -/- bez czasu", "5 -/- bez czasu", "6 -/- bez czasu"},
                          {"1 1 0:00:05,0", "2 - bez czasu", "5 - bez czasu"}},
+        // 3 starts late, 7.25 s after their 0:30; 5's start, at 1:00, is on time.
+        PrzypadekWynikow{"ALateStartCountsFromItsPress",
+                         [](Ranking& r, Przebieg& p) {
+                             p.ustawListe(
+                                 zeStartami("Start", {{1, "0:00"}, {3, "0:30"}, {5, "1:00"}}));
+                             r.nacisnij(p, 100.0);
+                             r.numer(p, 1, 110.0);
+                             r.spozniony(p, 3, 137.25);
+                             r.numer(p, 3, 150.0);
+                             r.numer(p, 5, 172.25);
+                         },
+                         {"1 1/1 0:00:10,0", "5 2/2 0:00:12,3",
+                          "3 3/1 0:00:12,8 (start spóźniony o 0:07,3)", "2 -/- bez czasu",
+                          "4 -/- bez czasu", "6 -/- bez czasu"},
+                         {"1 1 0:00:10,0", "5 2 0:00:12,3", "2 - bez czasu"}},
+        // 4 has no start of their own: late from their category's wave; the
+        // late start comes after a number of theirs typed too soon, which
+        // then counts for no one; 6 starts early.
+        PrzypadekWynikow{"ALateStartFromTheCategorysWaveAndAnEarlyOne",
+                         [](Ranking& r, Przebieg& p) {
+                             p.ustawListe(zeStartami("Start", {{6, "1:00"}}));
+                             r.nacisnij(p, 100.0);
+                             r.fala(p, {"M"}, 110.0);
+                             r.numer(p, 4, 111.0);
+                             r.spozniony(p, 4, 113.05);
+                             r.numer(p, 4, 130.0);
+                             r.spozniony(p, 6, 158.0);
+                             r.numer(p, 6, 170.0);
+                         },
+                         {"6 1/1 0:00:12,0 (start wcześniejszy o 0:02,0)",
+                          "4 2/2 0:00:17,0 (start spóźniony o 0:03,1)", "1 -/- bez czasu",
+                          "2 -/- bez czasu", "3 -/- bez czasu", "5 -/- bez czasu"},
+                         {"1 - bez czasu", "2 - bez czasu", "5 - bez czasu"}},
         // The statuses after everyone placed, in their order, whatever their
         // records; an unknown number counts for no one.
         PrzypadekWynikow{"StatusesAndUnknownNumbers",

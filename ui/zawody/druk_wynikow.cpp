@@ -64,6 +64,11 @@ DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         }
         s.naglowki += {QStringLiteral("Czas"), QStringLiteral("Strata")};
         s.doPrawej.insert(s.doPrawej.end(), {true, true});
+        const bool uwagi = saUwagi(wyniki, kolejnosc);
+        if (uwagi) {
+            s.naglowki.push_back(QStringLiteral("Uwagi"));
+            s.doPrawej.push_back(false);
+        }
         const auto pierwszy = wyniki.czasPierwszego(int(k));
         for (const std::uint32_t i : kolejnosc) {
             const Wyniki::Wynik& w = wyniki.wynik(i);
@@ -77,6 +82,9 @@ DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                 wiersz.push_back(zUtf8(tekstOkrazen(w, z)));
             }
             wiersz += {zUtf8(tekstCzasu(w, z, u)), zUtf8(tekstStraty(w, pierwszy, u))};
+            if (uwagi) {
+                wiersz.push_back(zUtf8(tekstUwag(w, u)));
+            }
             s.wiersze.push_back(std::move(wiersz));
         }
         const QString tytul = s.tytul;

@@ -118,12 +118,19 @@ QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
     case Czas:
         return zUtf8(strCzasZawodnika(w.odStartuNs, model_.ustawienia()));
     case Numer:
-        return w.start && w.numer == 0 ? QString()
-               : w.numer == 0          ? QStringLiteral(u"— bez numeru —")
-                                       : QString::number(w.numer);
-    case Zawodnik:
-        return w.zawodnik ? zUtf8(w.zawodnik->nazwisko) : QString();
+        return w.spozniony         ? QString::number(w.spozniony)
+               : w.start && w.numer == 0 ? QString()
+               : w.numer == 0            ? QStringLiteral(u"— bez numeru —")
+                                         : QString::number(w.numer);
+    case Zawodnik: {
+        const czasomer::Zawodnik* z =
+            w.spozniony ? model_.przebieg().lista().znajdz(w.spozniony) : w.zawodnik;
+        return z ? zUtf8(z->nazwisko) : QString();
+    }
     case Kategoria: {
+        if (w.spozniony) {
+            return QStringLiteral(u"start spóźniony");
+        }
         if (w.start) {
             const auto& fala = model_.pomiar().Szczegoly()[std::size_t(i)].fala;
             QStringList k;

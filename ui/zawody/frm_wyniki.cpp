@@ -203,6 +203,9 @@ void FrmWyniki::ustawSzerokosci() {
         case K::Strata:
             teksty << QStringLiteral("+0:00:00,0");
             break;
+        case K::Uwagi:
+            teksty << QStringLiteral(u"start spóźniony o 0:00,0");
+            break;
         case K::Nazwisko:
             naglowek->setSectionResizeMode(k, QHeaderView::Stretch);
             continue;

@@ -75,6 +75,9 @@ void ModelWynikow::odNowa() {
     }
     kolumny_.push_back({Kolumna::Czas});
     kolumny_.push_back({Kolumna::Strata});
+    if (saUwagi(w, kolejnosc)) {
+        kolumny_.push_back({Kolumna::Uwagi});
+    }
     wierszy_ = int(kolejnosc.size());
     endResetModel();
     if (inne) {
@@ -87,7 +90,9 @@ void ModelWynikow::odswiez() {
         return;
     }
     const Wyniki& w = model_.wyniki();
-    if (w.kategorie() != kategorie_ || int(w.kolejnosc(kategoria_).size()) != wierszy_) {
+    const auto& kolejnosc = w.kolejnosc(kategoria_);
+    if (w.kategorie() != kategorie_ || int(kolejnosc.size()) != wierszy_ ||
+        saUwagi(w, kolejnosc) != (kolumny_.back().rodzaj == Kolumna::Uwagi)) {
         odNowa();
         return;
     }
@@ -198,6 +203,8 @@ QVariant ModelWynikow::data(const QModelIndex& indeks, int rola) const {
         }
         case Kolumna::Strata:
             return zUtf8(tekstStraty(x, w.czasPierwszego(kategoria_), model_.ustawienia()));
+        case Kolumna::Uwagi:
+            return zUtf8(tekstUwag(x, model_.ustawienia()));
         }
         return {};
     case Qt::ToolTipRole:
@@ -251,6 +258,8 @@ QVariant ModelWynikow::headerData(int sekcja, Qt::Orientation o, int rola) const
         return QStringLiteral("Czas");
     case Kolumna::Strata:
         return QStringLiteral("Strata");
+    case Kolumna::Uwagi:
+        return QStringLiteral("Uwagi");
     }
     return {};
 }

@@ -30,6 +30,7 @@ public:
         Okrazenia,
         Czas,
         Strata,
+        Uwagi, // while anyone shown started late
     };
     // How long a changed result stays marked.
     static constexpr int OznaczenieMs = 4000;
