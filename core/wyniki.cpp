@@ -388,10 +388,10 @@ std::string tekstCzasu(const Wyniki::Wynik& w, const Zawodnik& z, const Ustawien
 }
 
 std::string tekstUwag(const Wyniki::Wynik& w, const UstawieniaRegionalne& u) {
-    if (!w.spoznienieNs) {
-        return {};
-    }
-    const std::int64_t ns = *w.spoznienieNs;
+    return w.spoznienieNs ? tekstSpoznienia(*w.spoznienieNs, u) : std::string();
+}
+
+std::string tekstSpoznienia(std::int64_t ns, const UstawieniaRegionalne& u) {
     const std::int64_t d = dziesiateWGore(ns < 0 ? -ns : ns);
     return std::string(ns < 0 ? "start wcześniejszy o " : "start spóźniony o ")
         .append(strCzasDocelowy(d / 10))

@@ -143,6 +143,7 @@ std::string tekstCzasu(const Wyniki::Wynik& w, const Zawodnik& z, const Ustawien
 // A late start, for the results' "Uwagi": "start spóźniony o 0:07,4" (the
 // tenths rounded up), "start wcześniejszy o 0:02,0"; "" without one.
 std::string tekstUwag(const Wyniki::Wynik& w, const UstawieniaRegionalne& u);
+std::string tekstSpoznienia(std::int64_t spoznienieNs, const UstawieniaRegionalne& u);
 // Whether anyone of these has a late start: the results show "Uwagi" then.
 bool saUwagi(const Wyniki& w, const std::vector<std::uint32_t>& kolejnosc);
 // What a status means, in words for anyone: "nie ukończono", "dyskwalifikacja", "nie wystartowano".

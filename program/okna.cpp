@@ -21,8 +21,8 @@ namespace czasomer {
 using namespace ui;
 
 Okna::Okna(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget& glowne,
-           siec::Udostepnianie& siec)
-    : model_(model), dzialania_(dzialania), glowne_(glowne), siec_(siec),
+           siec::Udostepnianie& siec, const Odliczanie& odliczanie)
+    : model_(model), dzialania_(dzialania), glowne_(glowne), siec_(siec), odliczanie_(odliczanie),
       plikPomocy_(sciezkaPomocy()), menuEkranow_(std::make_unique<QMenu>()) {
     polaczPlik();
     polaczZawody();
@@ -97,6 +97,12 @@ void Okna::polaczZawody() {
             [this] { pokaz<FrmMeta>([this] { return new FrmMeta(model_, dzialania_); }); });
     connect(d.wyniki, &QAction::triggered, this,
             [this] { pokaz<FrmWyniki>([this] { return new FrmWyniki(model_, dzialania_); }); });
+    // The start line is the big readout's: shown with it.
+    connect(d.trybStartu, &QAction::toggled, this, [this](bool tak) {
+        if (tak) {
+            pokazDuzy();
+        }
+    });
 }
 
 void Okna::pokazDuzy() {
@@ -105,6 +111,11 @@ void Okna::pokazDuzy() {
         okno->ustawDzwieki({dzialania_.sygnaly, dzialania_.klik});
         connect(okno, &FrmDuzy::nacisniety, &dzialania_, &Dzialania::nacisnij);
         connect(okno, &FrmDuzy::celWybierany, dzialania_.czasDocelowy, &QAction::trigger);
+        okno->ustawTrybStartu(dzialania_.trybStartu, odliczanie_);
+        connect(okno, &FrmDuzy::spoznionyStart, this,
+                [this, okno](std::optional<ZnacznikZdarzenia> znacznik) {
+                    okno->pokazKomunikatStartu(dzialania_.spoznionyStart(std::nullopt, znacznik));
+                });
         return okno;
     });
 }

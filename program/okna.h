@@ -18,8 +18,9 @@ class Udostepnianie;
 }
 
 namespace czasomer::ui {
+class Odliczanie;
 class SkrotGlobalny;
-}
+} // namespace czasomer::ui
 
 namespace czasomer {
 
@@ -34,7 +35,7 @@ class Okna : public QObject {
 
 public:
     Okna(const ui::ModelPrzebiegu& model, ui::Dzialania& dzialania, QWidget& glowne,
-         siec::Udostepnianie& siec);
+         siec::Udostepnianie& siec, const ui::Odliczanie& odliczanie);
     ~Okna() override;
 
     // The global shortcut that "Skrót globalny…" chooses; the item is greyed
@@ -65,6 +66,7 @@ private:
     ui::Dzialania& dzialania_;
     QWidget& glowne_;
     siec::Udostepnianie& siec_;
+    const ui::Odliczanie& odliczanie_;
     QPointer<ui::SkrotGlobalny> skrot_;
     QString plikPomocy_;
     std::map<const QMetaObject*, QPointer<QWidget>> okna_;

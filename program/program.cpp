@@ -9,6 +9,8 @@
 #include "zawody/plik_listy.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSettings>
@@ -68,7 +70,7 @@ void gdyNaEkranie(QWidget& okno, std::function<void()> krok) {
 Program::Program(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia)
     : przebieg_(std::move(zrodlo), std::move(ustawienia)),
       dzwieki_(std::make_unique<ui::Dzwieki>(model_)), siec_(model_, ui::plikUstawien()),
-      okna_(model_, dzialania_, okno_, siec_) {
+      okna_(model_, dzialania_, okno_, siec_, odliczanie_) {
     dzialania_.ustawOkno(okno_, [this] { return okno_.wskazanyZapis(); });
     QObject::connect(&dzialania_, &ui::Dzialania::pominieto, &komunikaty_,
                      &ui::Komunikaty::powiedzOPominieciu);
@@ -104,8 +106,16 @@ void Program::ustawDzwieki() {
         const QSettings u(ui::plikUstawien(), QSettings::IniFormat);
         d.sygnaly->setChecked(u.value(QStringLiteral("dzwieki/sygnaly"), false).toBool());
         d.klik->setChecked(u.value(QStringLiteral("dzwieki/klik"), false).toBool());
+        // How early the start line's tones are asked for: the sound system's delay.
+        odliczanie_.ustawWyprzedzenie(std::clamp(
+            u.value(QStringLiteral("dzwieki/wyprzedzenie"), ui::Odliczanie::DomyslneWyprzedzenieMs)
+                .toInt(),
+            0, 1000));
     }
     dzwieki_->ustaw(d.sygnaly->isChecked(), d.klik->isChecked());
+    QObject::connect(d.trybStartu, &QAction::toggled, &odliczanie_, &ui::Odliczanie::wlacz);
+    QObject::connect(&odliczanie_, &ui::Odliczanie::sygnal, dzwieki_.get(),
+                     &ui::Dzwieki::odliczanie);
     for (QAction* a : {d.sygnaly, d.klik}) {
         QObject::connect(a, &QAction::toggled, &okno_, [this] {
             const ui::Dzialania& z = dzialania_;

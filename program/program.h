@@ -4,6 +4,7 @@
 #include "dzialania.h"
 #include "komunikaty.h"
 #include "model/model_przebiegu.h"
+#include "model/odliczanie.h"
 #include "model/tykanie.h"
 #include "okna.h"
 #include "okno/form1.h"
@@ -46,6 +47,7 @@ public:
     ui::Dzialania& dzialania() { return dzialania_; }
     ui::Komunikaty& komunikaty() { return komunikaty_; }
     ui::Tykanie& tykanie() { return tykanie_; }
+    ui::Odliczanie& odliczanie() { return odliczanie_; }
     ui::Form1& okno() { return okno_; }
     Okna& okna() { return okna_; }
     siec::Udostepnianie& udostepnianie() { return siec_; }
@@ -62,6 +64,7 @@ private:
     ui::Form1 okno_{model_, dzialania_};
     ui::Komunikaty komunikaty_{przebieg_, okno_};
     ui::Tykanie tykanie_{model_};
+    ui::Odliczanie odliczanie_{model_};
     std::unique_ptr<ui::Dzwieki> dzwieki_;
     siec::Udostepnianie siec_;
     Okna okna_;

@@ -7,12 +7,17 @@
 #include "pliki/eksport_csv.h"
 #include "zawody/plik_listy.h"
 
+#include "core/linia_startu.h"
+#include "model/tekst.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+
+#include <chrono>
 
 namespace czasomer::ui {
 
@@ -63,12 +68,14 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
           akcja(this, "mnuListaStartowa", QStringLiteral(u"&Lista startowa…"), {ctrl(Qt::Key_L)})),
       meta(akcja(this, "mnuMeta", QStringLiteral(u"&Meta…"), {ctrl(Qt::Key_M)})),
       wyniki(akcja(this, "mnuWyniki", QStringLiteral(u"&Wyniki…"), {ctrl(Qt::Key_R)})),
+      trybStartu(akcja(this, "mnuTrybStartu", QStringLiteral(u"&Tryb startu"))),
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
       pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model),
       przebieg_(przebieg) {
     sygnaly->setCheckable(true);
     klik->setCheckable(true);
+    trybStartu->setCheckable(true);
     skrotGlobalny->setEnabled(false);
     pomocF1->setShortcutContext(Qt::ApplicationShortcut);
     connect(pomocF1, &QAction::triggered, pomoc, &QAction::trigger);
@@ -233,6 +240,44 @@ void Dzialania::numeruj(std::int32_t i, std::uint32_t numer) {
 void Dzialania::startFali(std::vector<std::string> kategorie,
                           std::optional<ZnacznikZdarzenia> znacznik) {
     poNacisnieciu(przebieg_.startFali(std::move(kategorie), znacznik));
+}
+
+QString Dzialania::spoznionyStart(std::optional<std::uint32_t> numer,
+                                  std::optional<ZnacznikZdarzenia> znacznik) {
+    const auto nie = [](const QString& dlaczego) -> QString {
+        return QStringLiteral(u"Spóźniony start nie został zapisany: ") + dlaczego;
+    };
+    if (!model_.trwa()) {
+        return nie(QStringLiteral(u"bieg jeszcze nie trwa."));
+    }
+    const ListaStartowa& lista = przebieg_.lista();
+    const Zawodnik* z = numer ? lista.znajdz(*numer) : nullptr;
+    if (numer && !z) {
+        return nie(QStringLiteral(u"numeru %1 nie ma na liście startowej.").arg(*numer));
+    }
+    if (!z) {
+        // Due at the moment of the press.
+        const Chwila teraz = model_.pomiar().Teraz().monotoniczny;
+        const Chwila chwila = znacznik ? chwilaZdarzenia(*znacznik, teraz).value_or(teraz) : teraz;
+        LiniaStartu linia;
+        linia.przelicz(model_.meta(), lista);
+        const auto i = linia.nalezny(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(chwila.time_since_epoch())
+                .count());
+        if (!i) {
+            return nie(QStringLiteral(u"niczyj start jeszcze nie nadszedł. Wpisz numer "
+                                      u"zawodnika na mecie."));
+        }
+        z = &lista.zawodnicy()[*i];
+    }
+    if (przebieg_.spoznionyStart(z->numer, znacznik) == Nacisniecie::Pominiete) {
+        emit pominieto();
+        return nie(QStringLiteral(u"pamięć zapisów jest pełna."));
+    }
+    return QStringLiteral("%1 %2: %3")
+        .arg(z->numer)
+        .arg(zUtf8(z->nazwisko),
+             zUtf8(tekstSpoznienia(*model_.meta().spoznienie(*z), model_.ustawienia())));
 }
 
 void Dzialania::poNacisnieciu(Nacisniecie wynik) {

@@ -54,6 +54,12 @@ public:
     void numerNaMecie(std::uint32_t numer, std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     void startFali(std::vector<std::string> kategorie,
                    std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // "Spóźniony start": the press the late start of the competitor of this
+    // number, or of the one due at the start line (the latest whose start
+    // has come). What to show at the start line: who and how late, or why
+    // nothing was recorded.
+    QString spoznionyStart(std::optional<std::uint32_t> numer,
+                           std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // Record i given a number (0: taken off).
     void numeruj(std::int32_t i, std::uint32_t numer);
     // A start list file read in place of the list, all or nothing, as one
@@ -136,6 +142,8 @@ public:
     QAction* const listaStartowa;
     QAction* const meta;
     QAction* const wyniki;
+    // "Tryb startu", checked while the big readout is the start line.
+    QAction* const trybStartu;
     // "Pomoc", and F1 from any of the program's windows.
     QAction* const pomoc;
     QAction* const oProgramie;

@@ -3,6 +3,9 @@
 #include "program/program.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/frm_meta.h"
+#include "ekran/frm_duzy.h"
+#include "ekran/widok_startu.h"
+#include "core/wyniki.h"
 #include "zawody_wspolne.h"
 
 #include "zawody/tabela_wierszy.h"
@@ -14,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,6 +311,91 @@ private slots:
     // rows above it move up), a number
     // given draws its row alone, and the row chosen stays on its record. A
     // table scrolled back stays where it is.
+    // The big readout as the start line: the next starters and the countdown,
+    // a tone at each of the last five seconds (short) and at the start
+    // (long), each asked for its lead ahead; F8 there and in the finish
+    // window records a late start, which the results tell.
+    void theStartLineCountsDownAndTakesLateStarts() {
+        ListaStartowa l;
+        l.ustawDodatkoweKolumny({"Start"});
+        l.dodaj({1, "Adamska Ala", "K", 1, {"0:10"}});
+        l.dodaj({2, "Bielska Beata", "K", 1, {"0:20"}});
+        l.dodaj({3, "Cichy Cezary", "M", 1, {""}});
+        program->dzialania().ustawListe(l);
+        program->dzialania().trybStartu->trigger();
+        auto* duzy = testy::oknoNazwane<ui::FrmDuzy>("FrmDuzy");
+        QVERIFY(duzy && duzy->widokStartu());
+        const ui::WidokStartu& w = *duzy->widokStartu();
+        QCOMPARE(w.starter(), QStringLiteral("1  Adamska Ala"));
+        QCOMPARE(w.odliczanie(), QStringLiteral(u"–:––"));
+        QCOMPARE(w.potem(), QStringLiteral("Potem: 2  Bielska Beata"));
+
+        nacisnij(0.0);
+        ui::Odliczanie& o = program->odliczanie();
+        double chwilaTicku = 0;
+        std::vector<std::pair<int, double>> tony;
+        connect(&o, &ui::Odliczanie::sygnal, this,
+                [&](int k) { tony.emplace_back(k, chwilaTicku); });
+        for (chwilaTicku = 3.0; chwilaTicku < 11.0; chwilaTicku += 0.001) {
+            o.tyknij(ns(chwilaTicku));
+            if (std::abs(chwilaTicku - 5.0) < 0.0005) {
+                QCOMPARE(w.odliczanie(), QStringLiteral("0:05"));
+                QCOMPARE(w.tlo(), QColor(255, 193, 7));
+            }
+            if (std::abs(chwilaTicku - 10.5) < 0.0005) {
+                QCOMPARE(w.starter(), QStringLiteral("1  Adamska Ala"));
+                QCOMPARE(w.odliczanie(), QStringLiteral("0:00"));
+            }
+        }
+        QCOMPARE(tony.size(), std::size_t(6));
+        const double wyprzedzenie = ui::Odliczanie::DomyslneWyprzedzenieMs / 1000.0;
+        for (std::size_t k = 0; k < tony.size(); ++k) {
+            const double sekunda = 5.0 + double(k);
+            QCOMPARE(tony[k].first, int(5 - k));
+            QVERIFY2(std::abs(tony[k].second - (sekunda - wyprzedzenie)) < 0.0035,
+                     qPrintable(QString::number(tony[k].second)));
+        }
+        QCOMPARE(w.starter(), QStringLiteral("2  Bielska Beata"));
+        QCOMPARE(w.odliczanie(), QStringLiteral("0:09"));
+
+        // F8 at 0:12 in the readout: 1, whose start has come, starts late.
+        zegar.odczyt(36012.0, 12.0);
+        duzy->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(duzy));
+        for (const auto typ : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                duzy->windowHandle(), testy::znacznik(12.0).ms, typ, Qt::Key_F8, {});
+        }
+        QCOMPARE(w.informacja(), QStringLiteral(u"1 Adamska Ala: start spóźniony o 0:02.0"));
+        QCOMPARE(rekord(1).spozniony, 1u);
+        QCOMPARE(w.starter(), QStringLiteral("2  Bielska Beata"));
+
+        // The finish: the number typed, a number not on the list, 1 at the line.
+        FrmMeta* m = meta();
+        QVERIFY(m);
+        zegar.odczyt(36021.5, 21.5);
+        klawisz(m, Qt::Key_2, 21.5);
+        klawisz(m, Qt::Key_F8, 21.5);
+        QCOMPARE(m->stan(), QStringLiteral(u"2 Bielska Beata: start spóźniony o 0:01.5"));
+        klawisz(m, Qt::Key_7, 22.0);
+        klawisz(m, Qt::Key_7, 22.0);
+        klawisz(m, Qt::Key_F8, 22.0);
+        QCOMPARE(m->stan(), QStringLiteral(u"Spóźniony start nie został zapisany: numeru 77 nie "
+                                           u"ma na liście startowej."));
+        QCOMPARE(m->modelMety()->index(2, ui::ModelMety::Kategoria).data().toString(),
+                 QStringLiteral(u"start spóźniony"));
+        zegar.odczyt(36030.0, 30.0);
+        wpisz(m, "1", 30.0);
+        const Wyniki& wyniki = program->model().wyniki();
+        QCOMPARE(wyniki.wynik(0).czasNs, std::int64_t(18'000'000'000));
+        QCOMPARE(tekstUwag(wyniki.wynik(0), program->model().ustawienia()),
+                 "start spóźniony o 0:02.0");
+        program->dzialania().zatrzymaj();
+        klawisz(m, Qt::Key_F8, 31.0);
+        QCOMPARE(m->stan(),
+                 QStringLiteral(u"Spóźniony start nie został zapisany: bieg jeszcze nie trwa."));
+    }
+
     void theFinishsTableDrawsOnlyTheRowsThatChanged() {
         ListaStartowa l;
         for (std::uint32_t n = 1; n <= 100; ++n) {

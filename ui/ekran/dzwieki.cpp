@@ -92,6 +92,14 @@ void Dzwieki::ustaw(bool sygnaly, bool klik) {
     dzwiek("bursztyn.wav", wavTonow(880, 150, 1, 0));
     dzwiek("czerwien.wav", wavTonow(660, 150, 2, 100));
     dzwiek("klik.wav", wavTonow(1500, 15, 1, 0));
+    dzwiek("odliczanie.wav", wavTonow(1000, 150, 1, 0));
+    dzwiek("start.wav", wavTonow(1250, 600, 1, 0));
+}
+
+void Dzwieki::odliczanie(int sekund) {
+    if (sygnaly_) {
+        zagraj(sekund > 0 ? Odliczanie : Start);
+    }
 }
 
 void Dzwieki::zagraj(Dzwiek dzwiek) {

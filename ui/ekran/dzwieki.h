@@ -13,7 +13,8 @@ namespace czasomer::ui {
 
 // The sounds of a run: one short tone when the target time turns amber, two
 // when it turns red, and a click at every press (the start's too), each
-// when asked for. The tones are
+// when asked for; with the target's tones, the start line's countdown too (a
+// short tone at each of the last five seconds, a long one at the start). The tones are
 // made here, as WAV files in a folder of the program's own, and played by
 // the speaker module (Glosnik); without a sound device or the module they are
 // silence, with no message and no wait. Nothing is loaded until sound is
@@ -31,13 +32,16 @@ public:
     bool klik() const { return klik_; }
     void ustaw(bool sygnaly, bool klik);
 
+    // The start line's tone of this second before a start (0: the start).
+    void odliczanie(int sekund);
+
     // How many of each were played (for a look from outside).
     int zagrane() const { return zagrane_; }
 
 private:
     void pokazCel();
     void pokazZapisy(const ZmianaZapisow& z);
-    enum Dzwiek { Bursztyn, Czerwien, Stuk };
+    enum Dzwiek { Bursztyn, Czerwien, Stuk, Odliczanie, Start };
     void zagraj(Dzwiek dzwiek);
 
     const ModelPrzebiegu& model_;

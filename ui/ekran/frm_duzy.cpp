@@ -1,5 +1,7 @@
 #include "frm_duzy.h"
 
+#include "widok_startu.h"
+
 #include "core/formatowanie.h"
 #include "platform/klawiatura_x11.h"
 #include "platform/platforma.h"
@@ -448,6 +450,29 @@ void FrmDuzy::dopasujOpisy() {
 void FrmDuzy::resizeEvent(QResizeEvent* zdarzenie) {
     QWidget::resizeEvent(zdarzenie);
     ulozPonownie();
+    if (widokStartu_) {
+        widokStartu_->setGeometry(rect());
+    }
+}
+
+// --- The start line --------------------------------------------------------
+
+void FrmDuzy::ustawTrybStartu(QAction* tryb, const Odliczanie& odliczanie) {
+    trybStartu_ = tryb;
+    widokStartu_ = new WidokStartu(model_, odliczanie, this);
+    widokStartu_->setGeometry(rect());
+    widokStartu_->setVisible(tryb->isChecked());
+    connect(tryb, &QAction::toggled, widokStartu_, &QWidget::setVisible);
+}
+
+void FrmDuzy::pokazKomunikatStartu(const QString& tekst) {
+    if (widokStartu_) {
+        widokStartu_->pokazKomunikat(tekst);
+    }
+}
+
+const WidokStartu* FrmDuzy::widokStartu() const {
+    return widokStartu_ && widokStartu_->isVisible() ? widokStartu_ : nullptr;
 }
 
 void FrmDuzy::changeEvent(QEvent* zdarzenie) {
@@ -746,6 +771,12 @@ void FrmDuzy::keyPressEvent(QKeyEvent* zdarzenie) {
         }
         return;
     }
+    if (klawisz == Qt::Key_F8 && modyfikatory == Qt::NoModifier && widokStartu()) {
+        if (!powtorzenieKlawisza(*zdarzenie)) {
+            emit spoznionyStart(znacznikZdarzenia(*zdarzenie));
+        }
+        return;
+    }
     QWidget::keyPressEvent(zdarzenie);
 }
 
@@ -769,6 +800,14 @@ void FrmDuzy::contextMenuEvent(QContextMenuEvent* zdarzenie) {
                 [this](QScreen* ekran) { pokazNaEkranie(ekran); });
     if (!dzwieki_.isEmpty()) {
         menu->addMenu(QStringLiteral(u"&Dźwięki"))->addActions(dzwieki_);
+    }
+    if (trybStartu_) {
+        menu->addAction(trybStartu_);
+    }
+    if (widokStartu()) {
+        menu->addAction(QStringLiteral(u"&Spóźniony start"), this, [this] {
+                emit spoznionyStart(std::nullopt);
+            })->setShortcut(QKeySequence(Qt::Key_F8));
     }
     menu->addAction(QStringLiteral("&Zamknij"), this, &QWidget::close)
         ->setShortcut(QKeySequence(Qt::Key_Escape));

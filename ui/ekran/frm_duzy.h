@@ -21,12 +21,17 @@ class QScreen;
 
 namespace czasomer::ui {
 
+class Odliczanie;
+class WidokStartu;
+
 // "Duży wyświetlacz": the elapsed time as large as the window allows, below
 // it the latest split with its differences from the split before and from
 // the mean, and a target time's countdown. The digits dim while the run is
 // stopped. Every way to press "Start / Zapis" works in it: Space, Enter,
 // Alt+S, a click anywhere (each click of a double click too). F11 or the
 // context menu toggles full screen; Esc leaves full screen, then closes.
+// "Tryb startu" makes it the start line (WidokStartu), where F8 is
+// "Spóźniony start".
 class FrmDuzy : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(FrmDuzy)
@@ -38,6 +43,12 @@ public:
 
     // The sounds' choices, offered in its own menu as in the main window's.
     void ustawDzwieki(QList<QAction*> dzwieki) { dzwieki_ = std::move(dzwieki); }
+    // "Tryb startu": the start line over the readout while `tryb` is checked.
+    void ustawTrybStartu(QAction* tryb, const Odliczanie& odliczanie);
+    // What a late start recorded, or why not, in the start line.
+    void pokazKomunikatStartu(const QString& tekst);
+    // The start line while it is shown; nullptr otherwise.
+    const WidokStartu* widokStartu() const;
     // Full screen on that screen.
     void pokazNaEkranie(QScreen* ekran);
 
@@ -59,6 +70,8 @@ signals:
     void nacisniety(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // "Czas docelowy…" from its own menu.
     void celWybierany();
+    // F8 in the start line: the late start of the competitor due.
+    void spoznionyStart(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
 
 protected:
     void paintEvent(QPaintEvent* zdarzenie) override;
@@ -153,6 +166,8 @@ private:
     const ModelPrzebiegu& model_;
     QPointer<QWidget> glowne_;
     QList<QAction*> dzwieki_;
+    QPointer<QAction> trybStartu_;
+    WidokStartu* widokStartu_ = nullptr;
     const UstawieniaRegionalne& ustawienia_;
     // What the window shows now, kept to repaint only what a change alters.
     QString pokazanyCzas_;

@@ -171,8 +171,11 @@ FrmMeta::FrmMeta(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rod
     wierszKategorii_ = new QHBoxLayout;
     fala_ = new PrzyciskNatychmiastowy(QStringLiteral("Start &fali"), this);
     fala_->setObjectName(QStringLiteral("StartFali"));
+    spozniony_ = new PrzyciskNatychmiastowy(QStringLiteral(u"Spóźniony start (F8)"), this);
+    spozniony_->setObjectName(QStringLiteral("SpoznionyStart"));
     wierszKategorii_->addStretch(1);
     wierszKategorii_->addWidget(fala_);
+    wierszKategorii_->addWidget(spozniony_);
     uklad->addLayout(wierszKategorii_);
     zbudujTabele();
     uklad->addWidget(tabela_, 1);
@@ -182,10 +185,11 @@ FrmMeta::FrmMeta(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget* rod
 
     connect(zapis_, &PrzyciskNatychmiastowy::nacisniety, &dzialania_, &Dzialania::nacisnij);
     connect(fala_, &PrzyciskNatychmiastowy::nacisniety, this, &FrmMeta::startFali);
+    connect(spozniony_, &PrzyciskNatychmiastowy::nacisniety, this, &FrmMeta::spoznionyStart);
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &FrmMeta::pokazKategorie);
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(numer_),
                        static_cast<QWidget*>(tabela_), static_cast<QWidget*>(zapis_),
-                       static_cast<QWidget*>(fala_)}) {
+                       static_cast<QWidget*>(fala_), static_cast<QWidget*>(spozniony_)}) {
         w->installEventFilter(this);
     }
     pokazKategorie();
@@ -317,6 +321,13 @@ void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
     dzialania_.startFali(std::move(kategorie), znacznik);
 }
 
+void FrmMeta::spoznionyStart(std::optional<ZnacznikZdarzenia> znacznik) {
+    const std::uint32_t n = numer_->text().toUInt();
+    numer_->clear();
+    stan_->setText(
+        dzialania_.spoznionyStart(n ? std::optional(n) : std::nullopt, znacznik));
+}
+
 bool FrmMeta::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     if (zdarzenie->type() == QEvent::KeyPress && isActiveWindow()) {
         auto& z = *static_cast<QKeyEvent*>(zdarzenie);
@@ -393,6 +404,11 @@ bool FrmMeta::klawisz(QKeyEvent& z) {
     case Qt::Key_Space:
         if (!powtorzenieKlawisza(z)) {
             dzialania_.nacisnij(znacznikZdarzenia(z));
+        }
+        return true;
+    case Qt::Key_F8:
+        if (!powtorzenieKlawisza(z)) {
+            spoznionyStart(znacznikZdarzenia(z));
         }
         return true;
     case Qt::Key_Delete:

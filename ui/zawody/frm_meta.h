@@ -61,7 +61,8 @@ private:
 // Zapis"; Delete takes the chosen row's number off; Ctrl+Z and Ctrl+Y take
 // back and do again; Esc empties the field, then ends the choice, then closes
 // the window. A row of the categories with "Start fali" starts those ticked;
-// the ticks stay for the next wave.
+// the ticks stay for the next wave. F8 or "Spóźniony start" records the
+// late start of the number typed, or of the competitor due at the start line.
 class FrmMeta : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(FrmMeta)
@@ -76,6 +77,8 @@ public:
     void zatwierdz(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // "Start fali" for the categories ticked.
     void startFali(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // "Spóźniony start": of the number typed, else of the one due.
+    void spoznionyStart(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
     // The categories' boxes, in the start list's order.
     const std::vector<QCheckBox*>& kategorie() const { return kategorie_; }
     // "Poprawka zapisu N" by the field while a row is chosen; the status line.
@@ -100,6 +103,7 @@ private:
     QLabel* stan_ = nullptr;
     PrzyciskNatychmiastowy* zapis_ = nullptr;
     PrzyciskNatychmiastowy* fala_ = nullptr;
+    PrzyciskNatychmiastowy* spozniony_ = nullptr;
     QHBoxLayout* wierszKategorii_ = nullptr;
     std::vector<QCheckBox*> kategorie_;
     ModelMety* modelMety_ = nullptr;
