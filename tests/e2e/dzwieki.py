@@ -11,77 +11,25 @@ from the journal (the records' times of day, the program in UTC); the
 capture's samples are placed on the same clock by the moments they arrived.
 """
 import os
-import struct
-import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from nagranie import Nagranie  # noqa: E402
 from wspolne import check, klawisz, ustaw_cel, chwile_nacisniec  # noqa: E402
 import wspolne  # noqa: E402
 
 dziennik, glowne = sys.argv[1], sys.argv[2]
-CZESTOTLIWOSC = 44100
 
-
-# The capture: every chunk with the wall-clock moment it arrived.
-parec = subprocess.Popen(["parec", "-d", "cisza.monitor", "--raw", "--format=s16le",
-                          "--rate=%d" % CZESTOTLIWOSC, "--channels=1", "--latency-msec=5"],
-                         stdout=subprocess.PIPE)
-probki = bytearray()
-przybycia = []  # (wall seconds, samples so far)
-
-
-def czytaj():
-    while True:
-        k = parec.stdout.read1(4096)
-        if not k:
-            return
-        probki.extend(k)
-        przybycia.append((time.time(), len(probki) // 2))
-
-
-watek = threading.Thread(target=czytaj, daemon=True)
-watek.start()
+nagranie = Nagranie()
 time.sleep(1.0)
-
-
 check("the target's dialog opens", ustaw_cel(glowne, "0:03"))
 time.sleep(0.5)
 klawisz(glowne, "alt+s")
 time.sleep(0.7)
 klawisz(glowne, "alt+s")
 time.sleep(4.0)
-parec.terminate()
-watek.join(2)
-
-# Sample i was heard at poczatek + i / rate: the earliest arrival bounds it.
-poczatek = min(t - n / CZESTOTLIWOSC for t, n in przybycia)
-x = struct.unpack("<%dh" % (len(probki) // 2), bytes(probki[: len(probki) // 2 * 2]))
-
-# Sounds: runs of loud samples, apart by at least 30 ms of quiet.
-dzwieki = []
-i = 0
-while i < len(x):
-    if abs(x[i]) > 3000:
-        od = i
-        ostatni = i
-        j = i
-        while j < len(x) and j - ostatni < CZESTOTLIWOSC * 30 // 1000:
-            if abs(x[j]) > 3000:
-                ostatni = j
-            j += 1
-        # The pitch over its first 10 ms, from the zero crossings.
-        okno = x[od:od + CZESTOTLIWOSC // 100]
-        przejscia = sum(1 for a, b in zip(okno, okno[1:]) if (a < 0) != (b < 0))
-        hz = przejscia / 2 / (len(okno) / CZESTOTLIWOSC)
-        dzwieki.append((poczatek + od / CZESTOTLIWOSC, (ostatni + 1 - od) * 1000 / CZESTOTLIWOSC, hz))
-        i = ostatni + 1
-    else:
-        i += 1
-for d in dzwieki:
-    print("sound at %.3f, %.0f ms, %.0f Hz" % d)
+dzwieki = nagranie.dzwieki()
 
 momenty = chwile_nacisniec(dziennik)
 check("two presses in the journal", len(momenty) == 2)

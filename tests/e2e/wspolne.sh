@@ -104,3 +104,19 @@ czekaj_na_wiersze() { # letter, n
     done
     return 1
 }
+
+# A save through its file dialog: the keys in a window open the dialog, the
+# file's path is typed, and the message that follows is answered.
+zapisz_przez_okno() { # window, keys, dialog title, file
+    local d k
+    klawisz "$1" "$2"
+    d=$(czekaj_na "^$3\$") || return 1
+    xdotool key --window "$d" ctrl+a
+    wpisz "$d" "$4"
+    xdotool key Return
+    czekaj_az_zniknie "$d" || true
+    k=$(czekaj_na '^czasomer$') || return 1
+    klawisz "$k" Return
+    czekaj_az_zniknie "$k" || true
+    test -s "$4"
+}

@@ -42,21 +42,6 @@ uruchom() { # arguments
     app_pid=$!
     glowne=$(czekaj_na '^Czasomer$') || return 1
 }
-# A save through its file dialog: the keys in a window open the dialog, the
-# file's path is typed, and the message that follows is answered.
-zapisz_przez_okno() { # window, keys, dialog title, file
-    local d k
-    klawisz "$1" "$2"
-    d=$(czekaj_na "^$3\$") || return 1
-    xdotool key --window "$d" ctrl+a
-    wpisz "$d" "$4"
-    xdotool key Return
-    czekaj_az_zniknie "$d" || true
-    k=$(czekaj_na '^czasomer$') || return 1
-    klawisz "$k" Return
-    czekaj_az_zniknie "$k" || true
-    test -s "$4"
-}
 # Ctrl+E into czasy.csv in the save folder (the program's own at first: $folder).
 eksport() { # copy to
     rm -f "$folder/czasy.csv"

@@ -7,6 +7,8 @@
 #include "zawody_wspolne.h"
 
 #include "core/meta.h"
+#include "pliki/wyniki_csv.h"
+#include "siec/stan.h"
 
 #include <QHeaderView>
 
@@ -278,6 +280,43 @@ private slots:
             zawodnicy->visualRect(zawodnicy->model()->index(2, 1)).center());
         QCOMPARE(program->przebieg().lista().znajdz(3)->status, Status::NieWystartowal);
         QCOMPARE(komorka(m, 2, "Czas"), QStringLiteral("NS (nowy)"));
+    }
+
+    // A late start: "Uwagi" comes in the window as it is recorded (before
+    // the competitor finishes), in the CSV and on the page; without one the
+    // column is not there.
+    void aLateStartIsToldUnderUwagi() {
+        ListaStartowa l;
+        l.ustawDodatkoweKolumny({"Start"});
+        l.dodaj({1, "Adamska Ala", "K", 1, {"0:00"}});
+        l.dodaj({2, "Bielski Bartek", "M", 1, {"0:30"}});
+        program->dzialania().ustawListe(l);
+        nacisnij(100.0);
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        const QAbstractItemModel* m = w->tabela()->model();
+        numer(1, 110.0);
+        QCOMPARE(kolumna(m, "Uwagi"), -1);
+        zegar.odczyt(36137.45, 137.45);
+        QVERIFY(program->dzialania().spoznionyStart(2, std::nullopt).startsWith(u"2 Bielski"));
+        QCOMPARE(komorka(m, 1, "Uwagi"), QStringLiteral(u"start spóźniony o 0:07.5"));
+        numer(2, 150.0);
+        QCOMPARE(komorka(m, 1, "Czas"), QStringLiteral("0:00:12.6 (nowy)"));
+        const Wyniki& x = program->model().wyniki();
+        const UstawieniaRegionalne& u = program->model().ustawienia();
+        QCOMPARE(bajtyWynikow(x, program->przebieg().lista(), u, false),
+                 "\xEF\xBB\xBFWyniki nieoficjalne\r\n"
+                 "Miejsce,Miejsce w kategorii,Nr,Nazwisko i imię,Kategoria,Start,Czas,Strata,"
+                 "Uwagi\r\n"
+                 "1,1,1,Adamska Ala,K,0:00,0:00:10.0,,\r\n"
+                 "2,1,2,Bielski Bartek,M,0:30,0:00:12.6,0:00:02.6,start spóźniony o 0:07.5\r\n");
+        const std::string json = siec::wynikiJson(x, program->przebieg().lista(), u, {});
+        QVERIFY(json.find("\"Strata\",\"Uwagi\"]") != std::string::npos);
+        QVERIFY(json.find("\"+0:00:02.6\",\"start spóźniony o 0:07.5\"]") != std::string::npos);
+        // Taken back: the column goes.
+        program->dzialania().cofnij->trigger();
+        program->dzialania().cofnij->trigger();
+        QCOMPARE(kolumna(m, "Uwagi"), -1);
     }
 
     // A long name has its column's room on every tab, the tab of all with

@@ -41,7 +41,8 @@ public:
 private:
     void pokazCel();
     void pokazZapisy(const ZmianaZapisow& z);
-    enum Dzwiek { Bursztyn, Czerwien, Stuk, Odliczanie, Start };
+    // The countdown's short tones are five sounds, from Odliczanie on.
+    enum Dzwiek { Bursztyn, Czerwien, Stuk, Start, Odliczanie };
     void zagraj(Dzwiek dzwiek);
 
     const ModelPrzebiegu& model_;
