@@ -3,6 +3,7 @@
 // 5,000 records with 2,000 competitors (what a number typed at the finish
 // costs the run before the windows follow it), and the results of that run.
 #include "core/druzyny.h"
+#include "core/linia_startu.h"
 #include "core/meta.h"
 #include "core/start.h"
 #include "core/wyniki.h"
@@ -201,6 +202,31 @@ void BM_WlasneStarty5000(benchmark::State& state) {
     poNumerach(state, r, false);
 }
 BENCHMARK(BM_WlasneStarty5000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A late start in that time trial, and the same taken back: each press, the
+// finish's reading, the results and the start line read again.
+void BM_SpoznionyStart5000(benchmark::State& state) {
+    RunWynikow r;
+    r.p.ustawListe(rozstawStarty(r.p.lista(), Rozstawienie{}));
+    r.meta.przelicz(r.p.pomiar(), r.p.lista());
+    r.wyniki.przelicz(r.meta, r.p.lista());
+    LiniaStartu linia;
+    std::uint32_t n = 1;
+    const auto odczytaj = [&] {
+        r.meta.przelicz(r.p.pomiar(), r.p.lista());
+        r.wyniki.odswiez(r.meta, r.p.lista());
+        linia.przelicz(r.meta, r.p.lista());
+        benchmark::DoNotOptimize(linia.stan(0));
+    };
+    for (auto _ : state) {
+        r.p.spoznionyStart(n);
+        n = n % 2000 + 1;
+        odczytaj();
+        r.p.cofnij();
+        odczytaj();
+    }
+}
+BENCHMARK(BM_SpoznionyStart5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
