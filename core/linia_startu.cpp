@@ -67,9 +67,9 @@ std::optional<std::size_t> LiniaStartu::nalezny(std::int64_t terazNs) const {
     if (czeka_) {
         return std::nullopt;
     }
-    const auto it = std::upper_bound(
-        starty_.begin(), starty_.end(), terazNs,
-        [](std::int64_t teraz, const Start& s) { return teraz < s.chwilaNs; });
+    const auto it =
+        std::upper_bound(starty_.begin(), starty_.end(), terazNs,
+                         [](std::int64_t teraz, const Start& s) { return teraz < s.chwilaNs; });
     if (it == starty_.begin()) {
         return std::nullopt;
     }

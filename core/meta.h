@@ -33,7 +33,7 @@ public:
         const Zawodnik* zawodnik = nullptr; // none for a number not on the list
         std::uint32_t okrazenie = 0;        // the competitor's lap this record ends, from 1
         std::int64_t odStartuNs = 0;        // since the competitor's start
-        bool start = false; // the run's first press, a wave start or a late start
+        bool start = false;                 // the run's first press, a wave start or a late start
         std::uint32_t spozniony = 0;        // the competitor whose late start it is
         bool nieznanyNumer = false;         // a number the start list does not have
         bool juzNaMecie = false;            // more laps than the start list gives them
@@ -82,7 +82,7 @@ private:
     std::int64_t czasDniaStartuNs_ = 0; // the run's first press, as a time of day
     std::optional<KolumnaStartu> kolumnaStartu_;
     std::unordered_map<std::string, std::int64_t> starty_;
-    std::unordered_map<std::uint32_t, std::int64_t> spoznione_; // late starts by number
+    std::unordered_map<std::uint32_t, std::int64_t> spoznione_;  // late starts by number
     std::unordered_map<std::uint32_t, std::uint32_t> okrazenia_; // records of each number
     std::pair<std::int32_t, std::int32_t> zmienione_{0, 0};
 };

@@ -124,7 +124,7 @@ std::vector<Wyniki::Odczyt> Wyniki::odczyty(const Meta& meta) const {
     for (std::int32_t r = meta.poczatek(); r < meta.koniec(); ++r) {
         const Meta::Wpis& w = meta.wpis(r);
         // A late start reads as its competitor's: it moves their times.
-        o.push_back(liczySie(w)     ? Odczyt{w.numer, w.odStartuNs}
+        o.push_back(liczySie(w)   ? Odczyt{w.numer, w.odStartuNs}
                     : w.spozniony ? Odczyt{w.spozniony, w.odStartuNs}
                                   : Odczyt{});
     }

@@ -866,15 +866,29 @@ struct Rodzaj {
 };
 
 constexpr Rodzaj Rodzaje[] = {
-    {'N', czytajRekord},       {'Z', czytajZatrzymanie}, {'W', czytajWyczyszczenie},
-    {'S', czytajZapis},        {'O', czytajOpcje},       {'F', czytajFolder},
-    {'I', czytajWstawienie},   {'U', czytajUsuniecie},   {'P', czytajOpis},
-    {'C', czytajWznowienie},   {'K', czytajZapisCsv},    {'T', czytajCel},
+    {'N', czytajRekord},
+    {'Z', czytajZatrzymanie},
+    {'W', czytajWyczyszczenie},
+    {'S', czytajZapis},
+    {'O', czytajOpcje},
+    {'F', czytajFolder},
+    {'I', czytajWstawienie},
+    {'U', czytajUsuniecie},
+    {'P', czytajOpis},
+    {'C', czytajWznowienie},
+    {'K', czytajZapisCsv},
+    {'T', czytajCel},
     {'R', czytajNumer<&SzczegolyRekordu::numer>},
     {'B', czytajNumer<&SzczegolyRekordu::spozniony>},
-    {'A', czytajFale},         {'L', czytajListe},       {'H', czytajNazweZawodow},
-    {'D', czytajDodanego},     {'E', czytajZmienionego}, {'X', czytajUsunietego},
-    {'Q', czytajStatus},       {'G', czytajOficjalne},   {'J', czytajDruzyny},
+    {'A', czytajFale},
+    {'L', czytajListe},
+    {'H', czytajNazweZawodow},
+    {'D', czytajDodanego},
+    {'E', czytajZmienionego},
+    {'X', czytajUsunietego},
+    {'Q', czytajStatus},
+    {'G', czytajOficjalne},
+    {'J', czytajDruzyny},
 };
 
 // The line without its checksum, when the checksum is right.

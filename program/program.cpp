@@ -10,12 +10,12 @@
 
 #include <QAction>
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include <cstdio>
 #include <functional>

@@ -67,16 +67,16 @@ TEST_F(LiniaStartuTest, TheNextStartersAndTheSecondsToTheNextStart) {
     };
     for (const Przypadek& c : std::vector<Przypadek>{
              {0.0, 1, 2, 10, -1, 1.0},
-             {4.5, 1, 2, 6, -1, 5.0},      // 5.5 s left: 6 shown
-             {5.0, 1, 2, 5, 5, 6.0},       // five seconds before: 5, a short tone
-             {9.999, 1, 2, 1, -1, 10.0},   //
-             {10.0, 1, 2, 0, 0, 11.0},     // the start: the long tone; its second
-             {10.999, 1, 2, 0, -1, 11.0},  // shows 0, then the next
-             {11.0, 5, 3, 15, -1, 11.5},   // 14.5 s left; their whole seconds at .5
-             {20.5, 5, 3, 5, 5, 21.5},     //
-             {25.5, 5, 3, 0, 0, 26.5},     //
-             {26.5, 3, 0, 14, -1, 27.0},   // the last
-             {40.5, 3, 0, 0, -1, 41.0},    //
+             {4.5, 1, 2, 6, -1, 5.0},     // 5.5 s left: 6 shown
+             {5.0, 1, 2, 5, 5, 6.0},      // five seconds before: 5, a short tone
+             {9.999, 1, 2, 1, -1, 10.0},  //
+             {10.0, 1, 2, 0, 0, 11.0},    // the start: the long tone; its second
+             {10.999, 1, 2, 0, -1, 11.0}, // shows 0, then the next
+             {11.0, 5, 3, 15, -1, 11.5},  // 14.5 s left; their whole seconds at .5
+             {20.5, 5, 3, 5, 5, 21.5},    //
+             {25.5, 5, 3, 0, 0, 26.5},    //
+             {26.5, 3, 0, 14, -1, 27.0},  // the last
+             {40.5, 3, 0, 0, -1, 41.0},   //
              {41.0, 0, 0, 0, -1, std::nullopt},
          }) {
         const std::int64_t t = chwila(*p, c.odStartu);

@@ -294,20 +294,19 @@ INSTANTIATE_TEST_SUITE_P(
                           "4 -/- bez czasu", "5 -/- bez czasu", "6 -/- bez czasu"},
                          {"1 1 0:00:05,0", "2 - bez czasu", "5 - bez czasu"}},
         // 3 starts late, 7.25 s after their 0:30; 5's start, at 1:00, is on time.
-        PrzypadekWynikow{"ALateStartCountsFromItsPress",
-                         [](Ranking& r, Przebieg& p) {
-                             p.ustawListe(
-                                 zeStartami("Start", {{1, "0:00"}, {3, "0:30"}, {5, "1:00"}}));
-                             r.nacisnij(p, 100.0);
-                             r.numer(p, 1, 110.0);
-                             r.spozniony(p, 3, 137.25);
-                             r.numer(p, 3, 150.0);
-                             r.numer(p, 5, 172.25);
-                         },
-                         {"1 1/1 0:00:10,0", "5 2/2 0:00:12,3",
-                          "3 3/1 0:00:12,8 (start spóźniony o 0:07,3)", "2 -/- bez czasu",
-                          "4 -/- bez czasu", "6 -/- bez czasu"},
-                         {"1 1 0:00:10,0", "5 2 0:00:12,3", "2 - bez czasu"}},
+        PrzypadekWynikow{
+            "ALateStartCountsFromItsPress",
+            [](Ranking& r, Przebieg& p) {
+                p.ustawListe(zeStartami("Start", {{1, "0:00"}, {3, "0:30"}, {5, "1:00"}}));
+                r.nacisnij(p, 100.0);
+                r.numer(p, 1, 110.0);
+                r.spozniony(p, 3, 137.25);
+                r.numer(p, 3, 150.0);
+                r.numer(p, 5, 172.25);
+            },
+            {"1 1/1 0:00:10,0", "5 2/2 0:00:12,3", "3 3/1 0:00:12,8 (start spóźniony o 0:07,3)",
+             "2 -/- bez czasu", "4 -/- bez czasu", "6 -/- bez czasu"},
+            {"1 1 0:00:10,0", "5 2 0:00:12,3", "2 - bez czasu"}},
         // 4 has no start of their own: late from their category's wave; the
         // late start comes after a number of theirs typed too soon, which
         // then counts for no one; 6 starts early.

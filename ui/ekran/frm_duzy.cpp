@@ -805,9 +805,9 @@ void FrmDuzy::contextMenuEvent(QContextMenuEvent* zdarzenie) {
         menu->addAction(trybStartu_);
     }
     if (widokStartu()) {
-        menu->addAction(QStringLiteral(u"&Spóźniony start"), this, [this] {
-                emit spoznionyStart(std::nullopt);
-            })->setShortcut(QKeySequence(Qt::Key_F8));
+        menu->addAction(QStringLiteral(u"&Spóźniony start"), this,
+                        [this] { emit spoznionyStart(std::nullopt); })
+            ->setShortcut(QKeySequence(Qt::Key_F8));
     }
     menu->addAction(QStringLiteral("&Zamknij"), this, &QWidget::close)
         ->setShortcut(QKeySequence(Qt::Key_Escape));

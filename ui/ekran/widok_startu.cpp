@@ -35,8 +35,7 @@ void rysujDopasowany(QPainter& p, const QRect& gdzie, const QString& tekst, cons
 
 } // namespace
 
-WidokStartu::WidokStartu(const ModelPrzebiegu& model, const Odliczanie& odliczanie,
-                         QWidget* rodzic)
+WidokStartu::WidokStartu(const ModelPrzebiegu& model, const Odliczanie& odliczanie, QWidget* rodzic)
     : QWidget(rodzic), model_(model), odliczanie_(odliczanie) {
     setObjectName(QStringLiteral("WidokStartu"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -67,7 +66,7 @@ void WidokStartu::pokaz() {
     } else {
         starter_ = tekstZawodnika(s.nastepny);
     }
-    odliczanieTekst_ = !s.nastepny  ? QString()
+    odliczanieTekst_ = !s.nastepny    ? QString()
                        : s.sekund < 0 ? QStringLiteral(u"–:––")
                                       : zUtf8(tekstOdliczania(s.sekund));
     potem_ = s.kolejny ? QStringLiteral("Potem: ") + tekstZawodnika(s.kolejny) : QString();

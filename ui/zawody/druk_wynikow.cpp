@@ -29,6 +29,57 @@ DrukWynikow::Sekcja sekcjaDruzyn(const QString& kategoria, const std::vector<Wyn
     return s;
 }
 
+// A category's results: place, number, name, the further columns, the laps
+// (where anyone runs more than one), time, time behind, and the remarks on
+// late starts where there are any.
+DrukWynikow::Sekcja sekcjaWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
+                                  const UstawieniaRegionalne& u, std::size_t k) {
+    const auto& zawodnicy = lista.zawodnicy();
+    const auto& kolejnosc = wyniki.kolejnosc(int(k));
+    const bool okrazenia = std::any_of(kolejnosc.begin(), kolejnosc.end(),
+                                       [&](std::uint32_t i) { return zawodnicy[i].okrazenia > 1; });
+    DrukWynikow::Sekcja s;
+    const std::string& kategoria = wyniki.kategorie()[k];
+    s.tytul = kategoria.empty() ? QStringLiteral("(bez kategorii)") : zUtf8(kategoria);
+    s.naglowki = {QStringLiteral("Miejsce"), QStringLiteral("Nr"),
+                  QStringLiteral(u"Nazwisko i imię")};
+    s.doPrawej = {true, true, false};
+    for (const std::string& n : lista.dodatkoweKolumny()) {
+        s.naglowki.push_back(zUtf8(n));
+        s.doPrawej.push_back(false);
+    }
+    if (okrazenia) {
+        s.naglowki.push_back(QStringLiteral(u"Okrążenia"));
+        s.doPrawej.push_back(true);
+    }
+    s.naglowki += {QStringLiteral("Czas"), QStringLiteral("Strata")};
+    s.doPrawej.insert(s.doPrawej.end(), {true, true});
+    const bool uwagi = saUwagi(wyniki, kolejnosc);
+    if (uwagi) {
+        s.naglowki.push_back(QStringLiteral("Uwagi"));
+        s.doPrawej.push_back(false);
+    }
+    const auto pierwszy = wyniki.czasPierwszego(int(k));
+    for (const std::uint32_t i : kolejnosc) {
+        const Wyniki::Wynik& w = wyniki.wynik(i);
+        const Zawodnik& z = zawodnicy[i];
+        QStringList wiersz{zUtf8(tekstMiejsca(w.miejsceWKategorii)), QString::number(z.numer),
+                           zUtf8(z.nazwisko)};
+        for (const std::string& v : z.dodatkowe) {
+            wiersz.push_back(zUtf8(v));
+        }
+        if (okrazenia) {
+            wiersz.push_back(zUtf8(tekstOkrazen(w, z)));
+        }
+        wiersz += {zUtf8(tekstCzasu(w, z, u)), zUtf8(tekstStraty(w, pierwszy, u))};
+        if (uwagi) {
+            wiersz.push_back(zUtf8(tekstUwag(w, u)));
+        }
+        s.wiersze.push_back(std::move(wiersz));
+    }
+    return s;
+}
+
 } // namespace
 
 DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
@@ -42,51 +93,8 @@ DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         QLocale(QLocale::Polish, QLocale::Poland).toString(dzien, QStringLiteral("d MMMM yyyy"));
     d.podtytul =
         oficjalne ? QStringLiteral("Wyniki oficjalne") : QStringLiteral("Wyniki nieoficjalne");
-    const auto& zawodnicy = lista.zawodnicy();
     for (std::size_t k = 0; k < wyniki.kategorie().size(); ++k) {
-        const auto& kolejnosc = wyniki.kolejnosc(int(k));
-        const bool okrazenia =
-            std::any_of(kolejnosc.begin(), kolejnosc.end(),
-                        [&](std::uint32_t i) { return zawodnicy[i].okrazenia > 1; });
-        DrukWynikow::Sekcja s;
-        const std::string& kategoria = wyniki.kategorie()[k];
-        s.tytul = kategoria.empty() ? QStringLiteral("(bez kategorii)") : zUtf8(kategoria);
-        s.naglowki = {QStringLiteral("Miejsce"), QStringLiteral("Nr"),
-                      QStringLiteral(u"Nazwisko i imię")};
-        s.doPrawej = {true, true, false};
-        for (const std::string& n : lista.dodatkoweKolumny()) {
-            s.naglowki.push_back(zUtf8(n));
-            s.doPrawej.push_back(false);
-        }
-        if (okrazenia) {
-            s.naglowki.push_back(QStringLiteral(u"Okrążenia"));
-            s.doPrawej.push_back(true);
-        }
-        s.naglowki += {QStringLiteral("Czas"), QStringLiteral("Strata")};
-        s.doPrawej.insert(s.doPrawej.end(), {true, true});
-        const bool uwagi = saUwagi(wyniki, kolejnosc);
-        if (uwagi) {
-            s.naglowki.push_back(QStringLiteral("Uwagi"));
-            s.doPrawej.push_back(false);
-        }
-        const auto pierwszy = wyniki.czasPierwszego(int(k));
-        for (const std::uint32_t i : kolejnosc) {
-            const Wyniki::Wynik& w = wyniki.wynik(i);
-            const Zawodnik& z = zawodnicy[i];
-            QStringList wiersz{zUtf8(tekstMiejsca(w.miejsceWKategorii)), QString::number(z.numer),
-                               zUtf8(z.nazwisko)};
-            for (const std::string& v : z.dodatkowe) {
-                wiersz.push_back(zUtf8(v));
-            }
-            if (okrazenia) {
-                wiersz.push_back(zUtf8(tekstOkrazen(w, z)));
-            }
-            wiersz += {zUtf8(tekstCzasu(w, z, u)), zUtf8(tekstStraty(w, pierwszy, u))};
-            if (uwagi) {
-                wiersz.push_back(zUtf8(tekstUwag(w, u)));
-            }
-            s.wiersze.push_back(std::move(wiersz));
-        }
+        DrukWynikow::Sekcja s = sekcjaWynikow(wyniki, lista, u, k);
         const QString tytul = s.tytul;
         d.sekcje.push_back(std::move(s));
         if (k < druzyny.size() && !druzyny[k].empty()) {

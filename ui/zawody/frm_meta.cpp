@@ -118,7 +118,7 @@ QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
     case Czas:
         return zUtf8(strCzasZawodnika(w.odStartuNs, model_.ustawienia()));
     case Numer:
-        return w.spozniony         ? QString::number(w.spozniony)
+        return w.spozniony               ? QString::number(w.spozniony)
                : w.start && w.numer == 0 ? QString()
                : w.numer == 0            ? QStringLiteral(u"— bez numeru —")
                                          : QString::number(w.numer);
@@ -324,8 +324,7 @@ void FrmMeta::startFali(std::optional<ZnacznikZdarzenia> znacznik) {
 void FrmMeta::spoznionyStart(std::optional<ZnacznikZdarzenia> znacznik) {
     const std::uint32_t n = numer_->text().toUInt();
     numer_->clear();
-    stan_->setText(
-        dzialania_.spoznionyStart(n ? std::optional(n) : std::nullopt, znacznik));
+    stan_->setText(dzialania_.spoznionyStart(n ? std::optional(n) : std::nullopt, znacznik));
 }
 
 bool FrmMeta::eventFilter(QObject* obiekt, QEvent* zdarzenie) {

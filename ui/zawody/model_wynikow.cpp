@@ -170,43 +170,48 @@ int ModelWynikow::columnCount(const QModelIndex& rodzic) const {
     return rodzic.isValid() ? 0 : int(kolumny_.size());
 }
 
+QString ModelWynikow::tekst(const Opis& k, std::uint32_t i, bool nowy) const {
+    const Wyniki& w = model_.wyniki();
+    const Wyniki::Wynik& x = w.wynik(i);
+    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[i];
+    switch (k.rodzaj) {
+    case Kolumna::Miejsce:
+        return zUtf8(tekstMiejsca(x.miejsce));
+    case Kolumna::MiejsceWKategorii:
+        return zUtf8(tekstMiejsca(x.miejsceWKategorii));
+    case Kolumna::Nr:
+        return QString::number(z.numer);
+    case Kolumna::Nazwisko:
+        return zUtf8(z.nazwisko);
+    case Kolumna::Kategoria:
+        return zUtf8(z.kategoria);
+    case Kolumna::Dodatkowa:
+        return k.dodatkowa < z.dodatkowe.size() ? zUtf8(z.dodatkowe[k.dodatkowa]) : QString();
+    case Kolumna::Okrazenia:
+        return zUtf8(tekstOkrazen(x, z));
+    case Kolumna::Czas: {
+        const QString czas = zUtf8(tekstCzasu(x, z, model_.ustawienia()));
+        return nowy ? czas + QStringLiteral(u" (nowy)") : czas;
+    }
+    case Kolumna::Strata:
+        return zUtf8(tekstStraty(x, w.czasPierwszego(kategoria_), model_.ustawienia()));
+    case Kolumna::Uwagi:
+        return zUtf8(tekstUwag(x, model_.ustawienia()));
+    }
+    return {};
+}
+
 QVariant ModelWynikow::data(const QModelIndex& indeks, int rola) const {
     if (!indeks.isValid() || indeks.row() >= wierszy_) {
         return {};
     }
-    const Wyniki& w = model_.wyniki();
     const std::uint32_t i = zawodnik(indeks.row());
-    const Wyniki::Wynik& x = w.wynik(i);
     const Zawodnik& z = model_.przebieg().lista().zawodnicy()[i];
     const Opis& k = kolumny_[std::size_t(indeks.column())];
     const bool nowy = oznaczony(i);
     switch (rola) {
     case Qt::DisplayRole:
-        switch (k.rodzaj) {
-        case Kolumna::Miejsce:
-            return zUtf8(tekstMiejsca(x.miejsce));
-        case Kolumna::MiejsceWKategorii:
-            return zUtf8(tekstMiejsca(x.miejsceWKategorii));
-        case Kolumna::Nr:
-            return QString::number(z.numer);
-        case Kolumna::Nazwisko:
-            return zUtf8(z.nazwisko);
-        case Kolumna::Kategoria:
-            return zUtf8(z.kategoria);
-        case Kolumna::Dodatkowa:
-            return k.dodatkowa < z.dodatkowe.size() ? zUtf8(z.dodatkowe[k.dodatkowa]) : QString();
-        case Kolumna::Okrazenia:
-            return zUtf8(tekstOkrazen(x, z));
-        case Kolumna::Czas: {
-            const QString czas = zUtf8(tekstCzasu(x, z, model_.ustawienia()));
-            return nowy ? czas + QStringLiteral(u" (nowy)") : czas;
-        }
-        case Kolumna::Strata:
-            return zUtf8(tekstStraty(x, w.czasPierwszego(kategoria_), model_.ustawienia()));
-        case Kolumna::Uwagi:
-            return zUtf8(tekstUwag(x, model_.ustawienia()));
-        }
-        return {};
+        return tekst(k, i, nowy);
     case Qt::ToolTipRole:
         if (k.rodzaj == Kolumna::Czas && z.status != Status::Brak) {
             return zUtf8(std::string(opisStatusu(z.status)));

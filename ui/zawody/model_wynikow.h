@@ -65,6 +65,8 @@ private:
     };
     void odNowa();
     void odswiez();
+    // What a cell of competitor i shows.
+    QString tekst(const Opis& k, std::uint32_t i, bool nowy) const;
     void zdejmijOznaczenia();
     int wiersz(std::uint32_t zawodnik) const;
 
