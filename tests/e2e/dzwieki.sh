@@ -15,15 +15,7 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny LANG=pl_PL.UTF-8 TZ=UT
 app=""
 pa=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$pa" ] && kill "$pa" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
-mkdir -p "$XDG_CONFIG_HOME/czasomer"
-printf '[dzwieki]\nsygnaly=true\nklik=true\n' >"$XDG_CONFIG_HOME/czasomer/czasomer.conf"
-
-pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=cisza" \
-    >"$tmp/pulseaudio.log" 2>&1 &
-pa=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-check "the sound server runs" pactl info >/dev/null
+serwer_dzwieku true true
 
 "$program" >"$tmp/program.log" 2>&1 &
 app=$!

@@ -16,14 +16,13 @@ The results: the records' exact moments read from the journal (the start,
 from their own start, or from their late start, in tenths rounded up; the
 results file must have those times, the places they give, and 3's remark.
 """
-import glob
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from nagranie import Nagranie  # noqa: E402
-from wspolne import check, klawisz, chwile_nacisniec  # noqa: E402
+from wspolne import check, klawisz, chwile_nacisniec, naciskniecia  # noqa: E402
 import wspolne  # noqa: E402
 
 STARTY = (7.0, 15.0)
@@ -56,23 +55,12 @@ def tony(dziennik, glowne):
         check("nothing else heard (%d sounds)" % len(dzwieki), len(dzwieki) == len(oczekiwane))
 
 
-def chwile_rekordow(dziennik):
-    """The records' monotonic moments in ns, in the order pressed."""
-    m = []
-    for plik in glob.glob(dziennik + "/dziennik-*.log"):
-        with open(plik, encoding="utf-8", errors="replace") as f:
-            for linia in f:
-                p = linia.split()
-                if len(p) >= 6 and p[0] == "N":
-                    m.append(int(p[4], 16))
-    return m
-
-
 def wyniki(dziennik, plik):
     def tekst(ns):
         d = -(-ns // 100_000_000)
         return "%d:%02d:%02d,%d" % (d // 36000, d // 600 % 60, d // 10 % 60, d % 10)
-    m = chwile_rekordow(dziennik)
+    # The records' exact monotonic moments, in the order pressed.
+    m = [int(p[4], 16) for p in naciskniecia(dziennik)]
     check("five records: the start, a late start, three finishers (%d)" % len(m), len(m) == 5)
     if len(m) != 5:
         return

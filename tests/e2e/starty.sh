@@ -17,16 +17,8 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/brak-szyny LANG=pl_PL.UTF-8 TZ=UT
 app=""
 pa=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$pa" ] && kill "$pa" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
-mkdir -p "$XDG_CONFIG_HOME/czasomer"
-printf '[dzwieki]\nsygnaly=true\nklik=false\n' >"$XDG_CONFIG_HOME/czasomer/czasomer.conf"
 printf 'Nr;Nazwisko i imię;Kategoria;Start\r\n1;Adamska Ala;K;0:07\r\n2;Bielski Bartek;M;0:15\r\n3;Cichy Cezary;M;0:15\r\n' >"$tmp/lista.csv"
-
-pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=cisza" \
-    >"$tmp/pulseaudio.log" 2>&1 &
-pa=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-check "the sound server runs" pactl info >/dev/null
+serwer_dzwieku true false
 
 folder=$tmp/wyniki
 mkdir -p "$folder"

@@ -43,16 +43,20 @@ def ustaw_cel(glowne, tekst):
     return bool(okna)
 
 
-def chwile_nacisniec(dziennik):
-    """The presses' moments in seconds of the wall clock, in order: the
-    journal's N lines hold each record's time of day in hex µs (the program
-    runs in UTC, today)."""
-    polnoc = datetime.datetime.now(datetime.timezone.utc).replace(hour=0, minute=0, second=0, microsecond=0)
-    m = []
+def naciskniecia(dziennik):
+    """The fields of the journal's N lines, one line for each press, in the
+    order written: the record's monotonic moment in hex ns is the fifth, its
+    time of day in hex µs the sixth."""
     for plik in glob.glob(dziennik + "/dziennik-*.log"):
         with open(plik, encoding="utf-8", errors="replace") as f:
             for linia in f:
                 p = linia.split()
                 if len(p) >= 6 and p[0] == "N":
-                    m.append(polnoc.timestamp() + int(p[5], 16) / 1e6)
-    return sorted(m)
+                    yield p
+
+
+def chwile_nacisniec(dziennik):
+    """The presses' moments in seconds of the wall clock, in order (the
+    program runs in UTC, today)."""
+    polnoc = datetime.datetime.now(datetime.timezone.utc).replace(hour=0, minute=0, second=0, microsecond=0)
+    return sorted(polnoc.timestamp() + int(p[5], 16) / 1e6 for p in naciskniecia(dziennik))

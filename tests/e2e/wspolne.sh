@@ -120,3 +120,17 @@ zapisz_przez_okno() { # window, keys, dialog title, file
     czekaj_az_zniknie "$k" || true
     test -s "$4"
 }
+
+# A sound server of the script's own: PulseAudio with a null sink "cisza",
+# whose monitor the scripts capture; its pid in $pa. The program's sounds on
+# as asked.
+serwer_dzwieku() { # target's tones, clicks: true or false
+    mkdir -p "$XDG_CONFIG_HOME/czasomer"
+    printf '[dzwieki]\nsygnaly=%s\nklik=%s\n' "$1" "$2" >"$XDG_CONFIG_HOME/czasomer/czasomer.conf"
+    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
+        --load=module-native-protocol-unix --load="module-null-sink sink_name=cisza" \
+        >"$tmp/pulseaudio.log" 2>&1 &
+    pa=$!
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    check "the sound server runs" pactl info >/dev/null
+}
