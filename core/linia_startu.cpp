@@ -1,7 +1,5 @@
 #include "linia_startu.h"
 
-#include "wyswietlacz.h"
-
 #include <algorithm>
 
 namespace czasomer {
@@ -79,10 +77,6 @@ std::optional<std::size_t> LiniaStartu::nalezny(std::int64_t terazNs) const {
         --pierwszy;
     }
     return pierwszy->zawodnik;
-}
-
-std::string tekstOdliczania(std::int64_t sekund) {
-    return strCzasDocelowy(sekund);
 }
 
 } // namespace czasomer

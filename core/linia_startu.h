@@ -63,7 +63,4 @@ private:
     bool czeka_ = false; // no run yet: nothing is due
 };
 
-// The countdown as the start line shows it: "0:05", "12:30", "1:00:00".
-std::string tekstOdliczania(std::int64_t sekund);
-
 } // namespace czasomer

@@ -21,7 +21,7 @@ std::int32_t poczatekBiegu(const Pomiar& pomiar) {
 std::int32_t zapisOczekujacy(const Pomiar& pomiar) {
     const auto& s = pomiar.Szczegoly();
     for (auto k = std::size_t(poczatekBiegu(pomiar)) + 1; k < s.size(); ++k) {
-        if (s[k].numer == 0 && s[k].fala.empty() && s[k].spozniony == 0) {
+        if (s[k].numer == 0 && !startuje(s[k])) {
             return std::int32_t(k);
         }
     }
@@ -119,7 +119,7 @@ void Meta::dolicz(const Pomiar& pomiar, const ListaStartowa& lista, std::int32_t
     const auto& s = pomiar.Szczegoly();
     const bool splity = !wpisy_.empty() && od == koniec() &&
                         std::none_of(s.begin() + od, s.end(), [](const SzczegolyRekordu& r) {
-                            return r.start || !r.fala.empty() || r.spozniony != 0;
+                            return r.start || startuje(r);
                         });
     if (!splity) {
         przelicz(pomiar, lista);
@@ -136,7 +136,7 @@ void Meta::dolicz(const Pomiar& pomiar, const ListaStartowa& lista, std::int32_t
 
 Meta::Wpis Meta::odczytaj(const SzczegolyRekordu& r, bool start, const ListaStartowa& lista) {
     Wpis w;
-    w.start = start || !r.fala.empty() || r.spozniony != 0;
+    w.start = start || startuje(r);
     w.spozniony = r.spozniony;
     w.numer = r.numer;
     if (r.numer != 0) {

@@ -25,6 +25,10 @@ namespace czasomer {
 // start (the run's first press or a wave start): the one a number typed at
 // the finish goes to. -1 when none waits.
 std::int32_t zapisOczekujacy(const Pomiar& pomiar);
+// Whether a record starts someone besides the run: a wave start, a late start.
+inline bool startuje(const SzczegolyRekordu& r) {
+    return !r.fala.empty() || r.spozniony != 0;
+}
 
 class Meta {
 public:
@@ -68,8 +72,6 @@ public:
     std::optional<std::int64_t> planowanyStart(const Zawodnik& z) const;
     // How late a late start was (negative: early); none without one.
     std::optional<std::int64_t> spoznienie(const Zawodnik& z) const;
-    // Whether the list gives anyone a start of their own.
-    bool wlasneStarty() const { return kolumnaStartu_.has_value(); }
 
 private:
     // What record k is; its competitor's laps counted on.

@@ -77,11 +77,8 @@ Nacisniecie Pomiar::zapisz(const Odczyt& teraz, std::optional<Chwila> zdarzenie)
     }
     czasy_[n] = czasKlikniecia_;
     interwaly_[n] = interwal_;
-    szczegoly_.push_back({chwila.time_since_epoch() / std::chrono::nanoseconds(1),
-                          std::llround(czasDnia * 1e6),
-                          start,
-                          {},
-                          nastepnyId_++});
+    szczegoly_.push_back(
+        {nanosekundy(chwila), std::llround(czasDnia * 1e6), start, {}, nastepnyId_++});
     return start ? Nacisniecie::Start : Nacisniecie::Miedzyczas;
 }
 

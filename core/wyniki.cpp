@@ -173,9 +173,10 @@ void Wyniki::przelicz(const Meta& meta, const ListaStartowa& lista) {
     // Each record counted for its competitor, in the records' order.
     for (std::int32_t r = meta.poczatek(); r < meta.koniec(); ++r) {
         const Meta::Wpis& wpis = meta.wpis(r);
-        if (const auto it = wedlugNumeru_.find(wpis.spozniony);
-            wpis.spozniony && it != wedlugNumeru_.end()) {
-            wyniki_[it->second].spoznienieNs = meta.spoznienie(zawodnicy[it->second]);
+        if (wpis.spozniony) {
+            if (const auto it = wedlugNumeru_.find(wpis.spozniony); it != wedlugNumeru_.end()) {
+                wyniki_[it->second].spoznienieNs = meta.spoznienie(zawodnicy[it->second]);
+            }
         }
         if (!liczySie(wpis)) {
             continue;

@@ -13,6 +13,10 @@ namespace czasomer {
 
 // A moment on the monotonic clock, which no clock change moves.
 using Chwila = std::chrono::steady_clock::time_point;
+// The moment in nanoseconds, as the records keep it.
+inline std::int64_t nanosekundy(Chwila c) {
+    return c.time_since_epoch() / std::chrono::nanoseconds(1);
+}
 
 // Both clocks read at the same moment.
 struct Odczyt {

@@ -3,7 +3,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 
 namespace czasomer::ui {
 
@@ -47,11 +46,10 @@ void Odliczanie::pokazZapisy(const ZmianaZapisow& z) {
         return;
     }
     const auto& s = model_.pomiar().Szczegoly();
-    const bool splity = z.dopisane && !z.nowe &&
-                        std::none_of(s.begin() + std::min<std::size_t>(std::size_t(z.od), s.size()),
-                                     s.end(), [](const SzczegolyRekordu& r) {
-                                         return r.start || r.spozniony != 0 || !r.fala.empty();
-                                     });
+    const bool splity =
+        z.dopisane && !z.nowe &&
+        std::none_of(s.begin() + std::min<std::size_t>(std::size_t(z.od), s.size()), s.end(),
+                     [](const SzczegolyRekordu& r) { return r.start || startuje(r); });
     if (!splity) {
         przelicz();
     }
@@ -69,8 +67,7 @@ void Odliczanie::przelicz() {
 }
 
 void Odliczanie::tyknijTeraz() {
-    const auto teraz = model_.pomiar().Teraz().monotoniczny;
-    tyknij(std::chrono::duration_cast<std::chrono::nanoseconds>(teraz.time_since_epoch()).count());
+    tyknij(nanosekundy(model_.pomiar().Teraz().monotoniczny));
 }
 
 void Odliczanie::tyknij(std::int64_t terazNs) {
@@ -119,9 +116,7 @@ void Odliczanie::nastaw(std::int64_t terazNs) {
         timer_->stop();
         return;
     }
-    const auto teraz = model_.pomiar().Teraz().monotoniczny;
-    const std::int64_t odczytNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(teraz.time_since_epoch()).count();
+    const std::int64_t odczytNs = nanosekundy(model_.pomiar().Teraz().monotoniczny);
     const std::int64_t ms = std::max<std::int64_t>(0, (*cel - odczytNs + 999'999) / 1'000'000);
     timer_->start(int(std::min<std::int64_t>(ms, 60'000)));
 }

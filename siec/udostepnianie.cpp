@@ -227,9 +227,8 @@ void Udostepnianie::wyslijStan() {
         }
     } else {
         // A race: each category's time and its latest finishers.
-        s.kategorie = kategorieOdczytu(
-            model_.meta(), model_.wyniki(), lista, model_.ustawienia(), s.trwa,
-            std::chrono::duration_cast<std::chrono::nanoseconds>(teraz.time_since_epoch()).count());
+        s.kategorie = kategorieOdczytu(model_.meta(), model_.wyniki(), lista, model_.ustawienia(),
+                                       s.trwa, nanosekundy(teraz));
     }
     s.celSekund = model_.cel();
     const StanCelu cel = model_.stanCelu();

@@ -17,8 +17,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include <chrono>
-
 namespace czasomer::ui {
 
 namespace {
@@ -261,9 +259,7 @@ QString Dzialania::spoznionyStart(std::optional<std::uint32_t> numer,
         const Chwila chwila = znacznik ? chwilaZdarzenia(*znacznik, teraz).value_or(teraz) : teraz;
         LiniaStartu linia;
         linia.przelicz(model_.meta(), lista);
-        const auto i = linia.nalezny(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(chwila.time_since_epoch())
-                .count());
+        const auto i = linia.nalezny(nanosekundy(chwila));
         if (!i) {
             return nie(QStringLiteral(u"niczyj start jeszcze nie nadszedł. Wpisz numer "
                                       u"zawodnika na mecie."));

@@ -93,11 +93,11 @@ void Dzwieki::ustaw(bool sygnaly, bool klik) {
     dzwiek("czerwien.wav", wavTonow(660, 150, 2, 100));
     dzwiek("klik.wav", wavTonow(1500, 15, 1, 0));
     dzwiek("start.wav", wavTonow(1250, 600, 1, 0));
-    // One effect for each second of the countdown: an effect asked to play
-    // again soon after it played is at times not played.
-    const QByteArray krotki = wavTonow(1000, 150, 1, 0);
-    for (int k = 1; k <= 5; ++k) {
-        dzwiek(QStringLiteral("odliczanie-%1.wav").arg(k).toLatin1().constData(), krotki);
+    // One effect for each second of the countdown, of the same file: an
+    // effect asked to play again soon after it played is at times not played.
+    dzwiek("odliczanie.wav", wavTonow(1000, 150, 1, 0));
+    for (int k = 2; k <= 5; ++k) {
+        glosnik_->dodaj(folder_->filePath(QStringLiteral("odliczanie.wav")));
     }
 }
 

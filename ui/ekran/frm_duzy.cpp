@@ -27,9 +27,9 @@ namespace czasomer::ui {
 
 namespace {
 
-// The last minute and the time past the target: fixed colours, whatever the
-// palette, with the text colour that reads best on them (both above 4.5:1).
-const QColor Bursztyn(255, 193, 7);
+// The time past the target: a fixed colour, whatever the palette, as the
+// last minute's amber is, with the text colour that reads best on each
+// (both above 4.5:1).
 const QColor Czerwien(183, 28, 28);
 
 // The text colour moved towards the background as far as it still reads at

@@ -1,6 +1,7 @@
 #include "widok_startu.h"
 
 #include "core/start.h"
+#include "core/wyswietlacz.h"
 #include "model/tekst.h"
 #include "platform/platforma.h"
 
@@ -13,7 +14,7 @@ namespace czasomer::ui {
 
 namespace {
 
-const QColor Bursztyn(255, 193, 7);
+// A start's own second.
 const QColor Zielen(46, 125, 50);
 
 // The text as large as fits the rectangle, centred in it.
@@ -68,7 +69,7 @@ void WidokStartu::pokaz() {
     }
     odliczanieTekst_ = !s.nastepny    ? QString()
                        : s.sekund < 0 ? QStringLiteral(u"–:––")
-                                      : zUtf8(tekstOdliczania(s.sekund));
+                                      : zUtf8(strCzasDocelowy(s.sekund));
     potem_ = s.kolejny ? QStringLiteral("Potem: ") + tekstZawodnika(s.kolejny) : QString();
     planowany_.clear();
     if (!kolumna) {

@@ -84,6 +84,8 @@ double kontrast(const QColor& a, const QColor& b);
 QColor wyrazny(const QColor& kolor, const QColor& tlo, const QColor& ku, double najmniej = 3.0);
 // Black or white, whichever reads better on `tlo`.
 QColor tekstNa(const QColor& tlo);
+// The big readout's warning: the target's last minute, a start's last seconds.
+inline const QColor Bursztyn(255, 193, 7);
 
 // A label whose text stands at its top left, as the windows' labels do.
 QLabel* etykietaOdLewej(QWidget* rodzic, const char* nazwa, const QString& tekst, QRect miejsce);
