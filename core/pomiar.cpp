@@ -82,6 +82,69 @@ Nacisniecie Pomiar::zapisz(const Odczyt& teraz, std::optional<Chwila> zdarzenie)
     return start ? Nacisniecie::Start : Nacisniecie::Miedzyczas;
 }
 
+std::int32_t Pomiar::MiejsceWstawienia(Chwila chwila) const {
+    if (szczegoly_.empty() || IloscCzasow() == NajwiekszaIloscCzasow) {
+        return -1;
+    }
+    auto start = szczegoly_.end() - 1;
+    while (start != szczegoly_.begin() && !start->start) {
+        --start;
+    }
+    const std::int64_t ns = nanosekundy(chwila);
+    if (ns < start->chwilaNs) {
+        return -1;
+    }
+    const auto miejsce =
+        std::upper_bound(start + 1, szczegoly_.end(), ns,
+                         [](std::int64_t v, const SzczegolyRekordu& s) { return v < s.chwilaNs; });
+    return std::int32_t(miejsce - szczegoly_.begin());
+}
+
+Nacisniecie Pomiar::ZapisWChwili(Chwila chwila, const Odczyt& teraz) {
+    if (IloscCzasow() == NajwiekszaIloscCzasow) {
+        return Nacisniecie::Pominiete;
+    }
+    return zapisz(teraz, std::min(chwila, teraz.monotoniczny));
+}
+
+std::int32_t Pomiar::Wstaw(Chwila chwila, const Odczyt& teraz) {
+    const std::int32_t i = MiejsceWstawienia(chwila);
+    if (i < 0) {
+        return -1;
+    }
+    const std::int32_t n = IloscCzasow();
+    const std::int64_t ns = nanosekundy(chwila);
+    double czasDnia = teraz.czasDnia - sekundy(teraz.monotoniczny - chwila);
+    if (czasDnia < 0) {
+        czasDnia += SekundDoby;
+    }
+    const auto sekundyOd = [](std::int64_t od, std::int64_t doNs) {
+        return static_cast<float>(sekundyNs(doNs - od));
+    };
+    std::vector<Rekord> nowe{{static_cast<float>(czasDnia),
+                              sekundyOd(szczegoly_[std::size_t(i) - 1].chwilaNs, ns),
+                              {ns, std::llround(czasDnia * 1e6), false, {}, nastepnyId_++}}};
+    for (std::int32_t k = i; k < n; ++k) {
+        Rekord r = RekordNr(k);
+        if (k == i && !r.szczegoly.start) {
+            r.interwal = sekundyOd(ns, r.szczegoly.chwilaNs);
+        }
+        r.szczegoly.id = nastepnyId_++;
+        nowe.push_back(std::move(r));
+    }
+    Zamien(i, n - i, nowe);
+    // The latest record and the one before it, as a press leaves them.
+    const std::size_t ostatni = std::size_t(n);
+    interwal_ = interwaly_[ostatni];
+    czasKlikniecia_ = czasy_[ostatni];
+    if (pomiarTrwa_) {
+        chwilaOstatnia_ = Chwila(std::chrono::nanoseconds(szczegoly_[ostatni].chwilaNs));
+        czasOstatni_ = czasy_[ostatni];
+        czasPoprzedni_ = czasy_[ostatni - 1];
+    }
+    return i;
+}
+
 void Pomiar::Zatrzymaj() {
     czasPoprzedni_ = 0;
     czasStartu_ = 0;

@@ -33,6 +33,8 @@ struct SzczegolyRekordu {
     // The number of the competitor whose start it is, late (a late start:
     // their time counts from it, not from their start planned); 0 for none.
     std::uint32_t spozniony = 0;
+    // Where it came from (core/zrodlo.h): the window, a command, a helper.
+    std::uint32_t zrodlo = 0;
 
     bool operator==(const SzczegolyRekordu&) const = default;
 };
@@ -82,6 +84,19 @@ public:
     Nacisniecie StartZapis(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
     // A press sent from another process, at the moment it read there.
     Nacisniecie StartZapis(ChwilaPolecenia polecenie);
+    // A split recorded at `chwila`, a moment already past on the monotonic
+    // clock (one sent from a helper's page) read at `teraz`, in its place among the records
+    // of the latest run, after any of the same moment: its time of day what
+    // the wall clock showed then, and the next record's interval measured
+    // from it. It takes a new identity and so does every record after it,
+    // keeping the store in the order of identities. The run stays timed or
+    // stopped as it was. Its place; -1 when the store is full, when there is
+    // no run or when the latest began after `chwila`.
+    std::int32_t Wstaw(Chwila chwila, const Odczyt& teraz);
+    // Where Wstaw(chwila) would put its record; -1 where it would put none.
+    std::int32_t MiejsceWstawienia(Chwila chwila) const;
+    // A press at exactly `chwila` (not after `teraz`), as StartZapis makes it.
+    Nacisniecie ZapisWChwili(Chwila chwila, const Odczyt& teraz);
     void Zatrzymaj();
     void Wyczysc();
     // Puts back a store kept elsewhere (a journal), stopped, with `interwal` as

@@ -36,7 +36,23 @@ Dziennik::~Dziennik() {
     }
 }
 
+void Dziennik::zacznijRazem() {
+    ++razem_;
+}
+
+void Dziennik::skonczRazem() {
+    if (--razem_ == 0 && !razemLinie_.empty()) {
+        std::string linie;
+        linie.swap(razemLinie_);
+        dopisz(std::move(linie));
+    }
+}
+
 void Dziennik::dopisz(std::string linia) {
+    if (razem_ > 0) {
+        razemLinie_ += linia;
+        return;
+    }
     {
         std::lock_guard blokada(mutex_);
         kolejka_.push_back(std::move(linia));
@@ -243,6 +259,15 @@ void Dziennik::numer(std::uint64_t id, std::uint32_t numer) {
 void Dziennik::spozniony(std::uint64_t id, std::uint32_t numer) {
     ostatniOpis_ = ++numerOpisu_;
     dopisz(wiersz::spozniony(id, numer));
+}
+
+void Dziennik::zrodlo(std::uint64_t id, std::uint32_t zrodlo) {
+    ostatniOpis_ = ++numerOpisu_;
+    dopisz(wiersz::zrodlo(id, zrodlo));
+}
+
+void Dziennik::pomocnik(const std::string& id) {
+    dopisz(wiersz::pomocnik(id));
 }
 
 void Dziennik::fala(std::uint64_t id, const std::vector<std::string>& kategorie) {

@@ -67,8 +67,17 @@ public:
     void numer(std::uint64_t id, std::uint32_t numer);
     void spozniony(std::uint64_t id, std::uint32_t numer);
     void fala(std::uint64_t id, const std::vector<std::string>& kategorie);
+    // A record's source (core/zrodlo.h) counts as its notes do.
+    void zrodlo(std::uint64_t id, std::uint32_t zrodlo);
+    // A helper's action taken, by the identity its page gave it.
+    void pomocnik(const std::string& id);
     // The start list: whole the first time, then by what changed since.
     void lista(const ListaStartowa& lista);
+    // The lines handed over between zacznijRazem() and skonczRazem() go to
+    // the file in one write: a program killed meanwhile leaves all of them or
+    // none (a helper's record and its identity). Calls nest.
+    void zacznijRazem();
+    void skonczRazem();
     // How many records the journal has seen: what a save asked for now holds.
     std::uint64_t numer() const { return numer_; }
     void zapis(std::uint64_t numer);
@@ -108,6 +117,8 @@ private:
     int folder_;
     Utrwalanie utrwal_;
     std::chrono::milliseconds grupa_;
+    int razem_ = 0;
+    std::string razemLinie_;
     std::uint64_t numer_ = 0;
     std::uint64_t numerWyczyszczenia_ = 0;
     std::uint64_t numerZapisu_ = 0;

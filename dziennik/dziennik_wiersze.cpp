@@ -1,5 +1,7 @@
 #include "dziennik_wiersze.h"
 
+#include "core/zrodlo.h"
+
 #include "pliki/bledy.h"
 
 #include "core/formatowanie.h"
@@ -414,6 +416,14 @@ std::string wiersz::spozniony(std::uint64_t id, std::uint32_t numer) {
     return zSuma("B " + std::to_string(id) + ' ' + std::to_string(numer));
 }
 
+std::string wiersz::zrodlo(std::uint64_t id, std::uint32_t zrodlo) {
+    return zSuma("M " + std::to_string(id) + ' ' + std::to_string(zrodlo));
+}
+
+std::string wiersz::pomocnik(const std::string& id) {
+    return zSuma("Y " + id);
+}
+
 namespace {
 
 // Texts joined, each but the last ended by Rozdzielacz.
@@ -649,11 +659,12 @@ SzczegolyRekordu* rekordLinii(Stan& st, std::uint64_t id) {
     return &st.w.szczegoly[p];
 }
 
-// A competitor's number on a record: whose lap (R), whose late start (B).
-template <std::uint32_t SzczegolyRekordu::*Pole> bool czytajNumer(std::string_view s, Stan& st) {
+// A number on a record: whose lap (R), whose late start (B), where it came from (M).
+template <std::uint32_t SzczegolyRekordu::*Pole, std::uint32_t Najwiekszy>
+bool czytajNumer(std::string_view s, Stan& st) {
     const auto id = identyfikator(s);
     const auto n = id ? liczba(s) : std::nullopt;
-    if (!n || !s.empty() || *n > ListaStartowa::NajwiekszyNumer) {
+    if (!n || !s.empty() || *n > Najwiekszy) {
         return false;
     }
     ++st.opisow; // a CSV save holds the numbers with the notes
@@ -860,6 +871,14 @@ bool czytajCel(std::string_view s, Stan& st) {
     return true;
 }
 
+bool czytajPomocnika(std::string_view s, Stan& st) {
+    if (!poprawnaTozsamosc(s)) {
+        return false;
+    }
+    st.w.pomocnicy.emplace_back(s);
+    return true;
+}
+
 struct Rodzaj {
     char litera;
     bool (*czytaj)(std::string_view, Stan&);
@@ -878,8 +897,10 @@ constexpr Rodzaj Rodzaje[] = {
     {'C', czytajWznowienie},
     {'K', czytajZapisCsv},
     {'T', czytajCel},
-    {'R', czytajNumer<&SzczegolyRekordu::numer>},
-    {'B', czytajNumer<&SzczegolyRekordu::spozniony>},
+    {'R', czytajNumer<&SzczegolyRekordu::numer, ListaStartowa::NajwiekszyNumer>},
+    {'B', czytajNumer<&SzczegolyRekordu::spozniony, ListaStartowa::NajwiekszyNumer>},
+    {'M', czytajNumer<&SzczegolyRekordu::zrodlo, ZrodloPomocnika + NajwiecejPomocnikow - 1>},
+    {'Y', czytajPomocnika},
     {'A', czytajFale},
     {'L', czytajListe},
     {'H', czytajNazweZawodow},

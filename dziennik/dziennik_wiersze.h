@@ -31,6 +31,8 @@ namespace czasomer {
 //   R <id> <number>              the competitor number of the record; 0: none
 //   B <id> <number>              the record is the late start of the competitor of
 //                                that number; 0: none
+//   M <id> <source>              where the record came from (core/zrodlo.h); 0: the window
+//   Y <identity>                 a helper's action taken, by the identity its page gave it
 //   A <id> <hex bytes>           the record is the start of these categories
 //                                (a wave start), each but the last ended by 0x1F
 //   L <hex name> <hex bytes>     the start list: the event's name, the list as CSV
@@ -72,6 +74,8 @@ std::string cel(std::optional<std::int32_t> sekund);
 std::string numer(std::uint64_t id, std::uint32_t numer);
 std::string spozniony(std::uint64_t id, std::uint32_t numer);
 std::string fala(std::uint64_t id, const std::vector<std::string>& kategorie);
+std::string zrodlo(std::uint64_t id, std::uint32_t zrodlo);
+std::string pomocnik(const std::string& id);
 std::string lista(const ListaStartowa& lista);
 std::string oficjalne(bool oficjalne);
 std::string druzyny(const ZasadyDruzyn& zasady);
@@ -110,6 +114,7 @@ struct OdczytDziennika {
     std::size_t bezZapisu = 0;     // intact lines about a record that is not there
     std::size_t bezZawodnika = 0;  // and about a competitor that is not, or is, on the list
     bool pusty = false;            // not one whole line: nothing in it to keep
+    std::vector<std::string> pomocnicy; // the helpers' identities taken, in order
     std::string uwaga;             // what was refused or passed over, for the user
 };
 

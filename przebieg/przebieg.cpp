@@ -1,5 +1,7 @@
 #include "przebieg.h"
 
+#include "core/zrodlo.h"
+
 #include "core/meta.h"
 #include "pliki/eksport_csv.h"
 #include "pliki/plik_czasow.h"
@@ -69,6 +71,9 @@ void Przebieg::dopiskiDoDziennika(const SzczegolyRekordu& s, const SzczegolyReko
     }
     if (s.spozniony != bylo.spozniony) {
         dziennik_->spozniony(s.id, s.spozniony);
+    }
+    if (s.zrodlo != bylo.zrodlo) {
+        dziennik_->zrodlo(s.id, s.zrodlo);
     }
 }
 
@@ -150,13 +155,18 @@ Nacisniecie Przebieg::nacisnij(std::optional<ZnacznikZdarzenia> znacznik,
     return zapamietajNacisniecie(przed, pomiar_.StartZapis(znacznik), dopisz);
 }
 
-Nacisniecie Przebieg::nacisnij(ChwilaPolecenia polecenie) {
+Nacisniecie Przebieg::nacisnijPolecenie(std::optional<ChwilaPolecenia> polecenie) {
     const StanPomiaru przed = pomiar_.Stan();
-    return zapamietajNacisniecie(przed, pomiar_.StartZapis(polecenie));
+    const Nacisniecie wynik = polecenie ? pomiar_.StartZapis(*polecenie) : pomiar_.StartZapis();
+    return zapamietajNacisniecie(przed, wynik,
+                                 [](SzczegolyRekordu& s) { s.zrodlo = ZrodloPolecenie; });
 }
 
 Nacisniecie Przebieg::zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik,
                                             const std::function<void(SzczegolyRekordu&)>& dopisz) {
+    if (wynik == Nacisniecie::Start) {
+        zatrzymanieNs_.reset();
+    }
     if (wynik != Nacisniecie::Pominiete) {
         const std::int32_t nowy = pomiar_.IloscCzasow() - 1;
         if (dopisz) {
@@ -258,10 +268,168 @@ Nacisniecie Przebieg::spoznionyStart(std::uint32_t numer,
     return nacisnij(znacznik, [numer](SzczegolyRekordu& s) { s.spozniony = numer; });
 }
 
+std::int32_t Przebieg::wstaw(Chwila chwila, const std::function<void(SzczegolyRekordu&)>& dopisz,
+                            std::string& powod) {
+    const std::int32_t n = pomiar_.IloscCzasow();
+    const Odczyt teraz = pomiar_.Teraz();
+    chwila = std::min(chwila, teraz.monotoniczny);
+    if (n == Pomiar::NajwiekszaIloscCzasow) {
+        powod = "lista zapisów jest pełna";
+        return -1;
+    }
+    if (pomiar_.Zatrzymany() && (!zatrzymanieNs_ || nanosekundy(chwila) > *zatrzymanieNs_)) {
+        powod = n == 0 ? "bieg się jeszcze nie zaczął" : "bieg jest zatrzymany";
+        return -1;
+    }
+    const StanPomiaru przed = pomiar_.Stan();
+    const std::int32_t i = pomiar_.MiejsceWstawienia(chwila);
+    if (i < 0) {
+        powod = "chwila sprzed startu biegu";
+        return -1;
+    }
+    Krok krok{nazwaZapisu(i), i, pomiar_.Rekordy(i, n - i), {}, przed, {}};
+    pomiar_.Wstaw(chwila, teraz);
+    Rekord r = pomiar_.RekordNr(i);
+    dopisz(r.szczegoly);
+    pomiar_.Zamien(i, 1, {r});
+    krok.po = pomiar_.Rekordy(i, n + 1 - i);
+    krok.stanPo = pomiar_.Stan();
+    if (i == n && przed.pomiarTrwa) {
+        // After every record: as a press is.
+        zapamietaj(std::move(krok));
+        oglos({Zmiana::Rodzaj::Dopisane, i});
+        return i;
+    }
+    zmianaDoDziennika(krok.przed, krok.po, przed);
+    zapamietaj(std::move(krok));
+    oglos({Zmiana::Rodzaj::Zmienione, i});
+    return i;
+}
+
+void Przebieg::przyjmijTozsamosc(const std::string& id) {
+    if (!przyjete_.insert(id).second) {
+        return;
+    }
+    przyjeteKolejno_.push_back(id);
+    const std::string_view strona = stronaTozsamosci(id);
+    if (std::find(pomocnicy_.begin(), pomocnicy_.end(), strona) == pomocnicy_.end()) {
+        pomocnicy_.emplace_back(strona);
+    }
+    if (dziennik_) {
+        dziennik_->pomocnik(id);
+    }
+}
+
+OdpowiedzPomocnikowi Przebieg::pomocnik(const AkcjaPomocnika& akcja) {
+    using Wynik = OdpowiedzPomocnikowi::Wynik;
+    if (!poprawnaTozsamosc(akcja.id)) {
+        return {Wynik::Odrzucona, "nieprawidłowy identyfikator"};
+    }
+    if (przyjete_.contains(akcja.id)) {
+        return {Wynik::JuzPrzyjeta};
+    }
+    const auto strona = std::find(pomocnicy_.begin(), pomocnicy_.end(), stronaTozsamosci(akcja.id));
+    if (strona == pomocnicy_.end() && pomocnicy_.size() >= NajwiecejPomocnikow) {
+        return {Wynik::Odrzucona, "zbyt wielu pomocników"};
+    }
+    const auto nr = std::uint32_t(strona - pomocnicy_.begin());
+    // The record and the identity reach the journal together.
+    if (dziennik_) {
+        dziennik_->zacznijRazem();
+    }
+    OdpowiedzPomocnikowi o = wykonajPomocnika(akcja, ZrodloPomocnika + nr);
+    if (o.wynik == Wynik::Przyjeta) {
+        przyjmijTozsamosc(akcja.id);
+    }
+    if (dziennik_) {
+        dziennik_->skonczRazem();
+    }
+    return o;
+}
+
+OdpowiedzPomocnikowi Przebieg::wykonajPomocnika(const AkcjaPomocnika& a, std::uint32_t zrodlo) {
+    using Wynik = OdpowiedzPomocnikowi::Wynik;
+    OdpowiedzPomocnikowi o;
+    switch (a.rodzaj) {
+    case AkcjaPomocnika::Rodzaj::Zapis:
+        o.zapis = wstaw(a.chwila, [zrodlo](SzczegolyRekordu& s) { s.zrodlo = zrodlo; }, o.powod);
+        break;
+    case AkcjaPomocnika::Rodzaj::Numer:
+        if (a.numer == 0 || a.numer > ListaStartowa::NajwiekszyNumer) {
+            return {Wynik::Odrzucona, "nieprawidłowy numer"};
+        }
+        if (const std::int32_t i = zapisOczekujacy(pomiar_); i >= 0) {
+            numeruj(i, a.numer);
+            o.zapis = i;
+            break;
+        }
+        o.zapis = wstaw(
+            a.chwila,
+            [&a, zrodlo](SzczegolyRekordu& s) {
+                s.zrodlo = zrodlo;
+                s.numer = a.numer;
+            },
+            o.powod);
+        break;
+    case AkcjaPomocnika::Rodzaj::Fala:
+        o.zapis = startFaliPomocnika(a, zrodlo, o.powod);
+        break;
+    }
+    o.wynik = o.zapis >= 0 ? Wynik::Przyjeta : Wynik::Odrzucona;
+    return o;
+}
+
+std::int32_t Przebieg::startFaliPomocnika(const AkcjaPomocnika& a, std::uint32_t zrodlo,
+                                          std::string& powod) {
+    if (a.kategorie.empty()) {
+        powod = "nie wybrano kategorii";
+        return -1;
+    }
+    const std::vector<std::string> kategorie = lista_.kategorie();
+    for (const std::string& k : a.kategorie) {
+        if (std::find(kategorie.begin(), kategorie.end(), k) == kategorie.end()) {
+            powod = "nie ma kategorii " + k;
+            return -1;
+        }
+    }
+    const auto dopisz = [&a, zrodlo](SzczegolyRekordu& s) {
+        s.zrodlo = zrodlo;
+        s.fala = a.kategorie;
+    };
+    if (pomiar_.PomiarTrwa() || (zatrzymanieNs_ && nanosekundy(a.chwila) <= *zatrzymanieNs_)) {
+        return wstaw(a.chwila, dopisz, powod);
+    }
+    // No run is timed: the wave starts one at its moment, unless a record
+    // came after it.
+    const Odczyt teraz = pomiar_.Teraz();
+    const Chwila chwila = std::min(a.chwila, teraz.monotoniczny);
+    const auto& sz = pomiar_.Szczegoly();
+    if (!sz.empty() && nanosekundy(chwila) < sz.back().chwilaNs) {
+        powod = "chwila sprzed ostatniego zapisu";
+        return -1;
+    }
+    const StanPomiaru przed = pomiar_.Stan();
+    const Nacisniecie wynik = pomiar_.ZapisWChwili(chwila, teraz);
+    if (wynik == Nacisniecie::Pominiete) {
+        powod = "lista zapisów jest pełna";
+        return -1;
+    }
+    zapamietajNacisniecie(przed, wynik, dopisz);
+    return pomiar_.IloscCzasow() - 1;
+}
+
+bool Przebieg::saZapisyPomocnikow() const {
+    const auto& sz = pomiar_.Szczegoly();
+    return std::any_of(sz.begin(), sz.end(),
+                       [](const SzczegolyRekordu& s) { return s.zrodlo >= ZrodloPomocnika; });
+}
+
 void Przebieg::zatrzymaj() {
     const StanPomiaru przed = pomiar_.Stan();
     pomiar_.Zatrzymaj();
     if (przed.pomiarTrwa) {
+        // A helper's tap may be on its way from before the stop.
+        zatrzymanieNs_ = nanosekundy(pomiar_.Teraz().monotoniczny);
         zapamietaj({"zatrzymanie", pomiar_.IloscCzasow(), {}, {}, przed, pomiar_.Stan()});
     }
     oglos({Zmiana::Rodzaj::Zatrzymanie});
@@ -278,6 +446,7 @@ void Przebieg::wyczysc() {
     }
     zapisanePrzywrocone_ = 0;
     opisyZapisanePrzywrocone_ = false;
+    zatrzymanieNs_.reset();
     oglos({Zmiana::Rodzaj::Zastapione});
 }
 
@@ -394,6 +563,7 @@ void Przebieg::zastosuj(std::int32_t od, std::size_t ile, const std::vector<Reko
         r.szczegoly.numer = nowe[j].szczegoly.numer;
         r.szczegoly.fala = nowe[j].szczegoly.fala;
         r.szczegoly.spozniony = nowe[j].szczegoly.spozniony;
+        r.szczegoly.zrodlo = nowe[j].szczegoly.zrodlo;
         tylkoDopiski = r == nowe[j];
     }
     // What is replaced: for the journal's deletes, or the notes and numbers
@@ -434,6 +604,10 @@ void Przebieg::przywroc(const OdczytDziennika& odczyt) {
     opisyZapisanePrzywrocone_ = !odczyt.opisyNiezapisane;
     historia_.clear();
     ponowienia_.clear();
+    zatrzymanieNs_.reset();
+    for (const std::string& id : odczyt.pomocnicy) {
+        przyjmijTozsamosc(id);
+    }
     ustawOpcje(odczyt.opcje);
     if (odczyt.jestFolder) {
         ustawFolder(odczyt.folder);
@@ -457,6 +631,9 @@ bool Przebieg::ustawDziennik(std::unique_ptr<Dziennik> dziennik) {
         doDziennika({Zmiana::Rodzaj::Lista});
     }
     doDziennika({Zmiana::Rodzaj::Zastapione});
+    for (const std::string& id : przyjeteKolejno_) {
+        dziennik_->pomocnik(id);
+    }
     const bool naDysku = dziennik_->oproznij();
     // The journal before it may have failed, or this one before anyone listened.
     if (budzikDziennika_) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace czasomer {
@@ -52,6 +53,33 @@ struct Zmiana {
 // ("zapisu 3", "startu").
 std::string nazwaZapisu(std::int32_t i, bool dopelniacz = false);
 
+// What a helper's page asks for, each action with the identity the page
+// gave it (core/zrodlo.h) and the moment of its tap on our monotonic clock.
+struct AkcjaPomocnika {
+    enum class Rodzaj {
+        Zapis, // a split
+        Numer, // a number for the finish, as the finish window's field takes it
+        Fala,  // a wave start of `kategorie`
+    };
+    Rodzaj rodzaj = Rodzaj::Zapis;
+    std::string id = {};
+    Chwila chwila{};
+    std::uint32_t numer = 0;
+    std::vector<std::string> kategorie = {};
+};
+
+// What became of it.
+struct OdpowiedzPomocnikowi {
+    enum class Wynik {
+        Przyjeta,    // done now
+        JuzPrzyjeta, // its identity was taken before: nothing done again
+        Odrzucona,   // not done, for `powod`
+    };
+    Wynik wynik = Wynik::Odrzucona;
+    std::string powod = {}; // in Polish, lower case: "bieg jest zatrzymany"
+    std::int32_t zapis = -1; // the record it made or numbered
+};
+
 // One run of the program: the stopwatch with its records, the columns, the
 // save folder, the journal and the saves asked for. Every change goes through
 // it and is announced to the observers, the journal first; whatever the source
@@ -81,7 +109,9 @@ public:
     void obserwuj(Obserwator obserwator);
 
     Nacisniecie nacisnij(std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
-    Nacisniecie nacisnij(ChwilaPolecenia polecenie);
+    // A press sent by the command line or another process, at the moment it
+    // read there where it sent one.
+    Nacisniecie nacisnijPolecenie(std::optional<ChwilaPolecenia> polecenie);
     void zatrzymaj();
     void wyczysc();
 
@@ -137,6 +167,17 @@ public:
     // time counts from it. Only while a run is timed: Pominiete otherwise.
     Nacisniecie spoznionyStart(std::uint32_t numer,
                                std::optional<ZnacznikZdarzenia> znacznik = std::nullopt);
+    // An action of a helper's page. A split goes in among the records of the
+    // latest run by the moment of its tap, which must lie within that run
+    // (from its start, to its stop when it has stopped) and not after now (a
+    // later one counts now); a number goes to the record that waits for one,
+    // or when none waits is a split of its own at its moment; a wave start
+    // starts the run when none is timed. Each identity is done once: the
+    // program keeps those it has taken, in the journal too. The helper is
+    // known by the page's part of it.
+    OdpowiedzPomocnikowi pomocnik(const AkcjaPomocnika& akcja);
+    // Whether a record of the store came from a helper.
+    bool saZapisyPomocnikow() const;
     // Puts back what a journal of an ended run kept, stopped.
     void przywroc(const OdczytDziennika& odczyt);
     // The journal of this run; it is given at once what the run now holds.
@@ -168,6 +209,14 @@ private:
     // `dopisz` completes its record first.
     Nacisniecie zapamietajNacisniecie(const StanPomiaru& przed, Nacisniecie wynik,
                                       const std::function<void(SzczegolyRekordu&)>& dopisz = {});
+    // A split at a moment already past, in its place by moment (Pomiar::Wstaw),
+    // completed by `dopisz`; the record, or -1 with `powod` said.
+    std::int32_t wstaw(Chwila chwila, const std::function<void(SzczegolyRekordu&)>& dopisz,
+                       std::string& powod);
+    OdpowiedzPomocnikowi wykonajPomocnika(const AkcjaPomocnika& akcja, std::uint32_t zrodlo);
+    std::int32_t startFaliPomocnika(const AkcjaPomocnika& akcja, std::uint32_t zrodlo,
+                                    std::string& powod);
+    void przyjmijTozsamosc(const std::string& id);
 
     // One change that can be taken back: the records it replaced from `od`
     // on, those it put in their place, and the run's state before and after.
@@ -226,6 +275,13 @@ private:
     std::unique_ptr<Dziennik> dziennik_;
     std::function<void()> budzikDziennika_;
     std::vector<Obserwator> obserwatorzy_;
+    // The moment of the latest stop, while the run it stopped is the latest.
+    std::optional<std::int64_t> zatrzymanieNs_;
+    // The helpers' identities taken, in the order taken, and each helper's
+    // page, in the order first heard from.
+    std::vector<std::string> przyjeteKolejno_;
+    std::unordered_set<std::string> przyjete_;
+    std::vector<std::string> pomocnicy_;
     std::deque<Krok> historia_;
     std::deque<Krok> ponowienia_;
     KolejkaZapisow zapisy_;

@@ -221,8 +221,8 @@ void Dzialania::nacisnij(std::optional<ZnacznikZdarzenia> znacznik) {
     poNacisnieciu(przebieg_.nacisnij(znacznik));
 }
 
-void Dzialania::nacisnijPolecenie(ChwilaPolecenia chwila) {
-    poNacisnieciu(przebieg_.nacisnij(chwila));
+void Dzialania::nacisnijPolecenie(std::optional<ChwilaPolecenia> chwila) {
+    poNacisnieciu(przebieg_.nacisnijPolecenie(chwila));
 }
 
 void Dzialania::numerNaMecie(std::uint32_t numer, std::optional<ZnacznikZdarzenia> znacznik) {
@@ -285,11 +285,7 @@ void Dzialania::poNacisnieciu(Nacisniecie wynik) {
 void Dzialania::wykonaj(Polecenie polecenie, std::optional<ChwilaPolecenia> chwila) {
     switch (polecenie) {
     case Polecenie::Zapis:
-        if (chwila) {
-            nacisnijPolecenie(*chwila);
-        } else {
-            nacisnij(std::nullopt);
-        }
+        nacisnijPolecenie(chwila);
         break;
     case Polecenie::Zatrzymaj:
         zatrzymaj();

@@ -47,8 +47,9 @@ public:
 
     // A press at the moment of its input event (none: at the moment of handling).
     void nacisnij(std::optional<czasomer::ZnacznikZdarzenia> znacznik);
-    // A press at the moment another process or the command line read.
-    void nacisnijPolecenie(czasomer::ChwilaPolecenia chwila);
+    // A press from another process or the command line, at the moment read
+    // there when it sent one.
+    void nacisnijPolecenie(std::optional<czasomer::ChwilaPolecenia> chwila);
     // The finish's presses: a number typed, to the record waiting for one or
     // with a press (Przebieg::numerNaMecie); a wave start of these categories.
     void numerNaMecie(std::uint32_t numer, std::optional<czasomer::ZnacznikZdarzenia> znacznik);

@@ -141,7 +141,7 @@ TEST_F(PrzebiegTest, AMomentFromOutsideIsAgedWithoutOverflow) {
     for (const auto& p : przypadki) {
         auto przebieg = std::make_unique<Przebieg>(zegar.zrodlo(), testy::ustawieniaPolskie());
         zegar.odczyt(3600, 50);
-        przebieg->nacisnij(ChwilaPolecenia{Chwila(std::chrono::nanoseconds(p.chwila))});
+        przebieg->nacisnijPolecenie(ChwilaPolecenia{Chwila(std::chrono::nanoseconds(p.chwila))});
         ASSERT_EQ(przebieg->pomiar().IloscCzasow(), 1) << p.chwila;
         const SzczegolyRekordu& s = przebieg->pomiar().Szczegoly()[0];
         EXPECT_EQ(s.czasDniaUs, std::llround(p.czasDnia * 1e6)) << p.chwila;
