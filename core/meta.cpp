@@ -28,6 +28,54 @@ std::int32_t zapisOczekujacy(const Pomiar& pomiar) {
     return -1;
 }
 
+std::string Meta::tekstNumeru(const Wpis& w) {
+    return w.spozniony               ? std::to_string(w.spozniony)
+           : w.start && w.numer == 0 ? std::string()
+           : w.numer == 0            ? std::string("— bez numeru —")
+                                     : std::to_string(w.numer);
+}
+
+std::string Meta::tekstUwag(const Wpis& w) {
+    std::string u;
+    const auto dodaj = [&u](const char* t) {
+        u += u.empty() ? t : std::string(", ") + t;
+    };
+    if (w.nieznanyNumer) {
+        dodaj("nieznany numer");
+    }
+    if (w.juzNaMecie) {
+        dodaj("już na mecie");
+    }
+    if (w.nieWystartowala && w.numer != 0) {
+        dodaj("kategoria nie wystartowała");
+    }
+    return u;
+}
+
+std::string Meta::tekstKategorii(const Wpis& w, const SzczegolyRekordu& r) {
+    if (w.spozniony) {
+        return "start spóźniony";
+    }
+    if (w.start) {
+        if (r.fala.empty()) {
+            return "start";
+        }
+        std::string k = "fala: ";
+        for (std::size_t n = 0; n < r.fala.size(); ++n) {
+            k += (n > 0 ? ", " : "") + r.fala[n];
+        }
+        return k;
+    }
+    return w.zawodnik ? w.zawodnik->kategoria : std::string();
+}
+
+TekstyMety Meta::teksty(std::int32_t i, const Pomiar& pomiar, const ListaStartowa& lista) const {
+    const Wpis& w = wpis(i);
+    const Zawodnik* z = w.spozniony ? lista.znajdz(w.spozniony) : w.zawodnik;
+    return {tekstNumeru(w), z ? z->nazwisko : std::string(), tekstKategorii(w, pomiar.Szczegoly()[std::size_t(i)]),
+            tekstUwag(w)};
+}
+
 std::optional<std::int64_t> Meta::startKategorii(const std::string& kategoria) const {
     const auto it = starty_.find(kategoria);
     return it != starty_.end() ? std::optional(it->second) : startBiegu_;

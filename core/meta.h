@@ -30,6 +30,16 @@ inline bool startuje(const SzczegolyRekordu& r) {
     return !r.fala.empty() || r.spozniony != 0;
 }
 
+class Meta;
+
+// What the finish shows of a record, as the finish window and a helper's
+// page read it: its number ("— bez numeru —" for none, nothing for a start),
+// its competitor, its category or kind of start ("start", "fala: K, M",
+// "start spóźniony"), what is amiss ("nieznany numer, już na mecie").
+struct TekstyMety {
+    std::string numer, zawodnik, kategoria, uwagi;
+};
+
 class Meta {
 public:
     struct Wpis {
@@ -72,6 +82,16 @@ public:
     std::optional<std::int64_t> planowanyStart(const Zawodnik& z) const;
     // How late a late start was (negative: early); none without one.
     std::optional<std::int64_t> spoznienie(const Zawodnik& z) const;
+
+    // Whether the finish marks entry `w` as amiss.
+    static bool uwaga(const Wpis& w) {
+        return w.nieznanyNumer || w.juzNaMecie || (w.nieWystartowala && w.numer != 0);
+    }
+    static std::string tekstNumeru(const Wpis& w);
+    static std::string tekstUwag(const Wpis& w);
+    static std::string tekstKategorii(const Wpis& w, const SzczegolyRekordu& r);
+    // All of them for record i of the latest run.
+    TekstyMety teksty(std::int32_t i, const Pomiar& pomiar, const ListaStartowa& lista) const;
 
 private:
     // What record k is; its competitor's laps counted on.

@@ -1,6 +1,7 @@
 #include "eksport_csv.h"
 
 #include "core/formatowanie.h"
+#include "core/zrodlo.h"
 #include "pola_csv.h"
 
 #include <algorithm>
@@ -11,8 +12,9 @@ namespace czasomer {
 
 namespace {
 
-constexpr std::string_view Naglowki[] = {"Nr",   "Godzina", "Międzyczas, s", "Od startu, s",
-                                         "Opis", "Numer",   "Zawodnik",      "Kategoria"};
+constexpr std::string_view Naglowki[] = {"Nr",       "Godzina",  "Międzyczas, s",
+                                         "Od startu, s", "Opis", "Numer",
+                                         "Zawodnik", "Kategoria", "Źródło"};
 
 std::string liczba(float v, const UstawieniaRegionalne& u) {
     char bufor[32];
@@ -32,18 +34,20 @@ std::string milisekundy(std::int64_t ns, const UstawieniaRegionalne& u) {
     return tekst.append(ulamek, 1, std::string::npos);
 }
 
-// The notes' column only when a record has a note, and the competitors'
-// columns only when a record has a number: a table of a store without them
-// stays as it always was.
+// The notes' column only when a record has a note, the competitors' columns
+// only when a record has a number, and where each record came from only when
+// a helper made one: a table of a store without them stays as it always was.
 std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char separator,
                    const ListaStartowa* lista) {
     const auto& szczegoly = pomiar.Szczegoly();
     const auto jest = [&](auto warunek) {
         return std::any_of(szczegoly.begin(), szczegoly.end(), warunek);
     };
-    const bool numery = jest([](const SzczegolyRekordu& s) { return s.numer != 0; });
+    const bool zrodla =
+        jest([](const SzczegolyRekordu& s) { return s.zrodlo >= ZrodloPomocnika; });
+    const bool numery = zrodla || jest([](const SzczegolyRekordu& s) { return s.numer != 0; });
     const bool opisy = numery || jest([](const SzczegolyRekordu& s) { return !s.opis.empty(); });
-    const std::size_t kolumn = numery ? 8 : opisy ? 5 : 4;
+    const std::size_t kolumn = zrodla ? 9 : numery ? 8 : opisy ? 5 : 4;
     std::string out;
     const auto wiersz = [&](const auto& pola) {
         for (std::size_t i = 0; i < kolumn; ++i) {
@@ -70,7 +74,8 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
                                     tekstKomorki(s.opis),
                                     s.numer != 0 ? std::to_string(s.numer) : std::string(),
                                     z ? tekstKomorki(z->nazwisko) : std::string(),
-                                    z ? tekstKomorki(z->kategoria) : std::string()};
+                                    z ? tekstKomorki(z->kategoria) : std::string(),
+                                    tekstZrodla(s.zrodlo)};
         wiersz(pola);
     }
     return out;

@@ -19,7 +19,9 @@ namespace czasomer {
 // and runs nothing.
 //
 // When a record has a competitor number, the columns "Numer", "Zawodnik" and
-// "Kategoria" follow "Opis", the competitor's from `lista`.
+// "Kategoria" follow "Opis", the competitor's from `lista`; when a helper's
+// page made a record, "Źródło" follows them: "klawiatura", "wiersz poleceń",
+// "pomocnik 1".
 //
 // As CSV (RFC 4180, UTF-8, CR LF, a header row, fields quoted where needed):
 // the fields are separated by ";" where the decimal separator is "," (what

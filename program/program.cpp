@@ -72,6 +72,8 @@ Program::Program(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia)
       dzwieki_(std::make_unique<ui::Dzwieki>(model_)), siec_(model_, ui::plikUstawien()),
       okna_(model_, dzialania_, okno_, siec_, odliczanie_) {
     dzialania_.ustawOkno(okno_, [this] { return okno_.wskazanyZapis(); });
+    // The helpers' pages act through the commands, as every other source does.
+    siec_.ustawWykonawce([this](const AkcjaPomocnika& a) { return dzialania_.pomocnik(a); });
     QObject::connect(&dzialania_, &ui::Dzialania::pominieto, &komunikaty_,
                      &ui::Komunikaty::powiedzOPominieciu);
     zPoprzedniegoRazu();

@@ -97,8 +97,9 @@ std::optional<Zadanie> linieZadania(std::string_view zadanie) {
     return z;
 }
 
-// The header lines: false for one that is not a header, or that gives a body.
-bool naglowki(std::string_view glowa, bool& zamknij, bool& zostaw) {
+// The header lines: false for one that is not a header, or whose body
+// cannot be read; `tresc` the body's length.
+bool naglowki(std::string_view glowa, bool& zamknij, bool& zostaw, std::uint64_t& tresc) {
     while (!glowa.empty()) {
         const std::string_view l = nastepnaLinia(glowa);
         const std::size_t dwukropek = l.find(':');
@@ -111,9 +112,11 @@ bool naglowki(std::string_view glowa, bool& zamknij, bool& zostaw) {
             std::uint64_t n = 0;
             const auto [koniecLiczby, blad] =
                 std::from_chars(wartosc.data(), wartosc.data() + wartosc.size(), n);
-            if (blad != std::errc() || koniecLiczby != wartosc.data() + wartosc.size() || n != 0) {
+            if (blad != std::errc() || koniecLiczby != wartosc.data() + wartosc.size() ||
+                (tresc != 0 && tresc != n)) {
                 return false;
             }
+            tresc = n;
         } else if (rowneBezWielkosci(nazwa, "transfer-encoding")) {
             return false;
         } else if (rowneBezWielkosci(nazwa, "connection")) {
@@ -143,9 +146,15 @@ Glowa czytajGlowe(std::string_view bufor) {
     const auto z = linieZadania(nastepnaLinia(glowa));
     bool zamknij = false;
     bool zostaw = false;
-    if (!z || !naglowki(glowa, zamknij, zostaw)) {
+    std::uint64_t tresc = 0;
+    if (!z || !naglowki(glowa, zamknij, zostaw, tresc) || (tresc > 0 && z->metoda != "POST")) {
         return g;
     }
+    if (tresc > NajdluzszaTresc) {
+        g.stan = Glowa::Stan::ZaDuzo;
+        return g;
+    }
+    g.tresc = std::size_t(tresc);
     g.stan = Glowa::Stan::Gotowa;
     g.metoda = std::string(z->metoda);
     g.cel = std::string(z->cel);
@@ -186,7 +195,23 @@ Zasob zasob(std::string_view cel, std::string_view klucz) {
     if (reszta == "wyniki") {
         return Zasob::Wyniki;
     }
+    if (reszta == "czas") {
+        return Zasob::Czas;
+    }
+    if (reszta == "akcja") {
+        return Zasob::Akcja;
+    }
     return Zasob::Brak;
+}
+
+Cel rozpoznaj(std::string_view cel, std::string_view klucz, std::string_view kluczPomocnika) {
+    const Zasob odczyt = zasob(cel, klucz);
+    const Zasob pomocnika = zasob(cel, kluczPomocnika);
+    if (pomocnika != Zasob::Brak) {
+        return {pomocnika, true};
+    }
+    const bool tylkoPomocnika = odczyt == Zasob::Czas || odczyt == Zasob::Akcja;
+    return {tylkoPomocnika ? Zasob::Brak : odczyt, false};
 }
 
 bool poprawnyKlucz(std::string_view klucz) {
@@ -218,6 +243,10 @@ std::string_view opisKodu(int kod) {
         return "Method Not Allowed";
     case 408:
         return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 429:
+        return "Too Many Requests";
     case 431:
         return "Request Header Fields Too Large";
     case 503:

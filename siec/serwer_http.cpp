@@ -1,6 +1,10 @@
 #include "serwer_http.h"
 
+#include "core/zrodlo.h"
+
 #include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -50,6 +54,7 @@ struct SerwerHttp::Polaczenie {
         Czeka,    // for a request, or its head
         Strumien, // the event stream
         NaWyniki, // a request for results waiting for them
+        NaAkcje,  // a helper's action waiting for its answer
         Zamykane, // the answer written, closing
     };
     QTcpSocket* gniazdo = nullptr;
@@ -60,11 +65,15 @@ struct SerwerHttp::Polaczenie {
     bool zostaw = false;     // the waiting request keeps the connection
     int czekajacych = 0;     // answers queued since the client last had all
     bool usuwane = false;    // gone from the list once the current handling returns
+    bool pomocnik = false;   // it was opened with the helpers' key
+    std::optional<Glowa> przedTrescia; // a head read whose body is still to come
+    quint64 akcja = 0;                 // the action waiting for its answer
 };
 
-SerwerHttp::SerwerHttp(QByteArray strona, QObject* rodzic)
+SerwerHttp::SerwerHttp(QByteArray strona, QByteArray stronaPomocnika, QObject* rodzic)
     : QObject(rodzic), strona_(std::move(strona)), polityka_(politykaStrony(strona_)),
-      wersjaWynikow_(~quint64(0)) {}
+      stronaPomocnika_(std::move(stronaPomocnika)),
+      politykaPomocnika_(politykaStrony(stronaPomocnika_)), wersjaWynikow_(~quint64(0)) {}
 
 SerwerHttp::~SerwerHttp() {
     wylacz();
@@ -74,6 +83,13 @@ std::int64_t SerwerHttp::terazMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+double SerwerHttp::terazMsDokladnie() {
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count()) /
+           1000.0;
 }
 
 void SerwerHttp::wlacz(quint16 port, const QByteArray& klucz) {
@@ -136,6 +152,42 @@ void SerwerHttp::ustawKlucz(const QByteArray& klucz) {
     klucz_ = klucz.toStdString();
     if (wlaczony) {
         wlacz(port, klucz);
+    }
+}
+
+void SerwerHttp::ustawKluczPomocnika(const QByteArray& klucz) {
+    if (klucz.toStdString() == kluczPomocnika_) {
+        return;
+    }
+    kluczPomocnika_ = klucz.toStdString();
+    limity_.clear();
+    // Every page opened with the old key stops.
+    std::vector<QTcpSocket*> pomocnikow;
+    for (auto& p : polaczenia_) {
+        if (p->pomocnik) {
+            pomocnikow.push_back(p->gniazdo);
+        }
+    }
+    for (QTcpSocket* g : pomocnikow) {
+        if (Polaczenie* p = znajdz(g)) {
+            przerwij(*p);
+        }
+    }
+}
+
+void SerwerHttp::odpowiedzAkcji(quint64 nr, int kod, const QByteArray& json) {
+    const auto it = std::find_if(polaczenia_.begin(), polaczenia_.end(), [nr](const auto& p) {
+        return p->stan == Polaczenie::Stan::NaAkcje && p->akcja == nr && !p->usuwane;
+    });
+    if (it == polaczenia_.end()) {
+        return; // the page went away meanwhile; it sends the action again
+    }
+    Polaczenie& p = **it;
+    p.stan = Polaczenie::Stan::Czeka;
+    p.od = terazMs();
+    wyslij(p, kod, TypJson, json, false, !p.zostaw);
+    if (p.stan == Polaczenie::Stan::Czeka) {
+        czytaj(p); // a request that came after it
     }
 }
 
@@ -243,6 +295,19 @@ void SerwerHttp::czytaj(Polaczenie& p) {
             }
             p.bufor += g->read(qint64(NajdluzszaGlowa) - p.bufor.size());
         }
+        if (p.przedTrescia) {
+            const auto tresc = qsizetype(p.przedTrescia->tresc);
+            if (p.bufor.size() < tresc) {
+                return;
+            }
+            const Glowa glowa = *p.przedTrescia;
+            p.przedTrescia.reset();
+            const QByteArray cialo = p.bufor.left(tresc);
+            p.bufor.remove(0, tresc);
+            p.od = terazMs();
+            odpowiedz(p, glowa, cialo);
+            continue;
+        }
         if (p.bufor.isEmpty()) {
             return;
         }
@@ -257,33 +322,43 @@ void SerwerHttp::czytaj(Polaczenie& p) {
         case Glowa::Stan::Bledna:
             wyslij(p, 400, TypTekstu, {}, false, true);
             return;
+        case Glowa::Stan::ZaDuzo:
+            wyslij(p, 413, TypTekstu, {}, false, true);
+            return;
         case Glowa::Stan::Gotowa:
             p.bufor.remove(0, qsizetype(glowa.dlugosc));
             p.od = terazMs();
-            odpowiedz(p, glowa);
+            if (glowa.tresc > 0) {
+                p.przedTrescia = glowa; // its time runs on from the head's
+                continue;
+            }
+            odpowiedz(p, glowa, {});
             break;
         }
     }
     // Whatever a stream or a closing connection is sent is read and dropped.
-    if (p.stan != Polaczenie::Stan::NaWyniki) {
+    if (p.stan != Polaczenie::Stan::NaWyniki && p.stan != Polaczenie::Stan::NaAkcje) {
         g->skip(g->bytesAvailable());
     }
 }
 
-void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g) {
+void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g, const QByteArray& tresc) {
     const bool glowaTylko = g.metoda == "HEAD";
-    const Zasob z = zasob(g.cel, klucz_);
+    const Cel cel = rozpoznaj(g.cel, klucz_, kluczPomocnika_);
+    const Zasob z = cel.zasob;
     const bool zamknijPo = !g.zostaw;
     if (z == Zasob::Brak) {
         wyslij(p, 404, TypTekstu, bajty(NieMa), glowaTylko, zamknijPo);
         return;
     }
-    if (!glowaTylko && g.metoda != "GET") {
+    p.pomocnik = p.pomocnik || cel.pomocnik;
+    const bool post = z == Zasob::Akcja;
+    if (post ? g.metoda != "POST" : (!glowaTylko && g.metoda != "GET")) {
         if (!przyjmie(p)) {
             return;
         }
-        p.gniazdo->write(
-            bajty(glowaOdpowiedzi({405, TypTekstu, 0, zamknijPo, {}, "Allow: GET, HEAD\r\n"})));
+        p.gniazdo->write(bajty(glowaOdpowiedzi({405, TypTekstu, 0, zamknijPo, {},
+                                                post ? "Allow: POST\r\n" : "Allow: GET, HEAD\r\n"})));
         if (zamknijPo) {
             zamknij(p);
         }
@@ -291,7 +366,19 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g) {
     }
     switch (z) {
     case Zasob::Strona:
-        wyslij(p, 200, TypStrony, strona_, glowaTylko, zamknijPo, polityka_);
+        if (cel.pomocnik) {
+            wyslij(p, 200, TypStrony, stronaPomocnika_, glowaTylko, zamknijPo, politykaPomocnika_);
+        } else {
+            wyslij(p, 200, TypStrony, strona_, glowaTylko, zamknijPo, polityka_);
+        }
+        return;
+    case Zasob::Czas:
+        wyslij(p, 200, TypJson,
+               "{\"teraz\":" + QByteArray::number(terazMsDokladnie(), 'f', 3) + '}', glowaTylko,
+               zamknijPo);
+        return;
+    case Zasob::Akcja:
+        przyjmijAkcje(p, tresc, zamknijPo);
         return;
     case Zasob::Stan:
         wyslij(p, 200, TypJson, stanTeraz(), glowaTylko, zamknijPo);
@@ -329,6 +416,48 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g) {
     case Zasob::Brak:
         return;
     }
+}
+
+void SerwerHttp::przyjmijAkcje(Polaczenie& p, const QByteArray& tresc, bool zamknijPo) {
+    const QJsonDocument d = QJsonDocument::fromJson(tresc);
+    const std::string id = d.object().value(QStringLiteral("id")).toString().toStdString();
+    if (!d.isObject() || !poprawnaTozsamosc(id)) {
+        wyslij(p, 400, TypJson, "{\"blad\":\"nieprawidłowa akcja\"}", false, zamknijPo);
+        return;
+    }
+    if (!wLimicie(std::string(stronaTozsamosci(id)))) {
+        if (!przyjmie(p)) {
+            return;
+        }
+        p.gniazdo->write(
+            bajty(glowaOdpowiedzi({429, TypTekstu, 0, zamknijPo, {}, "Retry-After: 1\r\n"})));
+        if (zamknijPo) {
+            zamknij(p);
+        }
+        return;
+    }
+    p.stan = Polaczenie::Stan::NaAkcje;
+    p.zostaw = !zamknijPo;
+    p.akcja = ++akcji_;
+    emit akcja(p.akcja, tresc);
+}
+
+bool SerwerHttp::wLimicie(const std::string& strona) {
+    const std::int64_t teraz = terazMs();
+    // A page silent for a second is forgotten; so many pages at once are not
+    // kept longer than their second either.
+    if (limity_.size() > 1024) {
+        std::erase_if(limity_, [teraz](const auto& l) { return teraz - l.second.back() >= 1000; });
+    }
+    std::deque<std::int64_t>& chwile = limity_[strona];
+    while (!chwile.empty() && teraz - chwile.front() >= 1000) {
+        chwile.pop_front();
+    }
+    if (chwile.size() >= std::size_t(NajwiecejAkcji)) {
+        return false;
+    }
+    chwile.push_back(teraz);
+    return true;
 }
 
 bool SerwerHttp::przyjmie(Polaczenie& p, bool odpowiedz) {
@@ -427,7 +556,7 @@ void SerwerHttp::przegladaj() {
         const std::int64_t minelo = teraz - p->od;
         switch (p->stan) {
         case Polaczenie::Stan::Czeka:
-            if (!p->bufor.isEmpty() && minelo > czasy_.naGlowe) {
+            if ((!p->bufor.isEmpty() || p->przedTrescia) && minelo > czasy_.naGlowe) {
                 doZamkniecia.push_back(p->gniazdo); // a head that never ends
             } else if (p->bufor.isEmpty() && minelo > czasy_.bezczynnosc) {
                 doPrzerwania.push_back(p->gniazdo);
@@ -442,6 +571,7 @@ void SerwerHttp::przegladaj() {
             }
             break;
         case Polaczenie::Stan::NaWyniki:
+        case Polaczenie::Stan::NaAkcje:
             break;
         case Polaczenie::Stan::Zamykane:
             if (minelo > czasy_.naGlowe) {

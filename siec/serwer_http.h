@@ -8,7 +8,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QTcpServer;
@@ -22,9 +25,12 @@ namespace czasomer::siec {
 // streams are handled here, off the path of a press.
 //
 // GET and HEAD under /<key>/: the page, stan.json, the event stream
-// (zdarzenia) and the results (wyniki). One 404 for anything else. At most
+// (zdarzenia) and the results (wyniki); under the helpers' key the same with
+// the helper's page, and besides the clock (czas) and the actions (akcja,
+// POST only, a JSON body of at most 1 KiB, at most NajwiecejAkcji a second
+// from one page: 429 beyond). One 404 for anything else. At most
 // NajwiecejPolaczen connections (503 beyond), heads of at most 8 KiB (431),
-// no bodies (400); a head not sent in time (408) and a connection idle too
+// no other bodies (400); a head not sent in time (408) and a connection idle too
 // long are closed, and so is any connection whose client stops reading its
 // answers. A client that has sent its request and shut its side of the
 // connection gets its answer all the same.
@@ -47,8 +53,11 @@ public:
     // sends and never reads costs no more than this.
     static constexpr qint64 NajwiecejZaleglych = 64 * 1024;
     static constexpr int NajwiecejCzekajacych = 16;
+    // A helper's page may send this many actions in any second.
+    static constexpr int NajwiecejAkcji = 20;
 
-    explicit SerwerHttp(QByteArray strona, QObject* rodzic = nullptr);
+    explicit SerwerHttp(QByteArray strona, QByteArray stronaPomocnika = {},
+                        QObject* rodzic = nullptr);
     ~SerwerHttp() override;
 
     QObject& obiekt() override { return *this; }
@@ -58,6 +67,8 @@ public:
     // Stops listening and closes every connection.
     Q_INVOKABLE void wylacz() override;
     Q_INVOKABLE void ustawKlucz(const QByteArray& klucz) override;
+    Q_INVOKABLE void ustawKluczPomocnika(const QByteArray& klucz) override;
+    Q_INVOKABLE void odpowiedzAkcji(quint64 nr, int kod, const QByteArray& json) override;
     // The state as a JSON object without its closing brace: the server adds
     // its monotonic time ("teraz", in ms) as it sends it. `wersja` counts the
     // changes that may change the results.
@@ -72,6 +83,8 @@ public:
 
     // Milliseconds of the monotonic clock the state's moments are on.
     static std::int64_t terazMs();
+    // The same to the microsecond, as the helpers' clock tells it.
+    static double terazMsDokladnie();
 
 signals:
     // `blad` empty: listening on `port`.
@@ -79,6 +92,8 @@ signals:
     // A client asked for results newer than those given.
     void potrzebneWyniki();
     void polaczenia(int ile);
+    // A helper's action to carry out, answered by odpowiedzAkcji(nr, ...).
+    void akcja(quint64 nr, const QByteArray& tresc);
 
 private:
     struct Polaczenie;
@@ -87,7 +102,10 @@ private:
     // Whether one more answer may be queued; else the connection is cut.
     bool przyjmie(Polaczenie& p, bool odpowiedz = true);
     void przerwij(Polaczenie& p);
-    void odpowiedz(Polaczenie& p, const Glowa& g);
+    void odpowiedz(Polaczenie& p, const Glowa& g, const QByteArray& tresc);
+    void przyjmijAkcje(Polaczenie& p, const QByteArray& tresc, bool zamknijPo);
+    // Whether the page of this identity may send one more action now.
+    bool wLimicie(const std::string& strona);
     void wyslij(Polaczenie& p, int kod, std::string_view typ, const QByteArray& tresc,
                 bool glowaTylko, bool zamknij, std::string_view polityka = {});
     void zamknij(Polaczenie& p);
@@ -99,6 +117,12 @@ private:
 
     QByteArray strona_;
     std::string polityka_;
+    QByteArray stronaPomocnika_;
+    std::string politykaPomocnika_;
+    std::string kluczPomocnika_;
+    quint64 akcji_ = 0;
+    // Each page's latest actions' moments (ms), for NajwiecejAkcji.
+    std::unordered_map<std::string, std::deque<std::int64_t>> limity_;
     QTcpServer* serwer_ = nullptr;
     QTimer* przeglad_ = nullptr;
     std::string klucz_;

@@ -2,6 +2,8 @@
 
 #include "http.h"
 
+#include "core/wyswietlacz.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -74,6 +76,27 @@ void dopiszKategorie(std::string& w, const std::vector<StanOdczytu::Kategoria>& 
     w += ']';
 }
 
+void dopiszMete(std::string& w, const std::vector<StanOdczytu::ZapisMety>& zapisy) {
+    w += '[';
+    for (std::size_t k = 0; k < zapisy.size(); ++k) {
+        const StanOdczytu::ZapisMety& z = zapisy[k];
+        w += k > 0 ? ",{\"zapis\":" : "{\"zapis\":";
+        dopiszJson(w, z.zapis);
+        w += ",\"czas\":";
+        dopiszJson(w, z.czas);
+        w += ",\"numer\":";
+        dopiszJson(w, z.teksty.numer);
+        w += ",\"zawodnik\":";
+        dopiszJson(w, z.teksty.zawodnik);
+        w += ",\"kategoria\":";
+        dopiszJson(w, z.teksty.kategoria);
+        w += ",\"uwagi\":";
+        dopiszJson(w, z.teksty.uwagi);
+        w += z.uwaga ? ",\"uwaga\":true}" : ",\"uwaga\":false}";
+    }
+    w += ']';
+}
+
 } // namespace
 
 std::string stanJson(const StanOdczytu& s) {
@@ -108,6 +131,23 @@ std::string stanJson(const StanOdczytu& s) {
     w += s.wyniki ? "true" : "false";
     pole(w, "kategorie");
     dopiszKategorie(w, s.kategorie);
+    if (s.meta) {
+        pole(w, "meta");
+        dopiszMete(w, *s.meta);
+    }
+    return w;
+}
+
+std::vector<StanOdczytu::ZapisMety> zapisyMety(const Meta& meta, const Pomiar& pomiar,
+                                               const ListaStartowa& lista,
+                                               const UstawieniaRegionalne& u, std::size_t ile) {
+    std::vector<StanOdczytu::ZapisMety> w;
+    for (std::int32_t i = meta.koniec() - 1; i >= meta.poczatek() && w.size() < ile; --i) {
+        const Meta::Wpis& wpis = meta.wpis(i);
+        w.push_back({i == meta.poczatek() ? std::string("start") : std::to_string(i),
+                     strCzasZawodnika(wpis.odStartuNs, u), meta.teksty(i, pomiar, lista),
+                     Meta::uwaga(wpis)});
+    }
     return w;
 }
 

@@ -45,7 +45,21 @@ struct StanOdczytu {
         std::vector<std::string> ostatni;
     };
     std::vector<Kategoria> kategorie;
+    // For the helpers' pages, while helpers may record: the finish's latest
+    // records, the newest first, as its window shows them.
+    struct ZapisMety {
+        std::string zapis; // "start", "12"
+        std::string czas;  // since the competitor's start: "0:05:21,3"
+        TekstyMety teksty;
+        bool uwaga = false;
+    };
+    std::optional<std::vector<ZapisMety>> meta;
 };
+
+// The latest `ile` records of the run at the finish, the newest first.
+std::vector<StanOdczytu::ZapisMety> zapisyMety(const Meta& meta, const Pomiar& pomiar,
+                                               const ListaStartowa& lista,
+                                               const UstawieniaRegionalne& u, std::size_t ile = 8);
 
 // The categories of the start list as the page shows them, at `terazNs` of
 // the monotonic clock: up to `ile` latest finishers each, as "12 Kowalska

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 #include <arpa/inet.h>
@@ -19,14 +22,64 @@
 #include <sys/random.h>
 
 #include <chrono>
+#include <cmath>
 
 namespace czasomer::siec {
 
 namespace {
 
-QByteArray strona() {
-    QFile f(QStringLiteral(":/czasomer/siec/odczyt.html"));
+QByteArray strona(const QString& nazwa) {
+    QFile f(QStringLiteral(":/czasomer/siec/") + nazwa);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A helper's action as its page sends it: {"id": "<identity>", "rodzaj":
+// "zapis" | "numer" | "fala", "chwila": ms of our monotonic clock, "numer": n,
+// "kategorie": ["K", ...]}; none for anything else.
+std::optional<AkcjaPomocnika> akcjaZJson(const QByteArray& tresc) {
+    const QJsonObject o = QJsonDocument::fromJson(tresc).object();
+    AkcjaPomocnika a;
+    a.id = o.value(QStringLiteral("id")).toString().toStdString();
+    const QString rodzaj = o.value(QStringLiteral("rodzaj")).toString();
+    const double ms = o.value(QStringLiteral("chwila")).toDouble(-1);
+    // Within what the records can hold.
+    if (!std::isfinite(ms) || ms < 0 || ms > double(Pomiar::NajpozniejszaChwilaNs) / 1e6) {
+        return std::nullopt;
+    }
+    a.chwila = Chwila(std::chrono::nanoseconds(std::llround(ms * 1e6)));
+    if (rodzaj == u"zapis") {
+        a.rodzaj = AkcjaPomocnika::Rodzaj::Zapis;
+    } else if (rodzaj == u"numer") {
+        a.rodzaj = AkcjaPomocnika::Rodzaj::Numer;
+        const double n = o.value(QStringLiteral("numer")).toDouble(0);
+        a.numer = n >= 1 && n <= ListaStartowa::NajwiekszyNumer ? std::uint32_t(n) : 0;
+    } else if (rodzaj == u"fala") {
+        a.rodzaj = AkcjaPomocnika::Rodzaj::Fala;
+        for (const QJsonValue k : o.value(QStringLiteral("kategorie")).toArray()) {
+            a.kategorie.push_back(k.toString().toStdString());
+        }
+    } else {
+        return std::nullopt;
+    }
+    return a;
+}
+
+QByteArray odpowiedzJson(const OdpowiedzPomocnikowi& o) {
+    QJsonObject j;
+    switch (o.wynik) {
+    case OdpowiedzPomocnikowi::Wynik::Przyjeta:
+        j.insert(QStringLiteral("wynik"), QStringLiteral("przyjety"));
+        j.insert(QStringLiteral("zapis"), o.zapis);
+        break;
+    case OdpowiedzPomocnikowi::Wynik::JuzPrzyjeta:
+        j.insert(QStringLiteral("wynik"), QStringLiteral("juz"));
+        break;
+    case OdpowiedzPomocnikowi::Wynik::Odrzucona:
+        j.insert(QStringLiteral("wynik"), QStringLiteral("odrzucony"));
+        j.insert(QStringLiteral("powod"), QString::fromStdString(o.powod));
+        break;
+    }
+    return QJsonDocument(j).toJson(QJsonDocument::Compact);
 }
 
 const char* rodzajCelu(StanCelu::Rodzaj r) {
@@ -67,10 +120,15 @@ Udostepnianie::Udostepnianie(const ui::ModelPrzebiegu& model, QString plik, QObj
         const uint port = u.value(QStringLiteral("siec/port"), DomyslnyPort).toUInt();
         port_ = port >= 1 && port <= 65535 ? quint16(port) : DomyslnyPort;
         klucz_ = u.value(QStringLiteral("siec/klucz")).toString();
+        pomocnicy_ = u.value(QStringLiteral("siec/pomocnicy"), false).toBool();
+        kluczPomocnika_ = u.value(QStringLiteral("siec/klucz_pomocnika")).toString();
     }
-    // A key is made when sharing is first switched on, not before.
+    // A key is made when sharing (or helpers) is first switched on, not before.
     if (!poprawnyKlucz(klucz_.toStdString())) {
         klucz_.clear();
+    }
+    if (!poprawnyKlucz(kluczPomocnika_.toStdString()) || kluczPomocnika_ == klucz_) {
+        kluczPomocnika_.clear();
     }
 
     // Every change the page shows, and nothing else: the page counts the
@@ -116,13 +174,17 @@ bool Udostepnianie::przygotujSerwer() {
     sluchacz.potrzebneWyniki = [this] {
         QMetaObject::invokeMethod(this, &Udostepnianie::wyslijWyniki, Qt::QueuedConnection);
     };
+    sluchacz.akcja = [this](quint64 nr, const QByteArray& tresc) {
+        QMetaObject::invokeMethod(this, [this, nr, tresc] { wykonajAkcje(nr, tresc); });
+    };
     sluchacz.polaczenia = [this](int ile) {
         QMetaObject::invokeMethod(this, [this, ile] {
             polaczen_ = ile;
             emit polaczeniaZmienione(ile);
         });
     };
-    serwer_ = fabryka(strona(), std::move(sluchacz));
+    serwer_ = fabryka(strona(QStringLiteral("odczyt.html")), strona(QStringLiteral("pomocnik.html")),
+                      std::move(sluchacz));
     if (czasy_) {
         serwer_->ustawCzasy(czasy_->first, czasy_->second);
     }
@@ -145,6 +207,9 @@ void Udostepnianie::wlacz(quint16 port) {
     if (klucz_.isEmpty()) {
         klucz_ = losowyKlucz();
     }
+    if (pomocnicy_ && kluczPomocnika_.isEmpty()) {
+        kluczPomocnika_ = losowyKlucz();
+    }
     blad_.clear();
     zapisz();
     if (!przygotujSerwer()) {
@@ -152,9 +217,54 @@ void Udostepnianie::wlacz(quint16 port) {
         return;
     }
     wyslijStan();
+    wyslijKluczPomocnika();
     const QByteArray klucz = klucz_.toLatin1();
     QMetaObject::invokeMethod(&serwer_->obiekt(),
                               [s = serwer_, port, klucz] { s->wlacz(port, klucz); });
+}
+
+void Udostepnianie::ustawPomocnikow(bool tak) {
+    pomocnicy_ = tak;
+    if (tak && kluczPomocnika_.isEmpty()) {
+        kluczPomocnika_ = losowyKlucz();
+    }
+    zapisz();
+    wyslijKluczPomocnika();
+    wyslijStan();
+    emit zmienione();
+}
+
+void Udostepnianie::nowyKluczPomocnika() {
+    kluczPomocnika_ = losowyKlucz();
+    zapisz();
+    wyslijKluczPomocnika();
+    emit zmienione();
+}
+
+void Udostepnianie::wyslijKluczPomocnika() {
+    if (!serwer_) {
+        return;
+    }
+    const QByteArray klucz = pomocnicy_ ? kluczPomocnika_.toLatin1() : QByteArray();
+    QMetaObject::invokeMethod(&serwer_->obiekt(),
+                              [s = serwer_, klucz] { s->ustawKluczPomocnika(klucz); });
+}
+
+void Udostepnianie::wykonajAkcje(quint64 nr, const QByteArray& tresc) {
+    const std::optional<AkcjaPomocnika> akcja = akcjaZJson(tresc);
+    int kod = 200;
+    QByteArray json;
+    if (!akcja) {
+        kod = 400;
+        json = "{\"blad\":\"nieprawidłowa akcja\"}";
+    } else if (!pomocnicy_ || !wykonawca_) {
+        kod = 404;
+        json = "{\"blad\":\"pomocnicy nie mogą zapisywać\"}";
+    } else {
+        json = odpowiedzJson(wykonawca_(*akcja));
+    }
+    QMetaObject::invokeMethod(&serwer_->obiekt(),
+                              [s = serwer_, nr, kod, json] { s->odpowiedzAkcji(nr, kod, json); });
 }
 
 void Udostepnianie::wylacz() {
@@ -199,6 +309,10 @@ void Udostepnianie::zapisz() const {
     if (!klucz_.isEmpty()) {
         u.setValue(QStringLiteral("siec/klucz"), klucz_);
     }
+    u.setValue(QStringLiteral("siec/pomocnicy"), pomocnicy_);
+    if (!kluczPomocnika_.isEmpty()) {
+        u.setValue(QStringLiteral("siec/klucz_pomocnika"), kluczPomocnika_);
+    }
     u.sync();
 }
 
@@ -237,6 +351,9 @@ void Udostepnianie::wyslijStan() {
     s.separator = model_.ustawienia().separatorDziesietny;
     s.nazwa = lista.nazwaZawodow();
     s.wyniki = !lista.zawodnicy().empty();
+    if (pomocnicy_) {
+        s.meta = zapisyMety(model_.meta(), p, lista, model_.ustawienia());
+    }
     const QByteArray json = QByteArray::fromStdString(stanJson(s));
     const quint64 wersja = wersja_;
     QMetaObject::invokeMethod(&serwer_->obiekt(),
@@ -268,7 +385,7 @@ void Udostepnianie::ustawCzasy(int naGloweMs, int bezczynnoscMs) {
     }
 }
 
-QStringList Udostepnianie::linki() const {
+QStringList Udostepnianie::linki(const QString& klucz) const {
     QStringList cztery;
     QStringList szesc;
     QStringList petla;
@@ -306,7 +423,7 @@ QStringList Udostepnianie::linki() const {
         const QString link = QStringLiteral("http://%1:%2/%3/")
                                  .arg(v6 ? u'[' + adres + u']' : adres)
                                  .arg(port_)
-                                 .arg(klucz_);
+                                 .arg(klucz);
         (a->ifa_flags & IFF_LOOPBACK ? petla : v6 ? szesc : cztery) << link;
     }
     freeifaddrs(adresy);

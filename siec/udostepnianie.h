@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -21,6 +22,11 @@ class Serwer;
 // thread of its own. Kept in czasomer.conf: siec/wlaczona, siec/port and
 // siec/klucz (32 lowercase hex digits of the system's random source; any
 // other text there is replaced by a new key).
+//
+// Helpers ("Pomocnicy"), off by default: with siec/pomocnicy a second link,
+// under siec/klucz_pomocnika (made as the first), opens the helper's page,
+// whose taps, numbers and wave starts are carried out by the program's
+// commands (ustawWykonawce).
 class Udostepnianie : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(Udostepnianie)
@@ -45,8 +51,20 @@ public:
     // As the settings say: on at the program's start when it was on.
     void wedlugUstawien();
 
-    // A link for each address of the machine (IPv4 first, loopback last).
-    QStringList linki() const;
+    // Helpers may record: their key is served while sharing is on.
+    bool pomocnicy() const { return pomocnicy_; }
+    const QString& kluczPomocnika() const { return kluczPomocnika_; }
+    void ustawPomocnikow(bool tak);
+    // A new helpers' key: every helper's page stops at once.
+    void nowyKluczPomocnika();
+    // What carries out a helper's action (the program's commands).
+    using Wykonawca = std::function<OdpowiedzPomocnikowi(const AkcjaPomocnika&)>;
+    void ustawWykonawce(Wykonawca wykonawca) { wykonawca_ = std::move(wykonawca); }
+
+    // A link for each address of the machine (IPv4 first, loopback last);
+    // the same for the helpers' page.
+    QStringList linki() const { return linki(klucz_); }
+    QStringList linkiPomocnika() const { return linki(kluczPomocnika_); }
     int polaczen() const { return polaczen_; }
     // The server's time-outs (tests shorten them).
     void ustawCzasy(int naGloweMs, int bezczynnoscMs);
@@ -57,7 +75,11 @@ signals:
     void polaczeniaZmienione(int ile);
 
 private:
+    QStringList linki(const QString& klucz) const;
     void wyslijStan();
+    void wyslijKluczPomocnika();
+    // A helper's action `nr` from the server, carried out and answered.
+    void wykonajAkcje(quint64 nr, const QByteArray& tresc);
     void wyslijWyniki();
     void zapisz() const;
     void poWlaczeniu(quint16 port, const QString& blad);
@@ -71,6 +93,9 @@ private:
     bool wlaczone_ = false;
     quint16 port_ = DomyslnyPort;
     QString klucz_;
+    bool pomocnicy_ = false;
+    QString kluczPomocnika_;
+    Wykonawca wykonawca_;
     QString blad_;
     std::uint64_t wersja_ = 1;
     int polaczen_ = 0;

@@ -231,6 +231,10 @@ void Dzialania::numerNaMecie(std::uint32_t numer, std::optional<ZnacznikZdarzeni
     }
 }
 
+OdpowiedzPomocnikowi Dzialania::pomocnik(const AkcjaPomocnika& akcja) {
+    return przebieg_.pomocnik(akcja);
+}
+
 void Dzialania::numeruj(std::int32_t i, std::uint32_t numer) {
     przebieg_.numeruj(i, numer);
 }

@@ -61,6 +61,9 @@ public:
     // nothing was recorded.
     QString spoznionyStart(std::optional<std::uint32_t> numer,
                            std::optional<czasomer::ZnacznikZdarzenia> znacznik);
+    // A helper's action from their page: a split, a number, a wave start,
+    // each at the moment of its tap (Przebieg::pomocnik).
+    czasomer::OdpowiedzPomocnikowi pomocnik(const czasomer::AkcjaPomocnika& akcja);
     // Record i given a number (0: taken off).
     void numeruj(std::int32_t i, std::uint32_t numer);
     // A start list file read in place of the list, all or nothing, as one

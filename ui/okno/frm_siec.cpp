@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -91,6 +92,7 @@ FrmSiec::FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic)
     uklad->addWidget(stan_);
     uklad->addLayout(zbudujLinki());
     uklad->addLayout(zbudujPrzyciski());
+    uklad->addWidget(zbudujPomocnikow());
     connect(&udostepnianie_, &siec::Udostepnianie::zmienione, this, &FrmSiec::pokazStan);
     connect(&udostepnianie_, &siec::Udostepnianie::polaczeniaZmienione, this, &FrmSiec::pokazStan);
     pokazStan();
@@ -167,6 +169,61 @@ QLayout* FrmSiec::zbudujPrzyciski() {
     return dol;
 }
 
+// "Pomocnicy": phones that record, each under the helpers' own key.
+QWidget* FrmSiec::zbudujPomocnikow() {
+    auto* ramka = new QGroupBox(QStringLiteral("Pomocnicy"), this);
+    auto* uklad = new QVBoxLayout(ramka);
+    pomocnicy_ = new QCheckBox(QStringLiteral(u"Pomocnicy mogą &zapisywać"), ramka);
+    pomocnicy_->setObjectName(QStringLiteral("Pomocnicy"));
+    uklad->addWidget(pomocnicy_);
+    auto* opis = new QLabel(
+        QStringLiteral(u"Telefon z tym linkiem jest przyciskiem „Zapis”, polem numeru i startem "
+                       u"fal. Każdy, kto ma ten link, może zapisywać czasy: podawaj go tylko "
+                       u"pomocnikom. „Nowy klucz pomocnika” od razu zatrzymuje ich strony."),
+        ramka);
+    opis->setWordWrap(true);
+    uklad->addWidget(opis);
+    auto* srodek = new QHBoxLayout;
+    linkPomocnika_ = new QLabel(ramka);
+    linkPomocnika_->setObjectName(QStringLiteral("LinkPomocnika"));
+    linkPomocnika_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    linkPomocnika_->setWordWrap(true);
+    srodek->addWidget(linkPomocnika_, 1);
+    kodPomocnika_ = new QLabel(ramka);
+    kodPomocnika_->setObjectName(QStringLiteral("KodQrPomocnika"));
+    kodPomocnika_->setAccessibleName(QStringLiteral(u"Kod QR adresu pomocnika"));
+    kodPomocnika_->setAlignment(Qt::AlignCenter);
+    srodek->addWidget(kodPomocnika_);
+    uklad->addLayout(srodek);
+    auto* dol = new QHBoxLayout;
+    kopiujPomocnika_ = new QPushButton(QStringLiteral("Kopiuj &adres pomocnika"), ramka);
+    kopiujPomocnika_->setObjectName(QStringLiteral("KopiujAdresPomocnika"));
+    auto* nowy = new QPushButton(QStringLiteral("Nowy klucz &pomocnika"), ramka);
+    nowy->setObjectName(QStringLiteral("NowyKluczPomocnika"));
+    dol->addWidget(kopiujPomocnika_);
+    dol->addWidget(nowy);
+    dol->addStretch();
+    uklad->addLayout(dol);
+    connect(pomocnicy_, &QCheckBox::toggled, &udostepnianie_,
+            &siec::Udostepnianie::ustawPomocnikow);
+    connect(kopiujPomocnika_, &QPushButton::clicked, this, [this] {
+        if (!linkPomocnika().isEmpty()) {
+            QGuiApplication::clipboard()->setText(linkPomocnika());
+        }
+    });
+    connect(nowy, &QPushButton::clicked, &udostepnianie_,
+            &siec::Udostepnianie::nowyKluczPomocnika);
+    return ramka;
+}
+
+QString FrmSiec::linkPomocnika() const {
+    const QString link = wybranyLink();
+    if (link.isEmpty() || !udostepnianie_.pomocnicy()) {
+        return {};
+    }
+    return link.section(u'/', 0, 2) + u'/' + udostepnianie_.kluczPomocnika() + u'/';
+}
+
 QString FrmSiec::wybranyLink() const {
     const QListWidgetItem* w = linki_->currentItem();
     return w ? w->text() : QString();
@@ -177,6 +234,10 @@ void FrmSiec::pokazStan() {
     {
         const QSignalBlocker bez(wlaczone_);
         wlaczone_->setChecked(wl);
+    }
+    {
+        const QSignalBlocker bez(pomocnicy_);
+        pomocnicy_->setChecked(udostepnianie_.pomocnicy());
     }
     const bool dziala = wl && udostepnianie_.blad().isEmpty();
     if (!wl) {
@@ -208,13 +269,19 @@ void FrmSiec::pokazStan() {
 }
 
 void FrmSiec::pokazKod() {
-    const QString link = wybranyLink();
-    if (link.isEmpty()) {
-        kod_->clear();
-        kod_->setText(QStringLiteral(u"—"));
-        return;
-    }
-    kod_->setPixmap(QPixmap::fromImage(kodQr(link, 5)));
+    const auto pokaz = [](QLabel* gdzie, const QString& link) {
+        if (link.isEmpty()) {
+            gdzie->clear();
+            gdzie->setText(QStringLiteral(u"—"));
+        } else {
+            gdzie->setPixmap(QPixmap::fromImage(kodQr(link, 5)));
+        }
+    };
+    pokaz(kod_, wybranyLink());
+    const QString pomocnika = linkPomocnika();
+    pokaz(kodPomocnika_, pomocnika);
+    linkPomocnika_->setText(pomocnika.isEmpty() ? QStringLiteral(u"—") : pomocnika);
+    kopiujPomocnika_->setEnabled(!pomocnika.isEmpty());
 }
 
 void FrmSiec::keyPressEvent(QKeyEvent* zdarzenie) {

@@ -18,7 +18,9 @@ namespace czasomer::ui {
 
 // "Udostępnij w sieci": sharing switched on and off, its port, each address
 // of the machine as a full link with the key, a QR code of the link chosen,
-// "Kopiuj adres" and "Nowy klucz".
+// "Kopiuj adres" and "Nowy klucz"; and "Pomocnicy": whether helpers may
+// record, the helper's link at the address chosen with its own QR code,
+// "Kopiuj adres" and "Nowy klucz pomocnika".
 class FrmSiec : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(FrmSiec)
@@ -26,8 +28,10 @@ class FrmSiec : public QWidget {
 public:
     explicit FrmSiec(siec::Udostepnianie& udostepnianie, QWidget* rodzic = nullptr);
 
-    // The link the QR code shows.
+    // The link the QR code shows; the helper's at the same address (empty
+    // while helpers may not record).
     QString wybranyLink() const;
+    QString linkPomocnika() const;
 
 protected:
     void keyPressEvent(QKeyEvent* zdarzenie) override;
@@ -36,6 +40,7 @@ private:
     QLayout* zbudujWlaczanie();
     QLayout* zbudujLinki();
     QLayout* zbudujPrzyciski();
+    QWidget* zbudujPomocnikow();
     void pokazStan();
     void pokazKod();
 
@@ -47,6 +52,10 @@ private:
     QLabel* kod_ = nullptr;
     QPushButton* kopiuj_ = nullptr;
     QPushButton* nowyKlucz_ = nullptr;
+    QCheckBox* pomocnicy_ = nullptr;
+    QLabel* linkPomocnika_ = nullptr;
+    QLabel* kodPomocnika_ = nullptr;
+    QPushButton* kopiujPomocnika_ = nullptr;
 };
 
 // A QR code of `tekst` (error correction M), `modul` pixels a module, with

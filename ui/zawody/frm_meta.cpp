@@ -82,18 +82,7 @@ int ModelMety::columnCount(const QModelIndex& rodzic) const {
 }
 
 QString ModelMety::uwagi(int r) const {
-    const Meta::Wpis& w = model_.meta().wpis(rekord(r));
-    QStringList u;
-    if (w.nieznanyNumer) {
-        u << QStringLiteral("nieznany numer");
-    }
-    if (w.juzNaMecie) {
-        u << QStringLiteral(u"już na mecie");
-    }
-    if (w.nieWystartowala && w.numer != 0) {
-        u << QStringLiteral(u"kategoria nie wystartowała");
-    }
-    return u.join(QStringLiteral(", "));
+    return zUtf8(Meta::tekstUwag(model_.meta().wpis(rekord(r))));
 }
 
 QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
@@ -102,7 +91,7 @@ QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
     }
     const std::int32_t i = rekord(indeks.row());
     const Meta::Wpis& w = model_.meta().wpis(i);
-    const bool uwaga = w.nieznanyNumer || w.juzNaMecie || (w.nieWystartowala && w.numer != 0);
+    const bool uwaga = Meta::uwaga(w);
     if (rola == Qt::BackgroundRole) {
         return uwaga ? QVariant(KolorUwagi) : QVariant();
     }
@@ -118,30 +107,14 @@ QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
     case Czas:
         return zUtf8(strCzasZawodnika(w.odStartuNs, model_.ustawienia()));
     case Numer:
-        return w.spozniony               ? QString::number(w.spozniony)
-               : w.start && w.numer == 0 ? QString()
-               : w.numer == 0            ? QStringLiteral(u"— bez numeru —")
-                                         : QString::number(w.numer);
+        return zUtf8(Meta::tekstNumeru(w));
     case Zawodnik: {
         const czasomer::Zawodnik* z =
             w.spozniony ? model_.przebieg().lista().znajdz(w.spozniony) : w.zawodnik;
         return z ? zUtf8(z->nazwisko) : QString();
     }
-    case Kategoria: {
-        if (w.spozniony) {
-            return QStringLiteral(u"start spóźniony");
-        }
-        if (w.start) {
-            const auto& fala = model_.pomiar().Szczegoly()[std::size_t(i)].fala;
-            QStringList k;
-            for (const std::string& n : fala) {
-                k << zUtf8(n);
-            }
-            return fala.empty() ? QStringLiteral("start")
-                                : QStringLiteral("fala: ") + k.join(u", ");
-        }
-        return w.zawodnik ? zUtf8(w.zawodnik->kategoria) : QString();
-    }
+    case Kategoria:
+        return zUtf8(Meta::tekstKategorii(w, model_.pomiar().Szczegoly()[std::size_t(i)]));
     case Uwagi:
         return uwagi(indeks.row());
     default:
