@@ -16,6 +16,7 @@ struct PrzypadekGlowy {
     Glowa::Stan stan;
     std::string cel = {};
     bool zostaw = false;
+    std::size_t tresc = 0;
 };
 
 class CzytanieGlowy : public testing::TestWithParam<PrzypadekGlowy> {};
@@ -28,6 +29,7 @@ TEST_P(CzytanieGlowy, ReadsWhatARequestHeadSaysAndRefusesTheRest) {
         EXPECT_EQ(g.cel, p.cel) << p.opis;
         EXPECT_EQ(g.zostaw, p.zostaw) << p.opis;
         EXPECT_LE(g.dlugosc, p.bajty.size()) << p.opis;
+        EXPECT_EQ(g.tresc, p.tresc) << p.opis;
     }
 }
 
@@ -51,7 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
                        Glowa::Stan::Gotowa, "/", true},
         PrzypadekGlowy{"not ended yet", "GET / HTTP/1.1\r\nHost: a\r\n", Glowa::Stan::Niepelna},
         PrzypadekGlowy{"nothing yet", "", Glowa::Stan::Niepelna},
-        PrzypadekGlowy{"a body", "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde",
+        PrzypadekGlowy{"a POST's body", "POST /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde",
+                       Glowa::Stan::Gotowa, "/a", true, 5},
+        PrzypadekGlowy{"a POST's 1 KiB",
+                       "POST /a HTTP/1.1\r\nContent-Length: 1024\r\nContent-length: 1024\r\n\r\n",
+                       Glowa::Stan::Gotowa, "/a", true, 1024},
+        PrzypadekGlowy{"a POST's byte over 1 KiB",
+                       "POST /a HTTP/1.1\r\nContent-Length: 1025\r\n\r\n", Glowa::Stan::ZaDuzo},
+        PrzypadekGlowy{"two lengths that differ",
+                       "POST /a HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n",
+                       Glowa::Stan::Bledna},
+        PrzypadekGlowy{"a length past 64 bits",
+                       "POST /a HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
+                       Glowa::Stan::Bledna},
+        PrzypadekGlowy{"a GET's body", "GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde",
+                       Glowa::Stan::Bledna},
+        PrzypadekGlowy{"a chunked POST",
+                       "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
                        Glowa::Stan::Bledna},
         PrzypadekGlowy{"a chunked body", "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
                        Glowa::Stan::Bledna},
@@ -122,6 +140,37 @@ INSTANTIATE_TEST_SUITE_P(
                     PrzypadekSciezki{"/0123456789ABCDEF0123456789ABCDEF/", Zasob::Brak},
                     PrzypadekSciezki{"/stan.json", Zasob::Brak}, PrzypadekSciezki{"/", Zasob::Brak},
                     PrzypadekSciezki{"//", Zasob::Brak}));
+
+const std::string Pomocnika = "fedcba9876543210fedcba9876543210";
+
+struct PrzypadekCelu {
+    std::string cel;
+    std::string kluczPomocnika;
+    Zasob zasob;
+    bool pomocnik;
+};
+
+class Cele : public testing::TestWithParam<PrzypadekCelu> {};
+
+TEST_P(Cele, TheHelpersKeyAloneActsAndTheReadoutsOnlyReads) {
+    const Cel c = rozpoznaj(GetParam().cel, Klucz, GetParam().kluczPomocnika);
+    EXPECT_EQ(c.zasob, GetParam().zasob) << GetParam().cel;
+    EXPECT_EQ(c.pomocnik, GetParam().pomocnik) << GetParam().cel;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pomocnicy, Cele,
+    testing::Values(PrzypadekCelu{"/" + Klucz + "/", Pomocnika, Zasob::Strona, false},
+                    PrzypadekCelu{"/" + Klucz + "/zdarzenia", Pomocnika, Zasob::Zdarzenia, false},
+                    PrzypadekCelu{"/" + Klucz + "/czas", Pomocnika, Zasob::Brak, false},
+                    PrzypadekCelu{"/" + Klucz + "/akcja", Pomocnika, Zasob::Brak, false},
+                    PrzypadekCelu{"/" + Pomocnika + "/", Pomocnika, Zasob::Strona, true},
+                    PrzypadekCelu{"/" + Pomocnika + "/stan.json", Pomocnika, Zasob::Stan, true},
+                    PrzypadekCelu{"/" + Pomocnika + "/czas", Pomocnika, Zasob::Czas, true},
+                    PrzypadekCelu{"/" + Pomocnika + "/akcja?x", Pomocnika, Zasob::Akcja, true},
+                    PrzypadekCelu{"/" + Pomocnika + "/akcja", "", Zasob::Brak, false},
+                    PrzypadekCelu{"//akcja", "", Zasob::Brak, false},
+                    PrzypadekCelu{"/" + Pomocnika + "/", "", Zasob::Brak, false}));
 
 TEST(Klucz, IsThirtyTwoLowercaseHexDigits) {
     EXPECT_TRUE(poprawnyKlucz(Klucz));

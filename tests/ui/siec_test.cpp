@@ -3,6 +3,8 @@
 #include "program/program.h"
 #include "siec/serwer_http.h"
 #include "siec/udostepnianie.h"
+#include "siec/http.h"
+#include "core/zrodlo.h"
 #include "wspolne.h"
 
 #include <QCheckBox>
@@ -97,6 +99,30 @@ class SiecTest : public QObject {
     }
     static QByteArray get(const QByteArray& cel) {
         return "GET " + cel + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+    }
+    static QByteArray post(const QByteArray& cel, const QByteArray& tresc, bool zamknij = true) {
+        return "POST " + cel + " HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\n" +
+               (zamknij ? "Connection: close\r\n" : "") +
+               "Content-Length: " + QByteArray::number(tresc.size()) + "\r\n\r\n" + tresc;
+    }
+    QByteArray sciezkaPomocnika(const char* reszta) const {
+        return '/' + siec->kluczPomocnika().toLatin1() + '/' + reszta;
+    }
+    // Helpers on, their actions carried out by the program's commands.
+    void wlaczPomocnikow() {
+        siec->ustawWykonawce(
+            [this](const AkcjaPomocnika& a) { return program->dzialania().pomocnik(a); });
+        wlacz();
+        siec->ustawPomocnikow(true);
+    }
+    // A helper's tap at `sekundy` of the scripted clock, as its page sends it.
+    static QByteArray tap(int n, double sekundy, const char* rodzaj = "zapis") {
+        const double ms = double(testy::chwila(sekundy).time_since_epoch().count()) / 1e6;
+        return "{\"id\":\"0123456789abcdef-" + QByteArray::number(n) + "\",\"rodzaj\":\"" + rodzaj +
+               "\",\"chwila\":" + QByteArray::number(ms, 'f', 3) + ",\"numer\":7}";
+    }
+    static QJsonObject cialo(const QByteArray& odpowiedz) {
+        return QJsonDocument::fromJson(odpowiedz.mid(odpowiedz.indexOf("\r\n\r\n") + 4)).object();
     }
 
 private slots:
@@ -457,6 +483,120 @@ private slots:
     }
 
     // The dialog: on and off, the links with the key, a port in use told.
+    // The helpers' key reads like the readout's and does the three things a
+    // helper may, each action once; the readout's key does none of them.
+    void helpersActUnderTheirKeyAloneEachActionOnce() {
+        wlacz();
+        QVERIFY(siec->kluczPomocnika().isEmpty());
+        QVERIFY(zapytaj(post(sciezka("akcja"), tap(1, 1))).startsWith("HTTP/1.1 404 "));
+        wlaczPomocnikow();
+        QVERIFY(poprawnyKluczPomocnika());
+        const QSettings u(plik(), QSettings::IniFormat);
+        QCOMPARE(u.value(QStringLiteral("siec/pomocnicy")).toBool(), true);
+        QCOMPARE(u.value(QStringLiteral("siec/klucz_pomocnika")).toString(), siec->kluczPomocnika());
+
+        const QByteArray strona = zapytaj(get(sciezkaPomocnika("")));
+        QVERIFY(strona.startsWith("HTTP/1.1 200 OK"));
+        QVERIFY(strona.contains("Content-Security-Policy: default-src 'none'; script-src 'sha256-"));
+        QVERIFY(strona.contains(QStringLiteral("Numer na mecie").toUtf8()));
+        QVERIFY(!zapytaj(get(sciezka(""))).contains(QStringLiteral("Numer na mecie").toUtf8()));
+        // The clock: the server's monotonic milliseconds, read between the test's own.
+        const double przed = SerwerHttp::terazMsDokladnie();
+        const QJsonObject czas = cialo(zapytaj(get(sciezkaPomocnika("czas"))));
+        const double po = SerwerHttp::terazMsDokladnie();
+        QVERIFY2(czas.value(QStringLiteral("teraz")).toDouble() >= przed &&
+                     czas.value(QStringLiteral("teraz")).toDouble() <= po,
+                 qPrintable(QString::number(czas.value(QStringLiteral("teraz")).toDouble(), 'f')));
+        QVERIFY(zapytaj(get(sciezka("czas"))).startsWith("HTTP/1.1 404 "));
+        QVERIFY(zapytaj(post(sciezka("akcja"), tap(1, 1))).startsWith("HTTP/1.1 404 "));
+        QVERIFY(zapytaj(get(sciezkaPomocnika("akcja"))).startsWith("HTTP/1.1 405 "));
+        QVERIFY(zapytaj(post(sciezkaPomocnika("akcja"), QByteArray(1025, ' ')))
+                    .startsWith("HTTP/1.1 413 "));
+        QVERIFY(zapytaj(post(sciezkaPomocnika("akcja"), "{\"id\":\"x\"}")).startsWith("HTTP/1.1 400 "));
+        QVERIFY(zapytaj(post(sciezkaPomocnika("akcja"), "{\"id\":\"0123456789abcdef-9\","
+                                                          "\"rodzaj\":\"stop\",\"chwila\":1}"))
+                    .startsWith("HTTP/1.1 400 "));
+
+        // Before the run: refused with its reason.
+        QJsonObject w = cialo(zapytaj(post(sciezkaPomocnika("akcja"), tap(1, 0.5))));
+        QCOMPARE(w.value(QStringLiteral("wynik")).toString(), QStringLiteral("odrzucony"));
+        QCOMPARE(w.value(QStringLiteral("powod")).toString(), QStringLiteral(u"bieg się jeszcze nie zaczął"));
+        zegar.odczyt(45300, 1);
+        program->dzialania().nacisnij(std::nullopt);
+        zegar.odczyt(45320, 21);
+        program->dzialania().nacisnij(std::nullopt);
+        zegar.odczyt(45330, 31);
+        w = cialo(zapytaj(post(sciezkaPomocnika("akcja"), tap(2, 10))));
+        QCOMPARE(w.value(QStringLiteral("wynik")).toString(), QStringLiteral("przyjety"));
+        QCOMPARE(w.value(QStringLiteral("zapis")).toInt(), 1);
+        // Sent again (its answer lost): taken once.
+        w = cialo(zapytaj(post(sciezkaPomocnika("akcja"), tap(2, 10))));
+        QCOMPARE(w.value(QStringLiteral("wynik")).toString(), QStringLiteral("juz"));
+        // A number: to the record that waits for one, the helper's own tap.
+        w = cialo(zapytaj(post(sciezkaPomocnika("akcja"), tap(3, 30, "numer"))));
+        QCOMPARE(w.value(QStringLiteral("zapis")).toInt(), 1);
+        const Pomiar& p = program->model().pomiar();
+        QCOMPARE(p.IloscCzasow(), 3);
+        QCOMPARE(p.Szczegoly()[1].chwilaNs, nanosekundy(testy::chwila(10)));
+        QCOMPARE(p.Szczegoly()[1].numer, 7u);
+        QCOMPARE(p.Szczegoly()[1].zrodlo, ZrodloPomocnika);
+        // The helper's page is told the finish's records; the readout's is not.
+        const QByteArray stan = zapytaj(get(sciezkaPomocnika("stan.json")));
+        QVERIFY2(stan.contains("\"meta\":[{\"zapis\":\"2\""), stan.constData());
+        siec->ustawPomocnikow(false);
+        QVERIFY(zapytaj(get(sciezkaPomocnika("stan.json"))).startsWith("HTTP/1.1 404 "));
+        QVERIFY(!zapytaj(get(sciezka("stan.json"))).contains("\"meta\""));
+    }
+
+    // 20 actions of a page in a second are taken; the next get 429 until
+    // its second has passed. The limit is the page's, not the connection's.
+    void aHelpersPageSendsAtMostTwentyActionsASecond() {
+        wlaczPomocnikow();
+        auto s = polacz();
+        QVERIFY(s);
+        QByteArray wszystkie;
+        for (int n = 1; n <= 25; ++n) {
+            wszystkie += post(sciezkaPomocnika("akcja"), tap(n, 1), n == 25);
+        }
+        const auto od = std::chrono::steady_clock::now();
+        s->write(wszystkie);
+        const QByteArray w = odpowiedz(*s);
+        const auto minelo = std::chrono::steady_clock::now() - od;
+        if (minelo >= std::chrono::milliseconds(900)) {
+            QSKIP("the 25 answers took a second: the limit's second passed meanwhile");
+        }
+        QCOMPARE(w.count("HTTP/1.1 200 OK"), 20);
+        QCOMPARE(w.count("HTTP/1.1 429 Too Many Requests"), 5);
+        QVERIFY(w.contains("Retry-After: 1\r\n"));
+    }
+
+    void aNewHelpersKeyStopsEveryHelpersPageAndNotTheReadout() {
+        wlaczPomocnikow();
+        auto pomocnika = polacz();
+        auto odczytu = polacz();
+        QVERIFY(pomocnika && odczytu);
+        pomocnika->write("GET " + sciezkaPomocnika("zdarzenia") + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        odczytu->write("GET " + sciezka("zdarzenia") + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        QVERIFY(odpowiedz(*pomocnika, "data: ").contains("data: "));
+        QVERIFY(odpowiedz(*odczytu, "data: ").contains("data: "));
+        const QByteArray stara = sciezkaPomocnika("czas");
+        const QString klucz = siec->kluczPomocnika();
+        siec->nowyKluczPomocnika();
+        QVERIFY(siec->kluczPomocnika() != klucz && poprawnyKluczPomocnika());
+        QTRY_COMPARE(pomocnika->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(zapytaj(get(stara)).startsWith("HTTP/1.1 404 "));
+        QVERIFY(zapytaj(get(sciezkaPomocnika("czas"))).startsWith("HTTP/1.1 200 "));
+        QCOMPARE(odczytu->state(), QAbstractSocket::ConnectedState);
+        // A key in the settings that is no key is replaced.
+        siec.reset();
+        QSettings(plik(), QSettings::IniFormat)
+            .setValue(QStringLiteral("siec/klucz_pomocnika"), QStringLiteral("abc"));
+        siec = std::make_unique<Udostepnianie>(program->model(), plik());
+        QVERIFY(siec->pomocnicy());
+        wlacz();
+        QVERIFY(poprawnyKluczPomocnika());
+    }
+
     void theDialogSharesShowsTheLinksAndTellsAPortInUse() {
         FrmSiec okienko(*siec);
         okienko.show();
@@ -505,6 +645,39 @@ private slots:
             false);
         QCOMPARE(QSettings(plik(), QSettings::IniFormat).value(QStringLiteral("siec/port")).toInt(),
                  int(numer));
+    }
+
+    void theDialogGivesTheHelpersLinkAtTheAddressChosen() {
+        wlacz();
+        FrmSiec okienko(*siec);
+        okienko.show();
+        auto* pomocnicy = okienko.findChild<QCheckBox*>(QStringLiteral("Pomocnicy"));
+        auto* link = okienko.findChild<QLabel*>(QStringLiteral("LinkPomocnika"));
+        auto* kopiuj = okienko.findChild<QPushButton*>(QStringLiteral("KopiujAdresPomocnika"));
+        QVERIFY(pomocnicy && link && kopiuj);
+        QVERIFY(!pomocnicy->isChecked() && !kopiuj->isEnabled());
+        QVERIFY(okienko.linkPomocnika().isEmpty());
+        pomocnicy->click();
+        QVERIFY(siec->pomocnicy());
+        const QString adres = okienko.wybranyLink().section(u'/', 0, 2);
+        QCOMPARE(okienko.linkPomocnika(), adres + u'/' + siec->kluczPomocnika() + u'/');
+        QCOMPARE(link->text(), okienko.linkPomocnika());
+        kopiuj->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), okienko.linkPomocnika());
+        const QString przed = okienko.linkPomocnika();
+        okienko.findChild<QPushButton*>(QStringLiteral("NowyKluczPomocnika"))->click();
+        QTRY_VERIFY(okienko.linkPomocnika() != przed);
+        QVERIFY(okienko.linkPomocnika().contains(siec->kluczPomocnika()));
+        QVERIFY(okienko.wybranyLink().contains(siec->klucz())); // the readout's stays
+        pomocnicy->click();
+        QVERIFY(!siec->pomocnicy() && okienko.linkPomocnika().isEmpty());
+        QCOMPARE(link->text(), QStringLiteral(u"—"));
+    }
+
+private:
+    bool poprawnyKluczPomocnika() const {
+        const QString k = siec->kluczPomocnika();
+        return siec::poprawnyKlucz(k.toStdString()) && k != siec->klucz();
     }
 };
 
