@@ -119,6 +119,7 @@ struct Stan {
     // this many further on than its number says.
     std::uint64_t niepewne = 0;
     bool zatrzymany = true;      // the next record starts a run
+    bool trwa = false;           // a run was timed, as far as the lines tell
     std::uint64_t usuniecie = 0; // the number of the latest U line
     // Notes: P lines read, the latest that sets one in the store, and the
     // count that the latest CSV saved held.
@@ -275,6 +276,7 @@ bool poloz(Stan& st, Rekord r) {
 }
 
 bool czytajRekord(std::string_view s, Stan& st) {
+    st.trwa = true;
     if (st.wersja < 3) {
         auto r = polaRekordu(s, st);
         if (!r) {
@@ -301,6 +303,7 @@ namespace {
 
 bool czytajZatrzymanie(std::string_view s, Stan& st) {
     st.zatrzymany = true;
+    st.trwa = false;
     return s.empty();
 }
 
@@ -318,6 +321,7 @@ bool czytajWyczyszczenie(std::string_view s, Stan& st) {
     st.w.szczegoly.clear();
     st.numery.clear();
     st.zatrzymany = true;
+    st.trwa = false;
     st.opis = 0; // no note left in the store
     return s.empty();
 }
@@ -645,6 +649,7 @@ bool czytajOpis(std::string_view s, Stan& st) {
 
 bool czytajWznowienie(std::string_view s, Stan& st) {
     st.zatrzymany = false;
+    st.trwa = true;
     return s.empty();
 }
 
@@ -1128,6 +1133,7 @@ public:
             return std::move(wynik_);
         }
         uporzadkuj(wynik, st_.wersja);
+        wynik.trwal = st_.trwa && !wynik.czasy.empty();
         opiszPominiete(wynik, l_.zera, l_.ponadMiejsce);
         // After a record deleted since the latest save, no record counts as saved.
         wynik.niezapisane =

@@ -115,6 +115,7 @@ struct OdczytDziennika {
     std::size_t bezZawodnika = 0;  // and about a competitor that is not, or is, on the list
     bool pusty = false;            // not one whole line: nothing in it to keep
     std::vector<std::string> pomocnicy; // the helpers' identities taken, in order
+    bool trwal = false; // the latest run was timed when the journal ended (no stop after it)
     std::string uwaga;             // what was refused or passed over, for the user
 };
 

@@ -7,6 +7,7 @@
 #include "pliki/plik_czasow.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace czasomer {
@@ -118,6 +119,9 @@ void Przebieg::doDziennika(const Zmiana& zmiana) {
         // A new store: the journal has it afresh.
         dziennik_->wyczyszczenie();
         rekordyDoDziennika(0);
+        if (pomiar_.IloscCzasow() > 0 && pomiar_.Zatrzymany()) {
+            dziennik_->zatrzymanie(); // a store put back is stopped
+        }
         if (zapisanePrzywrocone_ > 0) {
             dziennik_->zapis(dziennik_->numer() -
                              std::uint64_t(pomiar_.IloscCzasow() - zapisanePrzywrocone_));
@@ -604,7 +608,10 @@ void Przebieg::przywroc(const OdczytDziennika& odczyt) {
     opisyZapisanePrzywrocone_ = !odczyt.opisyNiezapisane;
     historia_.clear();
     ponowienia_.clear();
-    zatrzymanieNs_.reset();
+    // A run timed when its program ended takes the helpers' taps that were
+    // on their way, up to now: when it ended is not known.
+    zatrzymanieNs_ = odczyt.trwal ? std::optional(std::numeric_limits<std::int64_t>::max())
+                                  : std::nullopt;
     for (const std::string& id : odczyt.pomocnicy) {
         przyjmijTozsamosc(id);
     }

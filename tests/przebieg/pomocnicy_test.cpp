@@ -222,6 +222,35 @@ TEST_F(Pomocnicy, EachActionIsDoneOnceEvenAfterARestoreAndAnUndo) {
     }
 }
 
+// The program killed while a run is timed: the taps then on their way count
+// in the run put back; after a run stopped before the end, they do not.
+TEST_F(Pomocnicy, TapsOnTheirWayWhenTheProgramEndedCountInTheRunPutBack) {
+    for (const bool zatrzymany : {false, true}) {
+        SCOPED_TRACE(zatrzymany);
+        auto p = nowy();
+        nacisnij(*p, 0);
+        nacisnij(*p, 10);
+        if (zatrzymany) {
+            zatrzymaj(*p, 11);
+        }
+        const OdczytDziennika odczyt = poAwarii(*p);
+        EXPECT_EQ(odczyt.trwal, !zatrzymany);
+        p.reset();
+        auto q = nowy();
+        q->przywroc(odczyt);
+        ASSERT_TRUE(q->pomiar().Zatrzymany());
+        const OdpowiedzPomocnikowi o = tap(*q, 10.5, 40);
+        if (zatrzymany) {
+            odrzucony(o, "bieg jest zatrzymany");
+        } else {
+            przyjety(o, 2);
+        }
+        // The run's journal now says it is stopped: another end and restore
+        // takes no more.
+        EXPECT_FALSE(poAwarii(*q).trwal);
+    }
+}
+
 TEST_F(Pomocnicy, ANumberGoesToTheWaitingRecordElseItIsASplitAtItsMoment) {
     auto p = nowy();
     nacisnij(*p, 0);

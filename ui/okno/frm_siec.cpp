@@ -173,7 +173,7 @@ QLayout* FrmSiec::zbudujPrzyciski() {
 QWidget* FrmSiec::zbudujPomocnikow() {
     auto* ramka = new QGroupBox(QStringLiteral("Pomocnicy"), this);
     auto* uklad = new QVBoxLayout(ramka);
-    pomocnicy_ = new QCheckBox(QStringLiteral(u"Pomocnicy mogą &zapisywać"), ramka);
+    pomocnicy_ = new QCheckBox(QStringLiteral(u"Pomocnicy &mogą zapisywać"), ramka);
     pomocnicy_->setObjectName(QStringLiteral("Pomocnicy"));
     uklad->addWidget(pomocnicy_);
     auto* opis = new QLabel(
@@ -198,7 +198,7 @@ QWidget* FrmSiec::zbudujPomocnikow() {
     auto* dol = new QHBoxLayout;
     kopiujPomocnika_ = new QPushButton(QStringLiteral("Kopiuj &adres pomocnika"), ramka);
     kopiujPomocnika_->setObjectName(QStringLiteral("KopiujAdresPomocnika"));
-    auto* nowy = new QPushButton(QStringLiteral("Nowy klucz &pomocnika"), ramka);
+    auto* nowy = new QPushButton(QStringLiteral("No&wy klucz pomocnika"), ramka);
     nowy->setObjectName(QStringLiteral("NowyKluczPomocnika"));
     dol->addWidget(kopiujPomocnika_);
     dol->addWidget(nowy);
