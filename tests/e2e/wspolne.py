@@ -4,6 +4,7 @@ presses from its journal."""
 import datetime
 import glob
 import subprocess
+import tempfile
 import time
 
 bledy = 0
@@ -60,3 +61,62 @@ def chwile_nacisniec(dziennik):
     program runs in UTC, today)."""
     polnoc = datetime.datetime.now(datetime.timezone.utc).replace(hour=0, minute=0, second=0, microsecond=0)
     return sorted(polnoc.timestamp() + int(p[5], 16) / 1e6 for p in naciskniecia(dziennik))
+
+
+def przegladarka(telefon, folder):
+    """Chromium, headless, through ChromeDriver: a phone held upright (390 x 844,
+    touch) or a laptop's window; its profile in `folder`."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    opcje = webdriver.ChromeOptions()
+    opcje.binary_location = "/usr/bin/chromium"
+    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+              "--user-data-dir=" + tempfile.mkdtemp(prefix="chromium-", dir=folder)):
+        opcje.add_argument(a)
+    if telefon:
+        opcje.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": 390, "height": 844, "pixelRatio": 3.0, "mobile": True, "touch": True},
+            "userAgent": "Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) "
+                         "Chrome/120.0 Mobile Safari/537.36"})
+    else:
+        opcje.add_argument("--window-size=1280,800")
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opcje)
+
+
+def stan(p):
+    return p.execute_script("return window.czasomer ? window.czasomer.stan() : null;")
+
+
+def prawdziwe_przesuniecie(p):
+    """The browser's performance.now() against this machine's monotonic clock
+    (ms), from the quickest of many round trips to the page."""
+    najlepsza = None
+    for _ in range(40):
+        a = time.monotonic()
+        t = p.execute_script("return performance.now();")
+        b = time.monotonic()
+        if najlepsza is None or b - a < najlepsza[0]:
+            najlepsza = (b - a, (a + b) / 2 * 1000 - t)
+    return najlepsza[1]
+
+
+def dotknij(p, wybor):
+    """A finger down and up on the element, as a touch screen sends it."""
+    x, y = p.execute_script(
+        "var r = document.querySelector(arguments[0]).getBoundingClientRect();"
+        "return [r.left + r.width / 2, r.top + r.height / 2];", wybor)
+    p.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    p.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def wyslane(p, ile):
+    """The page's latest `ile` actions once each has its answer."""
+    def gotowe():
+        s = stan(p)
+        return s and not s["kolejka"] and len(s["historia"]) >= ile and s["historia"][-ile:]
+    return czekaj(gotowe, 30)
+
+
+def percentyl(wartosci, q):
+    w = sorted(wartosci)
+    return w[min(len(w) - 1, int(round(q * (len(w) - 1))))]
