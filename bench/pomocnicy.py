@@ -129,7 +129,7 @@ try:
     glowne = okno("^Czasomer$")
     pomocnika = czekaj(klucz_pomocnika, 20)
     bezposredni = "http://127.0.0.1:%d/%s/" % (port, pomocnika)
-    czekaj(lambda: urllib.request.urlopen(bezposredni + "czas", timeout=2).status == 200, 20)
+    czekaj(lambda: wspolne.status(bezposredni + "czas") == 200, 20)
     subprocess.run(["xdotool", "windowfocus", "--sync", glowne, "key", "alt+s"])  # the run starts
 
     # The taps' accuracy through the delaying proxy.

@@ -37,9 +37,7 @@ std::string Meta::tekstNumeru(const Wpis& w) {
 
 std::string Meta::tekstUwag(const Wpis& w) {
     std::string u;
-    const auto dodaj = [&u](const char* t) {
-        u += u.empty() ? t : std::string(", ") + t;
-    };
+    const auto dodaj = [&u](const char* t) { u += u.empty() ? t : std::string(", ") + t; };
     if (w.nieznanyNumer) {
         dodaj("nieznany numer");
     }
@@ -72,8 +70,8 @@ std::string Meta::tekstKategorii(const Wpis& w, const SzczegolyRekordu& r) {
 TekstyMety Meta::teksty(std::int32_t i, const Pomiar& pomiar, const ListaStartowa& lista) const {
     const Wpis& w = wpis(i);
     const Zawodnik* z = w.spozniony ? lista.znajdz(w.spozniony) : w.zawodnik;
-    return {tekstNumeru(w), z ? z->nazwisko : std::string(), tekstKategorii(w, pomiar.Szczegoly()[std::size_t(i)]),
-            tekstUwag(w)};
+    return {tekstNumeru(w), z ? z->nazwisko : std::string(),
+            tekstKategorii(w, pomiar.Szczegoly()[std::size_t(i)]), tekstUwag(w)};
 }
 
 std::optional<std::int64_t> Meta::startKategorii(const std::string& kategoria) const {

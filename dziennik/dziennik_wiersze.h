@@ -108,15 +108,15 @@ struct OdczytDziennika {
     ListaStartowa lista;
     bool jestLista = false;
     std::size_t niezapisane = 0;
-    bool opisyNiezapisane = false; // a note that no CSV saved since holds
-    std::time_t zmieniony = 0;     // the file's last change
-    std::size_t pominiete = 0;     // damaged lines and stretches passed over
-    std::size_t bezZapisu = 0;     // intact lines about a record that is not there
-    std::size_t bezZawodnika = 0;  // and about a competitor that is not, or is, on the list
-    bool pusty = false;            // not one whole line: nothing in it to keep
+    bool opisyNiezapisane = false;      // a note that no CSV saved since holds
+    std::time_t zmieniony = 0;          // the file's last change
+    std::size_t pominiete = 0;          // damaged lines and stretches passed over
+    std::size_t bezZapisu = 0;          // intact lines about a record that is not there
+    std::size_t bezZawodnika = 0;       // and about a competitor that is not, or is, on the list
+    bool pusty = false;                 // not one whole line: nothing in it to keep
     std::vector<std::string> pomocnicy; // the helpers' identities taken, in order
     bool trwal = false; // the latest run was timed when the journal ended (no stop after it)
-    std::string uwaga;             // what was refused or passed over, for the user
+    std::string uwaga;  // what was refused or passed over, for the user
 };
 
 // Reads a journal. A torn last line (its program killed while writing: no

@@ -12,9 +12,9 @@ namespace czasomer {
 
 namespace {
 
-constexpr std::string_view Naglowki[] = {"Nr",       "Godzina",  "Międzyczas, s",
-                                         "Od startu, s", "Opis", "Numer",
-                                         "Zawodnik", "Kategoria", "Źródło"};
+constexpr std::string_view Naglowki[] = {"Nr",           "Godzina",   "Międzyczas, s",
+                                         "Od startu, s", "Opis",      "Numer",
+                                         "Zawodnik",     "Kategoria", "Źródło"};
 
 std::string liczba(float v, const UstawieniaRegionalne& u) {
     char bufor[32];
@@ -43,8 +43,7 @@ std::string tabela(const Pomiar& pomiar, const UstawieniaRegionalne& u, char sep
     const auto jest = [&](auto warunek) {
         return std::any_of(szczegoly.begin(), szczegoly.end(), warunek);
     };
-    const bool zrodla =
-        jest([](const SzczegolyRekordu& s) { return s.zrodlo >= ZrodloPomocnika; });
+    const bool zrodla = jest([](const SzczegolyRekordu& s) { return s.zrodlo >= ZrodloPomocnika; });
     const bool numery = zrodla || jest([](const SzczegolyRekordu& s) { return s.numer != 0; });
     const bool opisy = numery || jest([](const SzczegolyRekordu& s) { return !s.opis.empty(); });
     const std::size_t kolumn = zrodla ? 9 : numery ? 8 : opisy ? 5 : 4;

@@ -273,7 +273,7 @@ Nacisniecie Przebieg::spoznionyStart(std::uint32_t numer,
 }
 
 std::int32_t Przebieg::wstaw(Chwila chwila, const std::function<void(SzczegolyRekordu&)>& dopisz,
-                            std::string& powod) {
+                             std::string& powod) {
     const std::int32_t n = pomiar_.IloscCzasow();
     const Odczyt teraz = pomiar_.Teraz();
     chwila = std::min(chwila, teraz.monotoniczny);
@@ -356,7 +356,8 @@ OdpowiedzPomocnikowi Przebieg::wykonajPomocnika(const AkcjaPomocnika& a, std::ui
     OdpowiedzPomocnikowi o;
     switch (a.rodzaj) {
     case AkcjaPomocnika::Rodzaj::Zapis:
-        o.zapis = wstaw(a.chwila, [zrodlo](SzczegolyRekordu& s) { s.zrodlo = zrodlo; }, o.powod);
+        o.zapis = wstaw(
+            a.chwila, [zrodlo](SzczegolyRekordu& s) { s.zrodlo = zrodlo; }, o.powod);
         break;
     case AkcjaPomocnika::Rodzaj::Numer:
         if (a.numer == 0 || a.numer > ListaStartowa::NajwiekszyNumer) {
@@ -610,8 +611,8 @@ void Przebieg::przywroc(const OdczytDziennika& odczyt) {
     ponowienia_.clear();
     // A run timed when its program ended takes the helpers' taps that were
     // on their way, up to now: when it ended is not known.
-    zatrzymanieNs_ = odczyt.trwal ? std::optional(std::numeric_limits<std::int64_t>::max())
-                                  : std::nullopt;
+    zatrzymanieNs_ =
+        odczyt.trwal ? std::optional(std::numeric_limits<std::int64_t>::max()) : std::nullopt;
     for (const std::string& id : odczyt.pomocnicy) {
         przyjmijTozsamosc(id);
     }

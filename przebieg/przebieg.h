@@ -76,7 +76,7 @@ struct OdpowiedzPomocnikowi {
         Odrzucona,   // not done, for `powod`
     };
     Wynik wynik = Wynik::Odrzucona;
-    std::string powod = {}; // in Polish, lower case: "bieg jest zatrzymany"
+    std::string powod = {};  // in Polish, lower case: "bieg jest zatrzymany"
     std::int32_t zapis = -1; // the record it made or numbered
 };
 

@@ -61,11 +61,11 @@ struct SerwerHttp::Polaczenie {
     QByteArray bufor;
     Stan stan = Stan::Czeka;
     std::int64_t od = 0; // since when: the head's first byte, the idleness, the stream's silence
-    bool glowaTylko = false; // the waiting request is HEAD
-    bool zostaw = false;     // the waiting request keeps the connection
-    int czekajacych = 0;     // answers queued since the client last had all
-    bool usuwane = false;    // gone from the list once the current handling returns
-    bool pomocnik = false;   // it was opened with the helpers' key
+    bool glowaTylko = false;           // the waiting request is HEAD
+    bool zostaw = false;               // the waiting request keeps the connection
+    int czekajacych = 0;               // answers queued since the client last had all
+    bool usuwane = false;              // gone from the list once the current handling returns
+    bool pomocnik = false;             // it was opened with the helpers' key
     std::optional<Glowa> przedTrescia; // a head read whose body is still to come
     quint64 akcja = 0;                 // the action waiting for its answer
 };
@@ -354,14 +354,7 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g, const QByteArray& tres
     p.pomocnik = p.pomocnik || cel.pomocnik;
     const bool post = z == Zasob::Akcja;
     if (post ? g.metoda != "POST" : (!glowaTylko && g.metoda != "GET")) {
-        if (!przyjmie(p)) {
-            return;
-        }
-        p.gniazdo->write(bajty(glowaOdpowiedzi({405, TypTekstu, 0, zamknijPo, {},
-                                                post ? "Allow: POST\r\n" : "Allow: GET, HEAD\r\n"})));
-        if (zamknijPo) {
-            zamknij(p);
-        }
+        wyslijGlowe(p, 405, post ? "Allow: POST\r\n" : "Allow: GET, HEAD\r\n", zamknijPo);
         return;
     }
     switch (z) {
@@ -384,21 +377,7 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g, const QByteArray& tres
         wyslij(p, 200, TypJson, stanTeraz(), glowaTylko, zamknijPo);
         return;
     case Zasob::Wyniki:
-        if (wersjaWynikow_ == wersja_) {
-            if (saWyniki_) {
-                wyslij(p, 200, TypJson, wyniki_, glowaTylko, zamknijPo);
-            } else {
-                wyslij(p, 404, TypTekstu, bajty(NieMa), glowaTylko, zamknijPo);
-            }
-            return;
-        }
-        p.stan = Polaczenie::Stan::NaWyniki;
-        p.glowaTylko = glowaTylko;
-        p.zostaw = !zamknijPo;
-        if (!wynikiZamowione_) {
-            wynikiZamowione_ = true;
-            emit potrzebneWyniki();
-        }
+        odpowiedzWynikami(p, glowaTylko, zamknijPo);
         return;
     case Zasob::Zdarzenia:
         if (!przyjmie(p)) {
@@ -418,6 +397,34 @@ void SerwerHttp::odpowiedz(Polaczenie& p, const Glowa& g, const QByteArray& tres
     }
 }
 
+void SerwerHttp::odpowiedzWynikami(Polaczenie& p, bool glowaTylko, bool zamknijPo) {
+    if (wersjaWynikow_ == wersja_) {
+        if (saWyniki_) {
+            wyslij(p, 200, TypJson, wyniki_, glowaTylko, zamknijPo);
+        } else {
+            wyslij(p, 404, TypTekstu, bajty(NieMa), glowaTylko, zamknijPo);
+        }
+        return;
+    }
+    p.stan = Polaczenie::Stan::NaWyniki;
+    p.glowaTylko = glowaTylko;
+    p.zostaw = !zamknijPo;
+    if (!wynikiZamowione_) {
+        wynikiZamowione_ = true;
+        emit potrzebneWyniki();
+    }
+}
+
+void SerwerHttp::wyslijGlowe(Polaczenie& p, int kod, std::string_view dodatkowe, bool zamknijPo) {
+    if (!przyjmie(p)) {
+        return;
+    }
+    p.gniazdo->write(bajty(glowaOdpowiedzi({kod, TypTekstu, 0, zamknijPo, {}, dodatkowe})));
+    if (zamknijPo) {
+        zamknij(p);
+    }
+}
+
 void SerwerHttp::przyjmijAkcje(Polaczenie& p, const QByteArray& tresc, bool zamknijPo) {
     const QJsonDocument d = QJsonDocument::fromJson(tresc);
     const std::string id = d.object().value(QStringLiteral("id")).toString().toStdString();
@@ -426,14 +433,7 @@ void SerwerHttp::przyjmijAkcje(Polaczenie& p, const QByteArray& tresc, bool zamk
         return;
     }
     if (!wLimicie(std::string(stronaTozsamosci(id)))) {
-        if (!przyjmie(p)) {
-            return;
-        }
-        p.gniazdo->write(
-            bajty(glowaOdpowiedzi({429, TypTekstu, 0, zamknijPo, {}, "Retry-After: 1\r\n"})));
-        if (zamknijPo) {
-            zamknij(p);
-        }
+        wyslijGlowe(p, 429, "Retry-After: 1\r\n", zamknijPo);
         return;
     }
     p.stan = Polaczenie::Stan::NaAkcje;

@@ -103,6 +103,9 @@ private:
     bool przyjmie(Polaczenie& p, bool odpowiedz = true);
     void przerwij(Polaczenie& p);
     void odpowiedz(Polaczenie& p, const Glowa& g, const QByteArray& tresc);
+    void odpowiedzWynikami(Polaczenie& p, bool glowaTylko, bool zamknijPo);
+    // An answer of a head alone, with its further header lines.
+    void wyslijGlowe(Polaczenie& p, int kod, std::string_view dodatkowe, bool zamknijPo);
     void przyjmijAkcje(Polaczenie& p, const QByteArray& tresc, bool zamknijPo);
     // Whether the page of this identity may send one more action now.
     bool wLimicie(const std::string& strona);

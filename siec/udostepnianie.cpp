@@ -183,8 +183,8 @@ bool Udostepnianie::przygotujSerwer() {
             emit polaczeniaZmienione(ile);
         });
     };
-    serwer_ = fabryka(strona(QStringLiteral("odczyt.html")), strona(QStringLiteral("pomocnik.html")),
-                      std::move(sluchacz));
+    serwer_ = fabryka(strona(QStringLiteral("odczyt.html")),
+                      strona(QStringLiteral("pomocnik.html")), std::move(sluchacz));
     if (czasy_) {
         serwer_->ustawCzasy(czasy_->first, czasy_->second);
     }

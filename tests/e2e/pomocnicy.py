@@ -24,8 +24,6 @@ import socket
 import subprocess
 import sys
 import time
-import urllib.error
-import urllib.request
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -102,16 +100,6 @@ def zapisy():
     return r, przyjete
 
 
-def zapytaj(url, tresc=None):
-    z = urllib.request.Request(url, data=tresc, method="POST" if tresc is not None else "GET",
-                               headers={"Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(z, timeout=5) as o:
-            return o.status
-    except urllib.error.HTTPError as e:
-        return e.code
-
-
 # The estimate's table: exchanges (t0, t1 on the page's clock, s on the
 # program's), the true offset 1000 ms, what must come out.
 def wymiana(t0, tam, z_powrotem, przesuniecie=1000.0):
@@ -156,7 +144,7 @@ try:
     klucz, pomocnika = k
     bezposredni = "http://127.0.0.1:%d/" % port
     check("the helper's page is served",
-          czekaj(lambda: zapytaj(bezposredni + pomocnika + "/czas") == 200, 20))
+          czekaj(lambda: wspolne.status(bezposredni + pomocnika + "/czas") == 200, 20))
     proxy = subprocess.Popen([sys.executable, os.path.join(tu, "opozniacz.py"), str(port), "30", "10"],
                              stdout=subprocess.PIPE, text=True)
     przez = "http://127.0.0.1:%s/" % proxy.stdout.readline().strip()
@@ -183,7 +171,7 @@ try:
             ("a GET of the actions", bezposredni + pomocnika + "/akcja", None, 405),
             ("a body over 1 KiB", bezposredni + pomocnika + "/akcja", b" " * 1025, 413),
             ("a wrong key", bezposredni + "0" * 32 + "/akcja", akcja, 404)]:
-        got = zapytaj(url, tresc)
+        got = wspolne.status(url, tresc)
         check("%s is refused with %d (%s)" % (opis, kod, got), got == kod)
 
     # The estimate, in the page's own script.

@@ -120,3 +120,18 @@ def wyslane(p, ile):
 def percentyl(wartosci, q):
     w = sorted(wartosci)
     return w[min(len(w) - 1, int(round(q * (len(w) - 1))))]
+
+
+def status(url, tresc=None):
+    """The HTTP status of a GET, or of a POST of JSON `tresc`; None when nothing answers."""
+    import urllib.error
+    import urllib.request
+    z = urllib.request.Request(url, data=tresc, method="POST" if tresc is not None else "GET",
+                               headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(z, timeout=5) as o:
+            return o.status
+    except urllib.error.HTTPError as e:
+        return e.code
+    except OSError:
+        return None

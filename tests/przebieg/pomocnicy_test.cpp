@@ -216,7 +216,8 @@ TEST_F(Pomocnicy, EachActionIsDoneOnceEvenAfterARestoreAndAnUndo) {
     EXPECT_EQ(q->pomiar().Szczegoly()[4].zrodlo, ZrodloPomocnika + 1);
     EXPECT_TRUE(q->saZapisyPomocnikow());
 
-    for (const char* zla : {"0123456789abcdef-0", "0123456789ABCDEF-1", "0123-1", "0123456789abcdef-1 2", "x"}) {
+    for (const char* zla :
+         {"0123456789abcdef-0", "0123456789ABCDEF-1", "0123-1", "0123456789abcdef-1 2", "x"}) {
         odrzucony(akcja(*q, {AkcjaPomocnika::Rodzaj::Zapis, zla}, 12, 12.1),
                   "nieprawidłowy identyfikator");
     }

@@ -1,10 +1,10 @@
+#include "core/zrodlo.h"
 #include "okno/form1.h"
 #include "okno/frm_siec.h"
 #include "program/program.h"
+#include "siec/http.h"
 #include "siec/serwer_http.h"
 #include "siec/udostepnianie.h"
-#include "siec/http.h"
-#include "core/zrodlo.h"
 #include "wspolne.h"
 
 #include <QCheckBox>
@@ -493,11 +493,13 @@ private slots:
         QVERIFY(poprawnyKluczPomocnika());
         const QSettings u(plik(), QSettings::IniFormat);
         QCOMPARE(u.value(QStringLiteral("siec/pomocnicy")).toBool(), true);
-        QCOMPARE(u.value(QStringLiteral("siec/klucz_pomocnika")).toString(), siec->kluczPomocnika());
+        QCOMPARE(u.value(QStringLiteral("siec/klucz_pomocnika")).toString(),
+                 siec->kluczPomocnika());
 
         const QByteArray strona = zapytaj(get(sciezkaPomocnika("")));
         QVERIFY(strona.startsWith("HTTP/1.1 200 OK"));
-        QVERIFY(strona.contains("Content-Security-Policy: default-src 'none'; script-src 'sha256-"));
+        QVERIFY(
+            strona.contains("Content-Security-Policy: default-src 'none'; script-src 'sha256-"));
         QVERIFY(strona.contains(QStringLiteral("Numer na mecie").toUtf8()));
         QVERIFY(!zapytaj(get(sciezka(""))).contains(QStringLiteral("Numer na mecie").toUtf8()));
         // The clock: the server's monotonic milliseconds, read between the test's own.
@@ -512,15 +514,17 @@ private slots:
         QVERIFY(zapytaj(get(sciezkaPomocnika("akcja"))).startsWith("HTTP/1.1 405 "));
         QVERIFY(zapytaj(post(sciezkaPomocnika("akcja"), QByteArray(1025, ' ')))
                     .startsWith("HTTP/1.1 413 "));
-        QVERIFY(zapytaj(post(sciezkaPomocnika("akcja"), "{\"id\":\"x\"}")).startsWith("HTTP/1.1 400 "));
+        QVERIFY(
+            zapytaj(post(sciezkaPomocnika("akcja"), "{\"id\":\"x\"}")).startsWith("HTTP/1.1 400 "));
         QVERIFY(zapytaj(post(sciezkaPomocnika("akcja"), "{\"id\":\"0123456789abcdef-9\","
-                                                          "\"rodzaj\":\"stop\",\"chwila\":1}"))
+                                                        "\"rodzaj\":\"stop\",\"chwila\":1}"))
                     .startsWith("HTTP/1.1 400 "));
 
         // Before the run: refused with its reason.
         QJsonObject w = cialo(zapytaj(post(sciezkaPomocnika("akcja"), tap(1, 0.5))));
         QCOMPARE(w.value(QStringLiteral("wynik")).toString(), QStringLiteral("odrzucony"));
-        QCOMPARE(w.value(QStringLiteral("powod")).toString(), QStringLiteral(u"bieg się jeszcze nie zaczął"));
+        QCOMPARE(w.value(QStringLiteral("powod")).toString(),
+                 QStringLiteral(u"bieg się jeszcze nie zaczął"));
         zegar.odczyt(45300, 1);
         program->dzialania().nacisnij(std::nullopt);
         zegar.odczyt(45320, 21);

@@ -211,8 +211,7 @@ QWidget* FrmSiec::zbudujPomocnikow() {
             QGuiApplication::clipboard()->setText(linkPomocnika());
         }
     });
-    connect(nowy, &QPushButton::clicked, &udostepnianie_,
-            &siec::Udostepnianie::nowyKluczPomocnika);
+    connect(nowy, &QPushButton::clicked, &udostepnianie_, &siec::Udostepnianie::nowyKluczPomocnika);
     return ramka;
 }
 
