@@ -166,6 +166,14 @@ try:
     seria(glowne, "4 helpers tapping 5 times a second")
     for p in pomocnicy:
         p.dalej = False
-    print("the helpers sent %d actions" % sum(p.wyslanych for p in pomocnicy))
+    time.sleep(1)
+    zrodla = {}
+    for plik in os.listdir(dzienniki):
+        for linia in open(os.path.join(dzienniki, plik), errors="replace"):
+            p = linia.split()
+            if len(p) >= 3 and p[0] == "M":
+                zrodla[int(p[2]) - 1] = zrodla.get(int(p[2]) - 1, 0) + 1
+    print("the helpers sent %s actions; the journal's records by helper: %s" % (
+        [p.wyslanych for p in pomocnicy], ", ".join("pomocnik %d: %d" % z for z in sorted(zrodla.items()))))
 finally:
     aplikacja.kill()

@@ -1,3 +1,4 @@
+#include "core/zrodlo.h"
 #include "pliki/eksport_csv.h"
 #include "support/ustawienia_testowe.h"
 #include "support/zegar_skryptowy.h"
@@ -88,6 +89,28 @@ TEST_F(EksportCsvTest, NumbersBringTheCompetitorsColumns) {
               "2;00:01:41,500;1,5;1,500;;7;\"Żak; Józef\";M\r\n"
               "3;00:01:42,000;0,5;2,000;;8;'=Ewa;K\r\n"
               "4;00:01:42,500;0,5;2,500;;99;;\r\n");
+}
+
+// A record a helper's page made brings "Źródło", each record's source, after
+// the competitors' columns; a store of the window's and commands' records alone
+// has none.
+TEST_F(EksportCsvTest, AHelpersRecordBringsEachRecordsSource) {
+    nacisnij(100.0, 10.0);
+    nacisnij(101.5, 11.5);
+    nacisnij(102.0, 12.0);
+    const auto zrodlo = [this](std::int32_t i, std::uint32_t z) {
+        Rekord r = pomiar.RekordNr(i);
+        r.szczegoly.zrodlo = z;
+        pomiar.Zamien(i, 1, {r});
+    };
+    zrodlo(1, ZrodloPolecenie);
+    EXPECT_EQ(bajtyCsv(pomiar, testy::ustawieniaPolskie()).find("Źródło"), std::string::npos);
+    zrodlo(2, ZrodloPomocnika + 1);
+    EXPECT_EQ(bajtyCsv(pomiar, testy::ustawieniaPolskie()),
+              "Nr;Godzina;Międzyczas, s;Od startu, s;Opis;Numer;Zawodnik;Kategoria;Źródło\r\n"
+              "1;00:01:40,000;0;0,000;;;;;klawiatura\r\n"
+              "2;00:01:41,500;1,5;1,500;;;;;wiersz poleceń\r\n"
+              "3;00:01:42,000;0,5;2,000;;;;;pomocnik 2\r\n");
 }
 
 // The shortest text of each interval reads back to the same 32-bit float.
