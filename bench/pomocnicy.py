@@ -97,32 +97,45 @@ class Pomocnik(threading.Thread):
             self.wyslanych += 1
 
 
-def seria(glowne, nazwa):
-    """N presses through XTest; the records' distance from their moments and their CPU."""
+def dokladnosc(glowne):
+    """N presses and clicks through XTest 40-400 ms apart: each record's time of
+    day against the moment it was sent (ms), p50 and p99."""
     przed = len(zapisy_okna())
-    spoczynek0 = cpu()
-    time.sleep(nacisniec * 0.22)
-    spoczynek = cpu() - spoczynek0
     subprocess.run(["xdotool", "windowfocus", "--sync", glowne])
     # The button's centre, as bench/accuracy finds it.
     g = dict(l.split("=") for l in subprocess.run(["xdotool", "getwindowgeometry", "--shell", glowne],
                                                   capture_output=True, text=True).stdout.split())
     bx, by = int(g["X"]) + 54, int(g["Y"]) + int(g["HEIGHT"]) - 200 + 28
-    c0 = cpu()
     wyjscie = subprocess.run(["nice", "-n", "-10", wstrzykiwacz, "losowo", str(nacisniec), "7", str(bx), str(by)],
                              capture_output=True, text=True).stdout.split("\n")
-    time.sleep(0.5)
-    naciski = cpu() - c0
     wyslane_chwile = [float(l.split()[0]) % 86400 for l in wyjscie if l.strip()]
     zapisane = czekaj(lambda: len(zapisy_okna()) >= przed + len(wyslane_chwile) and zapisy_okna()[przed:], 10)
     if not zapisane or len(zapisane) != len(wyslane_chwile):
-        print("%s: %d presses sent, %d recorded" % (nazwa, len(wyslane_chwile), len(zapisane or [])))
-        return
+        return "%d presses sent, %d recorded" % (len(wyslane_chwile), len(zapisane or []))
     bledy = [abs(z - w) * 1000 for z, w in zip(zapisane, wyslane_chwile)]
-    print("%-32s a press's record from its moment: p50 %.2f ms, p99 %.2f ms; CPU a press %.3f ms "
-          "(%.2f s over %.2f s without presses)" % (
-              nazwa, percentyl(bledy, 0.5), percentyl(bledy, 0.99),
-              (naciski - spoczynek) / len(wyslane_chwile) * 1000, naciski, spoczynek), flush=True)
+    return "a press's record from its moment: p50 %.2f ms, p99 %.2f ms" % (
+        percentyl(bledy, 0.5), percentyl(bledy, 0.99))
+
+
+def koszt(glowne, rund=4, ile=300, odstep=50):
+    """The program's CPU a press costs: `ile` presses `odstep` ms apart less as
+    long without them, `rund` times in turn; the median, and each."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", glowne])
+    koszty = []
+    for _ in range(rund):
+        c0 = cpu()
+        time.sleep(ile * odstep / 1000)
+        spoczynek = cpu() - c0
+        c0 = cpu()
+        subprocess.run(["nice", "-n", "-10", wstrzykiwacz, "rowno", str(ile), str(odstep)])
+        naciski = cpu() - c0
+        koszty.append((naciski - spoczynek) / ile * 1000)
+    return "CPU a press %.3f ms (median of %s)" % (
+        sorted(koszty)[len(koszty) // 2], ", ".join("%.3f" % k for k in koszty))
+
+
+def seria(glowne, nazwa):
+    print("%-36s %s; %s" % (nazwa, dokladnosc(glowne), koszt(glowne)), flush=True)
 
 
 try:
@@ -168,11 +181,9 @@ try:
         p.dalej = False
     time.sleep(1)
     zrodla = {}
-    for plik in os.listdir(dzienniki):
-        for linia in open(os.path.join(dzienniki, plik), errors="replace"):
-            p = linia.split()
-            if len(p) >= 3 and p[0] == "M":
-                zrodla[int(p[2]) - 1] = zrodla.get(int(p[2]) - 1, 0) + 1
+    for z in wspolne.zapisy_dziennika(dzienniki)[0].values():
+        if z["zrodlo"] >= 2:
+            zrodla[z["zrodlo"] - 1] = zrodla.get(z["zrodlo"] - 1, 0) + 1
     print("the helpers sent %s actions; the journal's records by helper: %s" % (
         [p.wyslanych for p in pomocnicy], ", ".join("pomocnik %d: %d" % z for z in sorted(zrodla.items()))))
 finally:

@@ -423,12 +423,6 @@ std::int32_t Przebieg::startFaliPomocnika(const AkcjaPomocnika& a, std::uint32_t
     return pomiar_.IloscCzasow() - 1;
 }
 
-bool Przebieg::saZapisyPomocnikow() const {
-    const auto& sz = pomiar_.Szczegoly();
-    return std::any_of(sz.begin(), sz.end(),
-                       [](const SzczegolyRekordu& s) { return s.zrodlo >= ZrodloPomocnika; });
-}
-
 void Przebieg::zatrzymaj() {
     const StanPomiaru przed = pomiar_.Stan();
     pomiar_.Zatrzymaj();

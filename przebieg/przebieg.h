@@ -176,8 +176,6 @@ public:
     // program keeps those it has taken, in the journal too. The helper is
     // known by the page's part of it.
     OdpowiedzPomocnikowi pomocnik(const AkcjaPomocnika& akcja);
-    // Whether a record of the store came from a helper.
-    bool saZapisyPomocnikow() const;
     // Puts back what a journal of an ended run kept, stopped.
     void przywroc(const OdczytDziennika& odczyt);
     // The journal of this run; it is given at once what the run now holds.

@@ -72,32 +72,7 @@ def klucze():
 
 
 def zapisy():
-    """The records of the newest journal as it leaves them: id -> fields."""
-    pliki = sorted((os.path.join(dzienniki, f) for f in os.listdir(dzienniki) if f.startswith("dziennik-")),
-                   key=os.path.getmtime)
-    r = {}
-    przyjete = []
-    if not pliki:
-        return r, przyjete
-    for linia in open(pliki[-1], encoding="utf-8", errors="replace"):
-        p = linia.split()
-        if not p:
-            continue
-        if p[0] == "W":
-            r = {}
-        elif p[0] in ("N", "I") and len(p) >= 7:
-            r[int(p[1])] = {"ns": int(p[4], 16), "numer": 0, "zrodlo": 0, "fala": ""}
-        elif p[0] == "U" and int(p[1]) in r:
-            del r[int(p[1])]
-        elif p[0] == "R" and int(p[1]) in r:
-            r[int(p[1])]["numer"] = int(p[2])
-        elif p[0] == "M" and int(p[1]) in r:
-            r[int(p[1])]["zrodlo"] = int(p[2])
-        elif p[0] == "A" and int(p[1]) in r:
-            r[int(p[1])]["fala"] = bytes.fromhex(p[2]).decode()
-        elif p[0] == "Y":
-            przyjete.append(p[1])
-    return r, przyjete
+    return wspolne.zapisy_dziennika(dzienniki)
 
 
 # The estimate's table: exchanges (t0, t1 on the page's clock, s on the
@@ -183,6 +158,10 @@ try:
 
     check("the phone's page has its offset from eight exchanges",
           czekaj(lambda: (stan(telefon) or {}).get("probek", 0) >= 8 and stan(telefon)["szacunek"], 20))
+    # Before the run: refused, and told so on the page.
+    dotknij(telefon, "#zapis")
+    check("a tap before the run is shown refused with its reason",
+          czekaj(lambda: "Zapis odrzucony: bieg się jeszcze nie zaczął" in telefon.find_element(By.ID, "odrzucone").text))
     # The run started on the laptop.
     klawisz(glowne, "alt+s")
     check("the run starts", czekaj(lambda: len(zapisy()[0]) == 1))
@@ -319,6 +298,14 @@ try:
     dialog = okno("w sieci$")
     check("the sharing dialog shows", dialog)
     if dialog:
+        # Its QR codes: the readout's link and the helper's, as the phones read them.
+        time.sleep(0.5)
+        zrzut = os.path.join(tmp, "dialog.png")
+        subprocess.run(["import", "-window", dialog, zrzut])
+        kody = subprocess.run(["zbarimg", "--raw", "-q", zrzut], capture_output=True, text=True).stdout.split()
+        check("the dialog's QR codes read as the readout's link and the helper's (%s)" % kody,
+              any(k.endswith(":%d/%s/" % (port, pomocnika)) for k in kody)
+              and any(k.endswith(":%d/%s/" % (port, klucz)) for k in kody))
         klawisz(dialog, "alt+w")
     check("the new helpers' key is kept", czekaj(lambda: klucze() and klucze()[1] != pomocnika))
     check("the old page says its link no longer works",

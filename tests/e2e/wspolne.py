@@ -3,6 +3,7 @@ condition, keys sent to the program's windows, and the moments of its
 presses from its journal."""
 import datetime
 import glob
+import os
 import subprocess
 import tempfile
 import time
@@ -135,3 +136,33 @@ def status(url, tresc=None):
         return e.code
     except OSError:
         return None
+
+
+def zapisy_dziennika(dzienniki):
+    """The records of the newest journal in `dzienniki` as it leaves them (id ->
+    moment in ns, number, source, wave), and the helpers' identities it took."""
+    pliki = sorted((os.path.join(dzienniki, f) for f in os.listdir(dzienniki) if f.startswith("dziennik-")),
+                   key=os.path.getmtime)
+    r = {}
+    przyjete = []
+    if not pliki:
+        return r, przyjete
+    for linia in open(pliki[-1], encoding="utf-8", errors="replace"):
+        p = linia.split()
+        if not p:
+            continue
+        if p[0] == "W":
+            r = {}
+        elif p[0] in ("N", "I") and len(p) >= 7:
+            r[int(p[1])] = {"ns": int(p[4], 16), "numer": 0, "zrodlo": 0, "fala": ""}
+        elif p[0] == "U" and int(p[1]) in r:
+            del r[int(p[1])]
+        elif p[0] == "R" and int(p[1]) in r:
+            r[int(p[1])]["numer"] = int(p[2])
+        elif p[0] == "M" and int(p[1]) in r:
+            r[int(p[1])]["zrodlo"] = int(p[2])
+        elif p[0] == "A" and int(p[1]) in r:
+            r[int(p[1])]["fala"] = bytes.fromhex(p[2]).decode()
+        elif p[0] == "Y":
+            przyjete.append(p[1])
+    return r, przyjete

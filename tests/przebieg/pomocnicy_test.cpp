@@ -214,7 +214,6 @@ TEST_F(Pomocnicy, EachActionIsDoneOnceEvenAfterARestoreAndAnUndo) {
     nacisnij(*q, 10);
     przyjety(tap(*q, 11, 11.1, StronaB), 4);
     EXPECT_EQ(q->pomiar().Szczegoly()[4].zrodlo, ZrodloPomocnika + 1);
-    EXPECT_TRUE(q->saZapisyPomocnikow());
 
     for (const char* zla :
          {"0123456789abcdef-0", "0123456789ABCDEF-1", "0123-1", "0123456789abcdef-1 2", "x"}) {

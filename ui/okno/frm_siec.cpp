@@ -196,8 +196,9 @@ QWidget* FrmSiec::zbudujPomocnikow() {
     srodek->addWidget(kodPomocnika_);
     uklad->addLayout(srodek);
     auto* dol = new QHBoxLayout;
-    kopiujPomocnika_ = new QPushButton(QStringLiteral("Kopiuj &adres pomocnika"), ramka);
+    kopiujPomocnika_ = new QPushButton(QStringLiteral("Kopiuj &adres"), ramka);
     kopiujPomocnika_->setObjectName(QStringLiteral("KopiujAdresPomocnika"));
+    kopiujPomocnika_->setAccessibleName(QStringLiteral("Kopiuj adres pomocnika"));
     auto* nowy = new QPushButton(QStringLiteral("No&wy klucz pomocnika"), ramka);
     nowy->setObjectName(QStringLiteral("NowyKluczPomocnika"));
     dol->addWidget(kopiujPomocnika_);
