@@ -544,7 +544,7 @@ private slots:
         QCOMPARE(p.Szczegoly()[1].chwilaNs, nanosekundy(testy::chwila(10)));
         QCOMPARE(p.Szczegoly()[1].numer, 7u);
         QCOMPARE(p.Szczegoly()[1].zrodlo, ZrodloPomocnika);
-        // The helper's page is told the finish's records; the readout's is not.
+        // While helpers may record, the state tells the finish's records; then not.
         const QByteArray stan = zapytaj(get(sciezkaPomocnika("stan.json")));
         QVERIFY2(stan.contains("\"meta\":[{\"zapis\":\"2\""), stan.constData());
         siec->ustawPomocnikow(false);
