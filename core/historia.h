@@ -1,0 +1,99 @@
+#pragma once
+
+#include "lista_startowa.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A season remembered: who is who across events, each competitor's record
+// and previous time in the events of one name, and the grades of norms.
+namespace czasomer {
+
+// Who a competitor is across events: the list's column "Id" where it has one
+// (its value; a competitor with none has no identity); else the name with
+// "Rocznik" when the list has that column; else the name with the category.
+// Names compare with their spaces and letter case evened out ("Kowalska
+// Zofia" is "kowalska  zofia"). Empty: no identity.
+std::string tozsamoscHistorii(const Zawodnik& z, const ListaStartowa& lista);
+
+// The competitors of the list who share an identity with another: none of
+// them gets a history until an "Id" tells them apart. By their numbers, in
+// the list's order.
+std::vector<std::uint32_t> wspolneTozsamosci(const ListaStartowa& lista);
+// What to tell of them when the list is read: "Zawodnicy 3 i 7 (Nowak Jan)
+// nie dostaną historii: mają tę samą tożsamość. Rozróżni ich kolumna „Id”.";
+// empty when there are none.
+std::string opisWspolnychTozsamosci(const ListaStartowa& lista);
+
+// One event of the history: its name ("" for none), its date (YYYY-MM-DD),
+// the order it was saved in, and each competitor's time in tenths (rounded
+// up, as the results show it; none: a status or no time).
+struct ZawodyHistorii {
+    std::int64_t id = 0;
+    std::string nazwa;
+    std::string data;
+    struct Wynik {
+        std::string tozsamosc;
+        std::optional<std::int64_t> dziesiate;
+    };
+    std::vector<Wynik> wyniki;
+};
+
+// A result beside the history: the competitor's best time in the earlier
+// events of the same name ("Rekord"), their time in the latest of those in
+// which they have one ("Poprzednio"), and whether this time beats the record
+// ("Nowy rekord"; a first time beats nothing).
+struct Porownanie {
+    std::optional<std::int64_t> rekord;
+    std::optional<std::int64_t> poprzednio;
+    bool nowyRekord = false;
+
+    bool operator==(const Porownanie&) const = default;
+};
+
+// The history of one event's name read once, for every result of the event:
+// the events of `nazwa` dated on or before `data`, the event itself (`pomin`,
+// when it was saved before) left out.
+class RekordyHistorii {
+public:
+    RekordyHistorii() = default;
+    RekordyHistorii(const std::vector<ZawodyHistorii>& historia, const std::string& nazwa,
+                    const std::string& data, std::optional<std::int64_t> pomin = std::nullopt);
+    Porownanie porownaj(const std::string& tozsamosc, std::optional<std::int64_t> dziesiate) const;
+
+private:
+    struct Znane {
+        std::string tozsamosc;
+        std::int64_t rekord = 0;
+        std::int64_t poprzednio = 0;
+    };
+    std::vector<Znane> znane_; // by identity
+};
+
+// A norm: who it covers (a category or a sex, as the list's category or its
+// column "Płeć" says; a year of birth, or an age from and to in whole years
+// at the event's year), the longest time it grades, and its grade.
+struct Norma {
+    std::string kategoria;
+    std::string plec;
+    std::optional<int> rocznik;
+    std::optional<int> wiekOd;
+    std::optional<int> wiekDo;
+    std::int64_t czasDoDziesiate = 0;
+    std::string ocena;
+
+    bool operator==(const Norma&) const = default;
+};
+
+// The grade of a time: of the norms that cover the competitor, the one with
+// the shortest bound that the time is within (a time equal to a bound gets
+// that bound's grade). None when no norm covers them or the time is past
+// every bound.
+std::optional<std::string> ocena(const std::vector<Norma>& normy, const Zawodnik& z,
+                                 const ListaStartowa& lista, int rokZawodow,
+                                 std::int64_t dziesiate);
+
+} // namespace czasomer
