@@ -1,0 +1,153 @@
+#include "historia/baza_historii.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using czasomer::historia::BazaHistorii;
+using czasomer::historia::Zawody;
+
+// The history's database: a real SQLite file in a folder of the test's own.
+class HistoriaTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QString sciezka() const { return folder.filePath(QStringLiteral("czasomer/historia.sqlite")); }
+
+    static Zawody zawody(std::string klucz, std::string nazwa, std::string data,
+                         std::vector<std::pair<std::string, std::optional<std::int64_t>>> czasy) {
+        Zawody z{std::move(klucz), std::move(nazwa), std::move(data), {}};
+        std::uint32_t numer = 0;
+        for (auto& [t, d] : czasy) {
+            ++numer;
+            z.wyniki.push_back({t, numer, "Zawodnik " + std::to_string(numer), "K", 1,
+                                d ? std::optional(*d * 100'000'000) : std::nullopt, d,
+                                d ? "" : "NU", d ? numer : 0});
+        }
+        return z;
+    }
+    std::unique_ptr<BazaHistorii> otworz() {
+        QString blad, uwaga;
+        auto b = BazaHistorii::otworz(sciezka(), blad, uwaga);
+        [&] { QVERIFY2(b, qPrintable(blad)); }();
+        return b;
+    }
+
+private slots:
+    void init() {
+        QFile::remove(sciezka());
+        QFile::remove(sciezka() + QStringLiteral("-wal"));
+        QFile::remove(sciezka() + QStringLiteral("-shm"));
+    }
+
+    // One copy of each event, the same saved again replacing it; the
+    // newest first; deleted; the file its owner's alone.
+    void eachEventIsKeptOnceListedAndDeleted() {
+        auto b = otworz();
+        QVERIFY(b);
+        QString blad;
+        const Zawody a = zawody("2026-09-07 10:00:00.000000", "Bieg na 60 m", "2026-09-07",
+                                {{"a", 95}, {"b", std::nullopt}});
+        QVERIFY2(b->zapisz(a, blad), qPrintable(blad));
+        Zawody poprawione = a;
+        poprawione.wyniki[1].dziesiate = 101;
+        QVERIFY2(b->zapisz(poprawione, blad), qPrintable(blad));
+        const Zawody c = zawody("2026-09-14 10:00:00.000000", "Bieg na 60 m", "2026-09-14",
+                                {{"a", 93}, {"b", 99}, {"c", 120}});
+        QVERIFY(b->zapisz(c, blad));
+        const auto lista = b->lista(blad);
+        QCOMPARE(lista.size(), std::size_t(2));
+        QCOMPARE(lista[0].data, std::string("2026-09-14"));
+        QCOMPARE(lista[0].zawodnikow, 3);
+        QCOMPARE(lista[1].zawodnikow, 2);
+        QVERIFY(b->wczytaj(lista[1].id, blad) == poprawione);
+        const auto h = b->historia("Bieg na 60 m", blad);
+        QCOMPARE(h.size(), std::size_t(2));
+        QCOMPARE(h[0].wyniki[1].dziesiate, std::optional<std::int64_t>(101));
+        QVERIFY(b->historia("Test Coopera", blad).empty());
+        QVERIFY(b->usun(lista[1].id, blad));
+        QCOMPARE(b->lista(blad).size(), std::size_t(1));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(sciezka()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        // Reopened, as the next run of the program does: all there, in WAL.
+        b.reset();
+        b = otworz();
+        QCOMPARE(b->lista(blad).size(), std::size_t(1));
+        QVERIFY(QFile::exists(sciezka() + QStringLiteral("-wal")));
+    }
+
+    // Two copies of the program write to one file in turn.
+    void twoCopiesShareOneFile() {
+        auto pierwsza = otworz();
+        auto druga = otworz();
+        QVERIFY(pierwsza && druga);
+        QString blad;
+        for (int i = 0; i < 10; ++i) {
+            BazaHistorii& b = i % 2 ? *druga : *pierwsza;
+            QVERIFY2(
+                b.zapisz(zawody("klucz " + std::to_string(i), "Bieg", "2026-10-01", {{"a", i}}),
+                         blad),
+                qPrintable(blad));
+        }
+        QCOMPARE(pierwsza->lista(blad).size(), std::size_t(10));
+        QCOMPARE(druga->historia("Bieg", blad).size(), std::size_t(10));
+    }
+
+    // Locked by another for longer than its wait: told, nothing half written.
+    void aLockHeldPastFiveSecondsIsTold() {
+        auto b = otworz();
+        QVERIFY(b);
+        QString blad;
+        QVERIFY(b->zapisz(zawody("pierwsze", "Bieg", "2026-10-01", {{"a", 1}}), blad));
+        {
+            QSqlDatabase inny =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inny"));
+            inny.setDatabaseName(sciezka());
+            QVERIFY(inny.open());
+            QSqlQuery q(inny);
+            QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QElapsedTimer czas;
+            czas.start();
+            QVERIFY(!b->zapisz(zawody("drugie", "Bieg", "2026-10-02", {{"a", 2}}), blad));
+            QVERIFY2(czas.elapsed() >= 4900, qPrintable(QString::number(czas.elapsed())));
+            QVERIFY2(blad.contains(QStringLiteral(u"zajęta")), qPrintable(blad));
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            inny.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("inny"));
+        QCOMPARE(b->lista(blad).size(), std::size_t(1));
+        QVERIFY2(b->zapisz(zawody("drugie", "Bieg", "2026-10-02", {{"a", 2}}), blad),
+                 qPrintable(blad));
+    }
+
+    // A file that is no database is kept aside as it was, and a new one begun.
+    void aDamagedFileIsKeptAsideNeverWrittenOver() {
+        QDir().mkpath(QFileInfo(sciezka()).absolutePath());
+        const QByteArray smieci = QByteArray("SQLite format 3") + QByteArray(4096, '\x55');
+        {
+            QFile f(sciezka());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(smieci);
+        }
+        QString blad, uwaga;
+        auto b = BazaHistorii::otworz(sciezka(), blad, uwaga);
+        QVERIFY2(b, qPrintable(blad));
+        QVERIFY2(uwaga.contains(QStringLiteral(u"uszkodzona")), qPrintable(uwaga));
+        const QStringList obok = QDir(QFileInfo(sciezka()).absolutePath())
+                                     .entryList({QStringLiteral("historia.sqlite.uszkodzona-*")});
+        QCOMPARE(obok.size(), 1);
+        QFile odlozony(QFileInfo(sciezka()).absolutePath() + u'/' + obok[0]);
+        QVERIFY(odlozony.open(QIODevice::ReadOnly));
+        QCOMPARE(odlozony.readAll(), smieci);
+        QVERIFY(b->zapisz(zawody("k", "Bieg", "2026-10-01", {{"a", 1}}), blad));
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoriaTest)
+#include "historia_test.moc"
