@@ -6,10 +6,9 @@
 
 namespace czasomer {
 
-namespace {
+namespace {} // namespace
 
-// ASCII letters and Polish ones in lower case; runs of spaces one, none round.
-std::string wyrownane(std::string_view tekst) {
+std::string wyrownanyTekst(std::string_view tekst) {
     static constexpr std::pair<std::string_view, std::string_view> Polskie[] = {
         {"Ą", "ą"}, {"Ć", "ć"}, {"Ę", "ę"}, {"Ł", "ł"}, {"Ń", "ń"},
         {"Ó", "ó"}, {"Ś", "ś"}, {"Ź", "ź"}, {"Ż", "ż"}};
@@ -40,11 +39,13 @@ std::string wyrownane(std::string_view tekst) {
     return w;
 }
 
+namespace {
+
 // The further column of this header, letter case aside.
 std::optional<std::size_t> kolumna(const ListaStartowa& lista, std::string_view naglowek) {
     const auto& k = lista.dodatkoweKolumny();
     for (std::size_t i = 0; i < k.size(); ++i) {
-        if (wyrownane(k[i]) == naglowek) {
+        if (wyrownanyTekst(k[i]) == naglowek) {
             return i;
         }
     }
@@ -52,7 +53,7 @@ std::optional<std::size_t> kolumna(const ListaStartowa& lista, std::string_view 
 }
 
 std::string wartosc(const Zawodnik& z, std::optional<std::size_t> k) {
-    return k && *k < z.dodatkowe.size() ? wyrownane(z.dodatkowe[*k]) : std::string();
+    return k && *k < z.dodatkowe.size() ? wyrownanyTekst(z.dodatkowe[*k]) : std::string();
 }
 
 std::optional<int> liczba(std::string_view t) {
@@ -68,14 +69,14 @@ std::string tozsamoscHistorii(const Zawodnik& z, const ListaStartowa& lista) {
         const std::string v = wartosc(z, id);
         return v.empty() ? std::string() : "id " + v;
     }
-    const std::string nazwisko = wyrownane(z.nazwisko);
+    const std::string nazwisko = wyrownanyTekst(z.nazwisko);
     if (nazwisko.empty()) {
         return {};
     }
     if (const auto rocznik = kolumna(lista, "rocznik")) {
         return "rocznik " + wartosc(z, rocznik) + " " + nazwisko;
     }
-    return "kategoria " + wyrownane(z.kategoria) + " " + nazwisko;
+    return "kategoria " + wyrownanyTekst(z.kategoria) + " " + nazwisko;
 }
 
 std::vector<std::uint32_t> wspolneTozsamosci(const ListaStartowa& lista) {
@@ -149,13 +150,13 @@ Porownanie RekordyHistorii::porownaj(const std::string& tozsamosc,
 std::optional<std::string> ocena(const std::vector<Norma>& normy, const Zawodnik& z,
                                  const ListaStartowa& lista, int rokZawodow,
                                  std::int64_t dziesiate) {
-    const std::string kategoria = wyrownane(z.kategoria);
+    const std::string kategoria = wyrownanyTekst(z.kategoria);
     const std::string plec = wartosc(z, kolumna(lista, "płeć"));
     const std::optional<int> rocznik = liczba(wartosc(z, kolumna(lista, "rocznik")));
     const Norma* najlepsza = nullptr;
     for (const Norma& n : normy) {
-        const bool obejmuje = (n.kategoria.empty() || wyrownane(n.kategoria) == kategoria) &&
-                              (n.plec.empty() || wyrownane(n.plec) == plec) &&
+        const bool obejmuje = (n.kategoria.empty() || wyrownanyTekst(n.kategoria) == kategoria) &&
+                              (n.plec.empty() || wyrownanyTekst(n.plec) == plec) &&
                               (!n.rocznik || n.rocznik == rocznik) &&
                               (!n.wiekOd || (rocznik && rokZawodow - *rocznik >= *n.wiekOd)) &&
                               (!n.wiekDo || (rocznik && rokZawodow - *rocznik <= *n.wiekDo));

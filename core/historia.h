@@ -12,6 +12,10 @@
 // and previous time in the events of one name, and the grades of norms.
 namespace czasomer {
 
+// A text with its letter case (ASCII and Polish letters) and its spaces
+// evened out: lower case, one space between words, none round them.
+std::string wyrownanyTekst(std::string_view tekst);
+
 // Who a competitor is across events: the list's column "Id" where it has one
 // (its value; a competitor with none has no identity); else the name with
 // "Rocznik" when the list has that column; else the name with the category.

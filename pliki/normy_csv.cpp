@@ -13,24 +13,6 @@ namespace czasomer {
 
 namespace {
 
-// A header as the columns are named: lower case, spaces round it gone.
-std::string naglowek(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.back() == ' ')) {
-        t = t.front() == ' ' ? t.substr(1) : t.substr(0, t.size() - 1);
-    }
-    std::string w;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (t.substr(i, 2) == "Ł" || t.substr(i, 2) == "Ć") {
-            w += t.substr(i, 2) == "Ł" ? "ł" : "ć";
-            ++i;
-        } else {
-            w += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        }
-    }
-    return w;
-}
-
 std::optional<int> rok(std::string_view t) {
     int n = 0;
     const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), n);
@@ -58,7 +40,7 @@ struct Kolumny {
 Kolumny kolumny(const std::vector<std::string>& pola) {
     Kolumny k;
     for (std::size_t i = 0; i < pola.size(); ++i) {
-        const std::string n = naglowek(tekstZKomorki(pola[i]));
+        const std::string n = wyrownanyTekst(tekstZKomorki(pola[i]));
         auto* gdzie = n == "kategoria"             ? &k.kategoria
                       : n == "płeć" || n == "plec" ? &k.plec
                       : n == "rocznik"             ? &k.rocznik
