@@ -1,5 +1,7 @@
 #include "historia.h"
 
+#include "wyswietlacz.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -145,6 +147,10 @@ Porownanie RekordyHistorii::porownaj(const std::string& tozsamosc,
         return {};
     }
     return {it->rekord, it->poprzednio, dziesiate && *dziesiate < it->rekord};
+}
+
+std::string tekstRekordu(std::optional<std::int64_t> dziesiate, const UstawieniaRegionalne& u) {
+    return dziesiate ? strCzasZawodnika(*dziesiate * 100'000'000, u) : std::string();
 }
 
 std::optional<std::string> ocena(const std::vector<Norma>& normy, const Zawodnik& z,

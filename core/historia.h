@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lista_startowa.h"
+#include "ustawienia.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,7 @@ std::string opisWspolnychTozsamosci(const ListaStartowa& lista);
 // up, as the results show it; none: a status or no time).
 struct ZawodyHistorii {
     std::int64_t id = 0;
+    std::string klucz; // what tells the event apart: the same event saved again has it
     std::string nazwa;
     std::string data;
     struct Wynik {
@@ -76,6 +78,10 @@ private:
     };
     std::vector<Znane> znane_; // by identity
 };
+
+// A record's or a previous time's text, as the results' times are written
+// ("0:00:09,5"); empty for none.
+std::string tekstRekordu(std::optional<std::int64_t> dziesiate, const UstawieniaRegionalne& u);
 
 // A norm: who it covers (a category or a sex, as the list's category or its
 // column "Płeć" says; a year of birth, or an age from and to in whole years

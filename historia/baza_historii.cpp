@@ -283,8 +283,8 @@ bool BazaHistorii::usun(std::int64_t id, QString& blad) {
 
 std::vector<ZawodyHistorii> BazaHistorii::historia(const std::string& nazwa, QString& blad) {
     QSqlQuery q(QSqlDatabase::database(polaczenie_));
-    q.prepare(QStringLiteral("SELECT z.id, z.data, r.tozsamosc, r.dziesiate FROM zawody z JOIN "
-                             "wyniki r ON r.zawody = z.id WHERE z.nazwa = ? ORDER BY z.id"));
+    q.prepare(QStringLiteral("SELECT z.id, z.data, r.tozsamosc, r.dziesiate, z.klucz FROM zawody z "
+                             "JOIN wyniki r ON r.zawody = z.id WHERE z.nazwa = ? ORDER BY z.id"));
     q.addBindValue(tekst(nazwa));
     std::vector<ZawodyHistorii> w;
     if (!q.exec()) {
@@ -294,7 +294,11 @@ std::vector<ZawodyHistorii> BazaHistorii::historia(const std::string& nazwa, QSt
     while (q.next()) {
         const std::int64_t id = q.value(0).toLongLong();
         if (w.empty() || w.back().id != id) {
-            w.push_back({id, nazwa, q.value(1).toString().toStdString(), {}});
+            w.push_back({id,
+                         q.value(4).toString().toStdString(),
+                         nazwa,
+                         q.value(1).toString().toStdString(),
+                         {}});
         }
         w.back().wyniki.push_back({q.value(2).toString().toStdString(), zMoze(q.value(3))});
     }

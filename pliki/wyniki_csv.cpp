@@ -29,7 +29,8 @@ ArkuszWynikow arkuszWynikow(const ListaStartowa& lista, const UstawieniaRegional
 }
 
 std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
-                         const UstawieniaRegionalne& u, bool oficjalne) {
+                         const UstawieniaRegionalne& u, bool oficjalne,
+                         const std::vector<Porownanie>* rekordy) {
     ArkuszWynikow arkusz = arkuszWynikow(lista, u, oficjalne);
     const auto& zawodnicy = lista.zawodnicy();
     const bool okrazenia = std::any_of(zawodnicy.begin(), zawodnicy.end(),
@@ -43,6 +44,9 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         naglowek.emplace_back("Okrążenia");
     }
     naglowek.insert(naglowek.end(), {"Czas", "Strata"});
+    if (rekordy) {
+        naglowek.insert(naglowek.end(), {"Rekord", "Poprzednio", "Nowy rekord"});
+    }
     const bool uwagi = saUwagi(wyniki, wyniki.kolejnosc());
     if (uwagi) {
         naglowek.emplace_back("Uwagi");
@@ -66,6 +70,12 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         pola.push_back(tekstCzasu(w, z, u));
         const std::string strata = tekstStraty(w, pierwszy, u);
         pola.push_back(strata.empty() ? strata : strata.substr(1));
+        if (rekordy) {
+            const Porownanie p = i < rekordy->size() ? (*rekordy)[i] : Porownanie{};
+            pola.push_back(tekstRekordu(p.rekord, u));
+            pola.push_back(tekstRekordu(p.poprzednio, u));
+            pola.emplace_back(p.nowyRekord ? "tak" : "");
+        }
         if (uwagi) {
             pola.push_back(tekstUwag(w, u));
         }

@@ -1,5 +1,7 @@
 #include "dzialania.h"
 
+#include "historia/historia.h"
+
 #include "odzyskiwanie.h"
 #include "platform/platforma.h"
 #include "platform/polecenia.h"
@@ -67,10 +69,13 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
       meta(akcja(this, "mnuMeta", QStringLiteral(u"&Meta…"), {ctrl(Qt::Key_M)})),
       wyniki(akcja(this, "mnuWyniki", QStringLiteral(u"&Wyniki…"), {ctrl(Qt::Key_R)})),
       trybStartu(akcja(this, "mnuTrybStartu", QStringLiteral(u"&Tryb startu"))),
+      zapisHistorii(akcja(this, "mnuZapisHistorii", QStringLiteral(u"Zapisz do &historii"),
+                          {ctrl(Qt::Key_H)})),
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
       pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model),
-      przebieg_(przebieg) {
+      przebieg_(przebieg), historia_(std::make_unique<historia::Historia>(
+                               model, historia::BazaHistorii::domyslnaSciezka())) {
     sygnaly->setCheckable(true);
     klik->setCheckable(true);
     trybStartu->setCheckable(true);
@@ -84,12 +89,26 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
 
 Dzialania::~Dzialania() = default;
 
+Dzialania::ZapisHistorii Dzialania::zapiszDoHistorii() {
+    const historia::Historia::Zapis z = historia_->zapisz();
+    return {z.zapisane, z.tekst};
+}
+
 void Dzialania::polaczPlik() {
     connect(zapis, &QAction::triggered, this, &Dzialania::zapiszPlik);
     connect(folder, &QAction::triggered, this, &Dzialania::wybierzFolder);
     connect(eksportCsv, &QAction::triggered, this, &Dzialania::eksportuj);
     connect(kopiujTabele, &QAction::triggered, this, &Dzialania::skopiujTabele);
     connect(czasDocelowy, &QAction::triggered, this, &Dzialania::pytajOCzasDocelowy);
+    connect(zapisHistorii, &QAction::triggered, this, [this] {
+        const ZapisHistorii z = zapiszDoHistorii();
+        if (QWidget* okno = rodzic()) {
+            // A failure stays until read; what went well goes by itself.
+            uwaga(*okno, QStringLiteral("UwagaHistorii"),
+                  z.zapisane ? QMessageBox::Information : QMessageBox::Warning, z.tekst,
+                  z.zapisane);
+        }
+    });
     connect(wyjscie, &QAction::triggered, this, [] { natychmiastowyKoniec(); });
 }
 

@@ -19,6 +19,10 @@
 
 class QAction;
 
+namespace czasomer::historia {
+class Historia;
+}
+
 namespace czasomer::ui {
 
 class SerwerPolecen;
@@ -111,6 +115,15 @@ public:
     bool ustawDziennik(std::unique_ptr<Dziennik> dziennik);
     // The records of an ended run's journal put back in place of these.
     void przywroc(const OdczytDziennika& odczyt);
+    // The history of events, which "Zapisz do historii" writes and the
+    // results read their records from.
+    const historia::Historia& historia() const { return *historia_; }
+    // "Zapisz do historii": whether it was, and what to tell of it.
+    struct ZapisHistorii {
+        bool zapisane = false;
+        QString tekst;
+    };
+    ZapisHistorii zapiszDoHistorii();
     // Presses and commands from these sources come in here from now on.
     void sluchaj(SerwerPolecen& serwer);
     void sluchaj(SkrotGlobalny& skrot);
@@ -148,6 +161,8 @@ public:
     QAction* const wyniki;
     // "Tryb startu", checked while the big readout is the start line.
     QAction* const trybStartu;
+    // "Zapisz do historii": the latest run's results kept in the history.
+    QAction* const zapisHistorii;
     // "Pomoc", and F1 from any of the program's windows.
     QAction* const pomoc;
     QAction* const oProgramie;
@@ -179,6 +194,7 @@ private:
     QWidget* okno_ = nullptr;
     std::function<std::int32_t()> wskazanyZapis_;
     OknaPlikow oknaPlikow_;
+    std::unique_ptr<historia::Historia> historia_;
 };
 
 } // namespace czasomer::ui

@@ -81,12 +81,12 @@ TEST(Tozsamosci, TheMessageNamesEachCompetitorWhoShares) {
 // one without a name, one dated after the event compared.
 std::vector<ZawodyHistorii> historia() {
     return {
-        {1, "Bieg na 60 m", "2026-09-07", {{"a", 95}, {"b", 102}, {"c", std::nullopt}}},
-        {2, "Bieg na 60 m", "2026-09-14", {{"a", 98}, {"b", 99}}},
-        {3, "Test Coopera", "2026-09-15", {{"a", 10}, {"b", 10}}},
-        {4, "Bieg na 60 m", "2026-09-21", {{"a", 97}, {"c", 110}}},
-        {5, "", "2026-09-22", {{"a", 50}}},
-        {6, "Bieg na 60 m", "2026-12-01", {{"a", 80}}},
+        {1, "k1", "Bieg na 60 m", "2026-09-07", {{"a", 95}, {"b", 102}, {"c", std::nullopt}}},
+        {2, "k2", "Bieg na 60 m", "2026-09-14", {{"a", 98}, {"b", 99}}},
+        {3, "k3", "Test Coopera", "2026-09-15", {{"a", 10}, {"b", 10}}},
+        {4, "k4", "Bieg na 60 m", "2026-09-21", {{"a", 97}, {"c", 110}}},
+        {5, "k5", "", "2026-09-22", {{"a", 50}}},
+        {6, "k6", "Bieg na 60 m", "2026-12-01", {{"a", 80}}},
     };
 }
 

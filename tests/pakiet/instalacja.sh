@@ -58,6 +58,7 @@ dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package 
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6multimedia6' ||
     fail "the package does not depend on QtMultimedia"
 dpkg-deb --field "$deb" Depends | grep -q 'libqrencode4' || fail "the package does not depend on libqrencode"
+dpkg-deb --field "$deb" Depends | grep -q 'libqt6sql6-sqlite' || fail "the package does not depend on the SQLite driver of Qt SQL"
 [ "$(dpkg-deb --field "$deb" Version)" = "1.2.4" ] || fail "the package version is not 1.2.4"
 dpkg-deb --field "$deb" Depends | grep -q 'qt6-translations-l10n' ||
     fail "the package does not bring Qt's Polish texts"

@@ -6,6 +6,8 @@
 #include "zawody/tabela_wierszy.h"
 #include "zawody_wspolne.h"
 
+#include "historia/baza_historii.h"
+
 #include "core/meta.h"
 #include "pliki/wyniki_csv.h"
 #include "siec/stan.h"
@@ -91,7 +93,10 @@ class WynikiTest : public testy::TestZawodow {
     }
 
 private slots:
-    void init() { QVERIFY(otworzOkno()); }
+    void init() {
+        QFile::remove(historia::BazaHistorii::domyslnaSciezka());
+        QVERIFY(otworzOkno());
+    }
     void cleanup() { program.reset(); }
 
     // Forty competitors in two categories: the tabs, the columns, each
@@ -464,6 +469,79 @@ private slots:
         const QList<QByteArray> linie = f.readAll().split('\n');
         QCOMPARE(linie.at(1), QByteArray("Miejsce,Drużyna,Kategoria,Punkty,Czas,Zawodnicy\r"));
         QCOMPARE(linie.at(2), QByteArray("1,SP 1,K,,0:00:04.0,\"1 (0:00:01.0), 3 (0:00:03.0)\"\r"));
+    }
+
+    // A class timed twice: the second session's results show each pupil's
+    // record and previous time from the first, saved with Ctrl+H, and mark
+    // the records beaten; saved again, the session replaces its copy.
+    void aSecondSessionShowsEachRecordAndMarksTheNewOnes() {
+        const auto bezListy = program->dzialania().zapiszDoHistorii();
+        QVERIFY(!bezListy.zapisane);
+        QVERIFY(bezListy.tekst.startsWith(QStringLiteral("Nie ma listy startowej")));
+        QVERIFY(!QFile::exists(historia::BazaHistorii::domyslnaSciezka())); // nothing made
+        ListaStartowa l;
+        l.ustawNazweZawodow("Bieg na 60 m");
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bury Bartek", "M"});
+        l.dodaj({3, "Cichy Cezary", "M"});
+        program->dzialania().ustawListe(l);
+        nacisnij(100.0);
+        numer(1, 109.5);
+        numer(2, 110.2);
+        const QString zapisano = program->dzialania().zapiszDoHistorii().tekst;
+        QVERIFY2(zapisano.startsWith(QStringLiteral(u"Zapisano do historii: „Bieg na 60 m”")),
+                 qPrintable(zapisano));
+        QVERIFY(zapisano.endsWith(QStringLiteral(u"zawodników: 3.")));
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        const QAbstractItemModel* m = w->tabela()->model();
+        QCOMPARE(kolumna(m, "Rekord"), -1); // the session itself is no earlier one
+
+        program->dzialania().wyczysc();
+        nacisnij(200.0);
+        numer(1, 209.3);
+        numer(2, 210.6);
+        numer(3, 211.0);
+        QTRY_VERIFY(kolumna(m, "Rekord") >= 0);
+        const auto wiersz = [&](int r) {
+            return QStringList{komorka(m, r, "Nr"), komorka(m, r, "Rekord"),
+                               komorka(m, r, "Poprzednio"), komorka(m, r, "Nowy rekord")}
+                .join(u';');
+        };
+        QCOMPARE(wiersz(0), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
+        QCOMPARE(wiersz(1), QStringLiteral("2;0:00:10.2;0:00:10.2;"));
+        QCOMPARE(wiersz(2), QStringLiteral("3;;;")); // no time before: no record to beat
+        // Once the results just changed are no longer marked, the new record is.
+        program->dzialania().zatrzymaj();
+        QTRY_COMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+                     QColor(200, 240, 200));
+        QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
+        // The results' file carries them.
+        const QString plik = folder.filePath(QStringLiteral("rekordy.csv"));
+        auto k = testy::odpowiedzNaKomunikat();
+        QVERIFY(w->zapiszCsv(plik));
+        QVERIFY(testy::czekajNaKomunikat(k));
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray csv = f.readAll();
+        QVERIFY2(csv.contains(
+                     QStringLiteral(u"Czas,Strata,Rekord,Poprzednio,Nowy rekord\r\n"
+                                    u"1,1,1,Adamska Ala,K,0:00:09.3,,0:00:09.5,0:00:09.5,tak\r\n")
+                         .toUtf8()),
+                 csv.constData());
+        QVERIFY(csv.contains("Cichy Cezary,M,0:00:11.0,0:00:01.7,,,\r\n"));
+        // Saved again after a correction: one copy of the session, the first still the record.
+        QVERIFY(
+            program->dzialania().zapiszDoHistorii().tekst.startsWith(QStringLiteral("Zapisano")));
+        program->dzialania().numeruj(2, 3);
+        QVERIFY(
+            program->dzialania().zapiszDoHistorii().tekst.startsWith(QStringLiteral("Zapisano")));
+        QString blad, uwaga;
+        auto baza =
+            historia::BazaHistorii::otworz(historia::BazaHistorii::domyslnaSciezka(), blad, uwaga);
+        QVERIFY(baza);
+        QCOMPARE(baza->lista(blad).size(), std::size_t(2));
+        QCOMPARE(wiersz(0), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "frm_wyniki.h"
 
+#include "historia/historia.h"
+
 #include "dzialania.h"
 #include "model/moduly.h"
 
@@ -66,7 +68,7 @@ FrmWyniki::FrmWyniki(const ModelPrzebiegu& model, Dzialania& dzialania, QWidget*
 // Rows of one height drawn by the program: a status given to the first
 // moves every row in sight, and each is drawn again at little cost.
 void FrmWyniki::zbudujTabele() {
-    wyniki_ = new ModelWynikow(model_, this);
+    wyniki_ = new ModelWynikow(model_, &dzialania_.historia(), this);
     tabela_ = new TabelaWierszy(this);
     tabela_->setObjectName(QStringLiteral("Wyniki"));
     tabela_->setAccessibleName(QStringLiteral("Wyniki"));
@@ -203,6 +205,12 @@ void FrmWyniki::ustawSzerokosci() {
         case K::Strata:
             teksty << QStringLiteral("+0:00:00,0");
             break;
+        case K::Rekord:
+        case K::Poprzednio:
+            teksty << QStringLiteral("0:00:00,0");
+            break;
+        case K::NowyRekord:
+            break;
         case K::Uwagi:
             teksty << QStringLiteral(u"start spóźniony o 0:00,0");
             break;
@@ -320,8 +328,14 @@ void FrmWyniki::powiedzOZapisie(const QString& plik, int blad) {
 }
 
 bool FrmWyniki::zapiszCsv(const QString& plik) {
+    const historia::Historia& h = dzialania_.historia();
+    std::vector<Porownanie> rekordy;
+    for (std::size_t i = 0; h.saRekordy() && i < model_.wyniki().ile(); ++i) {
+        rekordy.push_back(h.porownanie(i));
+    }
     const std::string bajty =
-        bajtyWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(), oficjalne());
+        bajtyWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(), oficjalne(),
+                     h.saRekordy() ? &rekordy : nullptr);
     const WynikZapisu w = zapiszAtomowo(QFile::encodeName(plik).toStdString(), bajty);
     powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
     return w.udany();

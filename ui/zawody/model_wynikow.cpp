@@ -1,5 +1,6 @@
 #include "model_wynikow.h"
 
+#include "historia/historia.h"
 #include "platform/platforma.h"
 
 #include <QColor>
@@ -8,8 +9,16 @@
 
 namespace czasomer::ui {
 
-ModelWynikow::ModelWynikow(const ModelPrzebiegu& model, QObject* rodzic)
-    : QAbstractTableModel(rodzic), model_(model) {
+ModelWynikow::ModelWynikow(const ModelPrzebiegu& model, const historia::Historia* historia,
+                           QObject* rodzic)
+    : QAbstractTableModel(rodzic), model_(model), historia_(historia) {
+    if (historia_) {
+        connect(historia_, &historia::Historia::rekordyZmienione, this, [this] {
+            if (sledz_) {
+                odNowa();
+            }
+        });
+    }
     zegar_.start();
     zdejmowanie_.setSingleShot(true);
     connect(&zdejmowanie_, &QTimer::timeout, this, &ModelWynikow::zdejmijOznaczenia);
@@ -75,6 +84,11 @@ void ModelWynikow::odNowa() {
     }
     kolumny_.push_back({Kolumna::Czas});
     kolumny_.push_back({Kolumna::Strata});
+    if (rekordy()) {
+        kolumny_.push_back({Kolumna::Rekord});
+        kolumny_.push_back({Kolumna::Poprzednio});
+        kolumny_.push_back({Kolumna::NowyRekord});
+    }
     if (saUwagi(w, kolejnosc)) {
         kolumny_.push_back({Kolumna::Uwagi});
     }
@@ -92,7 +106,7 @@ void ModelWynikow::odswiez() {
     const Wyniki& w = model_.wyniki();
     const auto& kolejnosc = w.kolejnosc(kategoria_);
     if (w.kategorie() != kategorie_ || int(kolejnosc.size()) != wierszy_ ||
-        saUwagi(w, kolejnosc) != (kolumny_.back().rodzaj == Kolumna::Uwagi)) {
+        saUwagi(w, kolejnosc) != ma(Kolumna::Uwagi) || rekordy() != ma(Kolumna::Rekord)) {
         odNowa();
         return;
     }
@@ -162,6 +176,15 @@ int ModelWynikow::wiersz(std::uint32_t zawodnik) const {
     return it == k.end() ? -1 : int(it - k.begin());
 }
 
+bool ModelWynikow::ma(Kolumna k) const {
+    return std::any_of(kolumny_.begin(), kolumny_.end(),
+                       [k](const Opis& o) { return o.rodzaj == k; });
+}
+
+bool ModelWynikow::rekordy() const {
+    return historia_ && historia_->saRekordy();
+}
+
 int ModelWynikow::rowCount(const QModelIndex& rodzic) const {
     return rodzic.isValid() ? 0 : wierszy_;
 }
@@ -195,6 +218,12 @@ QString ModelWynikow::tekst(const Opis& k, std::uint32_t i, bool nowy) const {
     }
     case Kolumna::Strata:
         return zUtf8(tekstStraty(x, w.czasPierwszego(kategoria_), model_.ustawienia()));
+    case Kolumna::Rekord:
+        return zUtf8(tekstRekordu(historia_->porownanie(i).rekord, model_.ustawienia()));
+    case Kolumna::Poprzednio:
+        return zUtf8(tekstRekordu(historia_->porownanie(i).poprzednio, model_.ustawienia()));
+    case Kolumna::NowyRekord:
+        return historia_->porownanie(i).nowyRekord ? QStringLiteral("tak") : QString();
     case Kolumna::Uwagi:
         return zUtf8(tekstUwag(x, model_.ustawienia()));
     }
@@ -218,9 +247,14 @@ QVariant ModelWynikow::data(const QModelIndex& indeks, int rola) const {
         }
         return {};
     case Qt::BackgroundRole:
-        return nowy ? QVariant(QColor(255, 236, 150)) : QVariant();
+        // A result just changed, else a new record (in words too: "Nowy rekord").
+        return nowy                                               ? QVariant(QColor(255, 236, 150))
+               : rekordy() && historia_->porownanie(i).nowyRekord ? QVariant(QColor(200, 240, 200))
+                                                                  : QVariant();
     case Qt::ForegroundRole:
-        return nowy ? QVariant(QColor(Qt::black)) : QVariant();
+        return nowy || (rekordy() && historia_->porownanie(i).nowyRekord)
+                   ? QVariant(QColor(Qt::black))
+                   : QVariant();
     case Qt::TextAlignmentRole:
         switch (k.rodzaj) {
         case Kolumna::Miejsce:
@@ -228,6 +262,8 @@ QVariant ModelWynikow::data(const QModelIndex& indeks, int rola) const {
         case Kolumna::Nr:
         case Kolumna::Czas:
         case Kolumna::Strata:
+        case Kolumna::Rekord:
+        case Kolumna::Poprzednio:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         default:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -263,6 +299,12 @@ QVariant ModelWynikow::headerData(int sekcja, Qt::Orientation o, int rola) const
         return QStringLiteral("Czas");
     case Kolumna::Strata:
         return QStringLiteral("Strata");
+    case Kolumna::Rekord:
+        return QStringLiteral("Rekord");
+    case Kolumna::Poprzednio:
+        return QStringLiteral("Poprzednio");
+    case Kolumna::NowyRekord:
+        return QStringLiteral("Nowy rekord");
     case Kolumna::Uwagi:
         return QStringLiteral("Uwagi");
     }

@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace czasomer::historia {
+class Historia;
+}
+
 namespace czasomer::ui {
 
 // The results of one tab, everyone's (kategoria -1) or one category's, as
@@ -30,12 +34,18 @@ public:
         Okrazenia,
         Czas,
         Strata,
+        // While the history knows earlier events of the list's name.
+        Rekord,
+        Poprzednio,
+        NowyRekord,
         Uwagi, // while anyone shown started late
     };
     // How long a changed result stays marked.
     static constexpr int OznaczenieMs = 4000;
 
-    explicit ModelWynikow(const ModelPrzebiegu& model, QObject* rodzic = nullptr);
+    // `historia`: the records shown beside the results; none without it.
+    explicit ModelWynikow(const ModelPrzebiegu& model, const historia::Historia* historia = nullptr,
+                          QObject* rodzic = nullptr);
 
     void ustawKategorie(int kategoria);
     int kategoria() const { return kategoria_; }
@@ -69,8 +79,11 @@ private:
     QString tekst(const Opis& k, std::uint32_t i, bool nowy) const;
     void zdejmijOznaczenia();
     int wiersz(std::uint32_t zawodnik) const;
+    bool ma(Kolumna k) const;
+    bool rekordy() const;
 
     const ModelPrzebiegu& model_;
+    const historia::Historia* historia_;
     int kategoria_ = -1;
     bool sledz_ = false;
     std::vector<Opis> kolumny_;

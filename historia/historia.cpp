@@ -1,0 +1,141 @@
+#include "historia.h"
+
+#include "core/meta.h"
+#include "core/wyniki.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <chrono>
+
+namespace czasomer::historia {
+
+Historia::Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* rodzic)
+    : QObject(rodzic), model_(model), sciezka_(std::move(sciezka)) {
+    connect(&model_, &ui::ModelPrzebiegu::listaZmieniona, this, &Historia::wczytajRekordy);
+    wczytajRekordy();
+}
+
+Historia::~Historia() = default;
+
+BazaHistorii* Historia::baza(QString& blad) {
+    if (!baza_) {
+        QString uwaga;
+        baza_ = BazaHistorii::otworz(sciezka_, blad, uwaga);
+        if (baza_ && !uwaga.isEmpty()) {
+            blad = uwaga; // told once, with whatever follows
+        }
+    }
+    return baza_.get();
+}
+
+std::string Historia::klucz(std::string& data) const {
+    const Pomiar& p = model_.pomiar();
+    const Meta& m = model_.meta();
+    if (p.IloscCzasow() == 0) {
+        return {};
+    }
+    const SzczegolyRekordu& start = p.Szczegoly()[std::size_t(m.poczatek())];
+    // The day of the first press: the wall clock now, less the time since it.
+    const auto odStartu = std::chrono::steady_clock::now().time_since_epoch() -
+                          std::chrono::nanoseconds(start.chwilaNs);
+    const QDateTime wtedy = QDateTime::currentDateTime().addMSecs(
+        -std::chrono::duration_cast<std::chrono::milliseconds>(odStartu).count());
+    data = wtedy.date().toString(Qt::ISODate).toStdString();
+    return data + ' ' + std::to_string(start.czasDniaUs);
+}
+
+void Historia::wczytajRekordy() {
+    const ListaStartowa& lista = model_.przebieg().lista();
+    tozsamosci_.clear();
+    const std::vector<std::uint32_t> wspolne = wspolneTozsamosci(lista);
+    for (const Zawodnik& z : lista.zawodnicy()) {
+        const bool wspolna = std::find(wspolne.begin(), wspolne.end(), z.numer) != wspolne.end();
+        tozsamosci_.push_back(wspolna ? std::string() : tozsamoscHistorii(z, lista));
+    }
+    historia_.clear();
+    QString blad;
+    // Nothing is made for reading: without its file there is no history.
+    if (!lista.pusta() && QFile::exists(sciezka_) && baza(blad)) {
+        historia_ = baza_->historia(lista.nazwaZawodow(), blad);
+    }
+    kluczRekordow_.reset();
+    emit rekordyZmienione();
+}
+
+void Historia::przygotujRekordy() const {
+    std::string data;
+    const std::string k = klucz(data);
+    if (kluczRekordow_ == k) {
+        return;
+    }
+    kluczRekordow_ = k;
+    // The run now beside every other event of its name.
+    std::optional<std::int64_t> pomin;
+    bool inne = false;
+    for (const ZawodyHistorii& z : historia_) {
+        if (z.klucz == k) {
+            pomin = z.id;
+        } else {
+            inne = true;
+        }
+    }
+    saRekordy_ = inne;
+    rekordy_ =
+        RekordyHistorii(historia_, model_.przebieg().lista().nazwaZawodow(), "9999-12-31", pomin);
+}
+
+bool Historia::saRekordy() const {
+    przygotujRekordy();
+    return saRekordy_;
+}
+
+Porownanie Historia::porownanie(std::size_t zawodnik) const {
+    przygotujRekordy();
+    if (zawodnik >= tozsamosci_.size() || zawodnik >= model_.wyniki().ile()) {
+        return {};
+    }
+    const Wyniki::Wynik& w = model_.wyniki().wynik(zawodnik);
+    return rekordy_.porownaj(tozsamosci_[zawodnik], w.grupa == Wyniki::Grupa::Ukonczyl
+                                                        ? std::optional(w.dziesiate)
+                                                        : std::nullopt);
+}
+
+Historia::Zapis Historia::zapisz() {
+    const ListaStartowa& lista = model_.przebieg().lista();
+    if (lista.pusta()) {
+        return {false, QStringLiteral(u"Nie ma listy startowej: historia zapisuje wyniki "
+                                      u"zawodników z listy.")};
+    }
+    Zawody z;
+    z.klucz = klucz(z.data);
+    if (z.klucz.empty()) {
+        return {false, QStringLiteral(u"Nie ma jeszcze wyników do zapisania w historii.")};
+    }
+    z.nazwa = lista.nazwaZawodow();
+    const Wyniki& wyniki = model_.wyniki();
+    for (std::size_t i = 0; i < lista.zawodnicy().size() && i < wyniki.ile(); ++i) {
+        const Zawodnik& zw = lista.zawodnicy()[i];
+        const Wyniki::Wynik& w = wyniki.wynik(i);
+        const bool czas = w.grupa == Wyniki::Grupa::Ukonczyl;
+        z.wyniki.push_back({tozsamosci_[i], zw.numer, zw.nazwisko, zw.kategoria, w.okrazen,
+                            czas ? std::optional(w.czasNs) : std::nullopt,
+                            czas ? std::optional(w.dziesiate) : std::nullopt,
+                            std::string(skrotStatusu(zw.status)), w.miejsce});
+    }
+    QString blad;
+    BazaHistorii* b = baza(blad);
+    QString uwaga = b ? blad : QString();
+    if (!b || !b->zapisz(z, blad)) {
+        return {false, QStringLiteral(u"Nie zapisano do historii. ") + blad};
+    }
+    wczytajRekordy();
+    const QString nazwa = z.nazwa.empty() ? QStringLiteral(u"zawody bez nazwy")
+                                          : u'„' + QString::fromStdString(z.nazwa) + u'”';
+    return {true, (uwaga.isEmpty() ? QString() : uwaga + u' ') +
+                      QStringLiteral(u"Zapisano do historii: %1, %2, zawodników: %3.")
+                          .arg(nazwa, QString::fromStdString(z.data))
+                          .arg(z.wyniki.size())};
+}
+
+} // namespace czasomer::historia

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "baza_historii.h"
+#include "core/historia.h"
+#include "model/model_przebiegu.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace czasomer::historia {
+
+// The history as the program uses it: the database opened when first
+// needed (and read only when its file is there), the latest run's results
+// kept at "Zapisz do historii", and each competitor's record and previous
+// time beside the results, read once at every change of the start list,
+// never at a press.
+class Historia : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY(Historia)
+
+public:
+    Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* rodzic = nullptr);
+    ~Historia() override;
+
+    // The latest run's results kept (its earlier copy replaced): what to tell.
+    struct Zapis {
+        bool zapisane = false;
+        QString tekst;
+    };
+    Zapis zapisz();
+
+    // Whether earlier events of the list's name are known: the results show
+    // "Rekord", "Poprzednio" and "Nowy rekord".
+    bool saRekordy() const;
+    // By the competitor's place in the start list, with their result now.
+    Porownanie porownanie(std::size_t zawodnik) const;
+
+signals:
+    // The records were read again: the results' columns may change.
+    void rekordyZmienione();
+
+private:
+    // The database, opened at the first call; none, with `blad`, when it cannot be.
+    BazaHistorii* baza(QString& blad);
+    void wczytajRekordy();
+    // The records of the run now: counted again from the history read when
+    // the run is another than at the latest count.
+    void przygotujRekordy() const;
+    // The day and the time of day of the latest run's first press.
+    std::string klucz(std::string& data) const;
+
+    const ui::ModelPrzebiegu& model_;
+    QString sciezka_;
+    std::unique_ptr<BazaHistorii> baza_;
+    std::vector<ZawodyHistorii> historia_; // the events of the list's name
+    std::vector<std::string> tozsamosci_;  // by competitor; empty: no history for them
+    mutable std::optional<std::string> kluczRekordow_;
+    mutable RekordyHistorii rekordy_;
+    mutable bool saRekordy_ = false;
+};
+
+} // namespace czasomer::historia
