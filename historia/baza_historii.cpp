@@ -52,7 +52,10 @@ std::optional<std::int64_t> zMoze(const QVariant& v) {
     return v.isNull() ? std::nullopt : std::optional(std::int64_t(v.toLongLong()));
 }
 
-constexpr const char* Schemat[] = {
+// The journal, and the tables as the history has them.
+constexpr const char* Przygotowanie[] = {
+    "PRAGMA journal_mode=WAL",
+    "PRAGMA synchronous=FULL",
     "CREATE TABLE IF NOT EXISTS zawody (id BIGINT PRIMARY KEY, klucz TEXT NOT NULL UNIQUE, "
     "nazwa TEXT NOT NULL, data TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS wyniki (zawody BIGINT NOT NULL, tozsamosc TEXT NOT NULL, "
@@ -60,6 +63,7 @@ constexpr const char* Schemat[] = {
     "NOT NULL, czas_ns BIGINT, dziesiate BIGINT, status TEXT NOT NULL, miejsce BIGINT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS wyniki_zawodow ON wyniki (zawody)",
     "CREATE INDEX IF NOT EXISTS zawody_nazwy ON zawody (nazwa)",
+    "CREATE TABLE IF NOT EXISTS normy (id BIGINT PRIMARY KEY, tresc BLOB NOT NULL)",
 };
 
 // Opens the file and makes it ready; the error that stopped it, if any.
@@ -75,8 +79,7 @@ std::optional<QSqlError> przygotuj(QSqlDatabase& db) {
         return QSqlError(QString(), QStringLiteral("quick_check"), QSqlError::StatementError,
                          QStringLiteral("11"));
     }
-    for (const char* polecenie : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", Schemat[0],
-                                  Schemat[1], Schemat[2], Schemat[3]}) {
+    for (const char* polecenie : Przygotowanie) {
         if (!q.exec(QString::fromLatin1(polecenie))) {
             return q.lastError();
         }
@@ -279,6 +282,33 @@ bool BazaHistorii::usun(std::int64_t id, QString& blad) {
         return false;
     }
     return true;
+}
+
+bool BazaHistorii::zapiszNormy(const std::string& csv, QString& blad) {
+    QSqlDatabase db = QSqlDatabase::database(polaczenie_);
+    QSqlQuery q(db);
+    if (!db.transaction() || !q.exec(QStringLiteral("DELETE FROM normy"))) {
+        blad = powod(q.lastError().isValid() ? q.lastError() : db.lastError());
+        db.rollback();
+        return false;
+    }
+    q.prepare(QStringLiteral("INSERT INTO normy (id, tresc) VALUES (1, ?)"));
+    q.addBindValue(QByteArray::fromStdString(csv)); // the file's bytes, whatever their encoding
+    if (!q.exec() || !db.commit()) {
+        blad = powod(q.lastError().isValid() ? q.lastError() : db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> BazaHistorii::normy(QString& blad) {
+    QSqlQuery q(QSqlDatabase::database(polaczenie_));
+    if (!q.exec(QStringLiteral("SELECT tresc FROM normy WHERE id = 1"))) {
+        blad = powod(q.lastError());
+        return std::nullopt;
+    }
+    return q.next() ? std::optional(q.value(0).toByteArray().toStdString()) : std::nullopt;
 }
 
 std::vector<ZawodyHistorii> BazaHistorii::historia(const std::string& nazwa, QString& blad) {

@@ -68,6 +68,9 @@ public:
     std::vector<Pozycja> lista(QString& blad);
     std::optional<Zawody> wczytaj(std::int64_t id, QString& blad);
     bool usun(std::int64_t id, QString& blad);
+    // The norms' CSV as "Normy…" read it, kept with the history; none before.
+    bool zapiszNormy(const std::string& csv, QString& blad);
+    std::optional<std::string> normy(QString& blad);
     // The events of one name, as the records are counted from them.
     std::vector<ZawodyHistorii> historia(const std::string& nazwa, QString& blad);
 

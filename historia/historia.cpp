@@ -2,6 +2,7 @@
 
 #include "core/meta.h"
 #include "core/wyniki.h"
+#include "pliki/normy_csv.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -13,6 +14,12 @@ namespace czasomer::historia {
 Historia::Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* rodzic)
     : QObject(rodzic), model_(model), sciezka_(std::move(sciezka)) {
     connect(&model_, &ui::ModelPrzebiegu::listaZmieniona, this, &Historia::wczytajRekordy);
+    QString blad;
+    if (QFile::exists(sciezka_) && baza(blad)) {
+        if (const auto csv = baza_->normy(blad)) {
+            normy_ = czytajNormy(*csv).normy;
+        }
+    }
     wczytajRekordy();
 }
 
@@ -99,6 +106,40 @@ Porownanie Historia::porownanie(std::size_t zawodnik) const {
     return rekordy_.porownaj(tozsamosci_[zawodnik], w.grupa == Wyniki::Grupa::Ukonczyl
                                                         ? std::optional(w.dziesiate)
                                                         : std::nullopt);
+}
+
+Historia::Zapis Historia::ustawNormy(const std::string& bajty) {
+    const OdczytNorm o = czytajNormy(bajty);
+    if (!o.blad.empty()) {
+        return {false,
+                QStringLiteral(u"Nie wczytano norm: ") + QString::fromStdString(o.blad) + u'.'};
+    }
+    QString blad;
+    BazaHistorii* b = baza(blad);
+    if (!b || !b->zapiszNormy(bajty, blad)) {
+        return {false, QStringLiteral(u"Nie zapisano norm. ") + blad};
+    }
+    normy_ = o.normy;
+    emit rekordyZmienione();
+    QString tekst = QStringLiteral(u"Wczytano norm: %1.").arg(o.normy.size());
+    for (const std::string& u : o.uwagi) {
+        tekst += u'\n' + QString::fromStdString(u);
+    }
+    return {true, tekst};
+}
+
+std::string Historia::ocena(std::size_t zawodnik) const {
+    const ListaStartowa& lista = model_.przebieg().lista();
+    if (zawodnik >= lista.zawodnicy().size() || zawodnik >= model_.wyniki().ile()) {
+        return {};
+    }
+    const Wyniki::Wynik& w = model_.wyniki().wynik(zawodnik);
+    if (w.grupa != Wyniki::Grupa::Ukonczyl) {
+        return {};
+    }
+    return czasomer::ocena(normy_, lista.zawodnicy()[zawodnik], lista, QDate::currentDate().year(),
+                           w.dziesiate)
+        .value_or(std::string());
 }
 
 Historia::Zapis Historia::zapisz() {

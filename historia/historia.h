@@ -41,6 +41,14 @@ public:
     // By the competitor's place in the start list, with their result now.
     Porownanie porownanie(std::size_t zawodnik) const;
 
+    // "Normy…": the norms of a CSV file's bytes, kept with the history; what
+    // to tell (the rows passed over, or why nothing was read).
+    Zapis ustawNormy(const std::string& bajty);
+    // Whether norms are known: the results show "Ocena".
+    bool saOceny() const { return !normy_.empty(); }
+    // The grade of the competitor's time now; empty for none.
+    std::string ocena(std::size_t zawodnik) const;
+
 signals:
     // The records were read again: the results' columns may change.
     void rekordyZmienione();
@@ -59,7 +67,8 @@ private:
     QString sciezka_;
     std::unique_ptr<BazaHistorii> baza_;
     std::vector<ZawodyHistorii> historia_; // the events of the list's name
-    std::vector<std::string> tozsamosci_;  // by competitor; empty: no history for them
+    std::vector<Norma> normy_;
+    std::vector<std::string> tozsamosci_; // by competitor; empty: no history for them
     mutable std::optional<std::string> kluczRekordow_;
     mutable RekordyHistorii rekordy_;
     mutable bool saRekordy_ = false;

@@ -30,7 +30,8 @@ ArkuszWynikow arkuszWynikow(const ListaStartowa& lista, const UstawieniaRegional
 
 std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                          const UstawieniaRegionalne& u, bool oficjalne,
-                         const std::vector<Porownanie>* rekordy) {
+                         const std::vector<Porownanie>* rekordy,
+                         const std::vector<std::string>* oceny) {
     ArkuszWynikow arkusz = arkuszWynikow(lista, u, oficjalne);
     const auto& zawodnicy = lista.zawodnicy();
     const bool okrazenia = std::any_of(zawodnicy.begin(), zawodnicy.end(),
@@ -46,6 +47,9 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
     naglowek.insert(naglowek.end(), {"Czas", "Strata"});
     if (rekordy) {
         naglowek.insert(naglowek.end(), {"Rekord", "Poprzednio", "Nowy rekord"});
+    }
+    if (oceny) {
+        naglowek.emplace_back("Ocena");
     }
     const bool uwagi = saUwagi(wyniki, wyniki.kolejnosc());
     if (uwagi) {
@@ -75,6 +79,9 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
             pola.push_back(tekstRekordu(p.rekord, u));
             pola.push_back(tekstRekordu(p.poprzednio, u));
             pola.emplace_back(p.nowyRekord ? "tak" : "");
+        }
+        if (oceny) {
+            pola.push_back(i < oceny->size() ? tekstKomorki((*oceny)[i]) : std::string());
         }
         if (uwagi) {
             pola.push_back(tekstUwag(w, u));

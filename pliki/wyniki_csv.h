@@ -20,12 +20,13 @@ namespace czasomer {
 // place), "Strata" (a time too, without a sign) and, when anyone started
 // late, "Uwagi" ("start spóźniony o 0:07,4"). With `rekordy` (by the
 // competitor's place in the list), "Rekord", "Poprzednio" (times) and "Nowy
-// rekord" ("tak") come after "Strata". UTF-8 with a BOM, CR LF, RFC 4180, ";"
-// between the fields where the decimal separator is ",", else ","; a text
-// that would start a formula gets a leading apostrophe.
+// rekord" ("tak") come after "Strata", and with `oceny` "Ocena" after them. UTF-8 with a BOM, CR
+// LF, RFC 4180, ";" between the fields where the decimal separator is ",", else ","; a text that
+// would start a formula gets a leading apostrophe.
 std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                          const UstawieniaRegionalne& u, bool oficjalne,
-                         const std::vector<Porownanie>* rekordy = nullptr);
+                         const std::vector<Porownanie>* rekordy = nullptr,
+                         const std::vector<std::string>* oceny = nullptr);
 
 // A file of results for a spreadsheet by those rules, as it begins: the BOM
 // and the title row; each further row's fields between `separator`s, ended

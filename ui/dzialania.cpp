@@ -71,6 +71,7 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
       trybStartu(akcja(this, "mnuTrybStartu", QStringLiteral(u"&Tryb startu"))),
       zapisHistorii(akcja(this, "mnuZapisHistorii", QStringLiteral(u"Zapisz do &historii"),
                           {ctrl(Qt::Key_H)})),
+      normy(akcja(this, "mnuNormy", QStringLiteral(u"&Normy…"))),
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
       pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model),
@@ -89,6 +90,20 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
 
 Dzialania::~Dzialania() = default;
 
+Dzialania::ZapisHistorii Dzialania::wczytajNormy(const QString& plik) {
+    constexpr qint64 Najwiecej = 1 << 20;
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {false, QStringLiteral(u"Nie można otworzyć pliku norm: %1.").arg(plik)};
+    }
+    const QByteArray bajty = f.read(Najwiecej + 1);
+    if (bajty.size() > Najwiecej) {
+        return {false, QStringLiteral(u"Plik norm %1 jest za duży (ponad 1 MiB).").arg(plik)};
+    }
+    const historia::Historia::Zapis z = historia_->ustawNormy(bajty.toStdString());
+    return {z.zapisane, z.tekst};
+}
+
 Dzialania::ZapisHistorii Dzialania::zapiszDoHistorii() {
     const historia::Historia::Zapis z = historia_->zapisz();
     return {z.zapisane, z.tekst};
@@ -100,15 +115,21 @@ void Dzialania::polaczPlik() {
     connect(eksportCsv, &QAction::triggered, this, &Dzialania::eksportuj);
     connect(kopiujTabele, &QAction::triggered, this, &Dzialania::skopiujTabele);
     connect(czasDocelowy, &QAction::triggered, this, &Dzialania::pytajOCzasDocelowy);
-    connect(zapisHistorii, &QAction::triggered, this, [this] {
-        const ZapisHistorii z = zapiszDoHistorii();
+    const auto powiedz = [this](const ZapisHistorii& z) {
         if (QWidget* okno = rodzic()) {
             // A failure stays until read; what went well goes by itself.
             uwaga(*okno, QStringLiteral("UwagaHistorii"),
                   z.zapisane ? QMessageBox::Information : QMessageBox::Warning, z.tekst,
                   z.zapisane);
         }
+    };
+    connect(normy, &QAction::triggered, this, [this, powiedz] {
+        if (const QString plik = wybierzNormy(oknaPlikow_, rodzic()); !plik.isEmpty()) {
+            powiedz(wczytajNormy(plik));
+        }
     });
+    connect(zapisHistorii, &QAction::triggered, this,
+            [this, powiedz] { powiedz(zapiszDoHistorii()); });
     connect(wyjscie, &QAction::triggered, this, [] { natychmiastowyKoniec(); });
 }
 

@@ -124,6 +124,8 @@ public:
         QString tekst;
     };
     ZapisHistorii zapiszDoHistorii();
+    // The norms of this file (CSV), kept with the history.
+    ZapisHistorii wczytajNormy(const QString& plik);
     // Presses and commands from these sources come in here from now on.
     void sluchaj(SerwerPolecen& serwer);
     void sluchaj(SkrotGlobalny& skrot);
@@ -161,8 +163,10 @@ public:
     QAction* const wyniki;
     // "Tryb startu", checked while the big readout is the start line.
     QAction* const trybStartu;
-    // "Zapisz do historii": the latest run's results kept in the history.
+    // "Zapisz do historii": the latest run's results kept in the history;
+    // "Normy…": the norms the results are graded by.
     QAction* const zapisHistorii;
+    QAction* const normy;
     // "Pomoc", and F1 from any of the program's windows.
     QAction* const pomoc;
     QAction* const oProgramie;

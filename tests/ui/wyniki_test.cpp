@@ -94,7 +94,9 @@ class WynikiTest : public testy::TestZawodow {
 
 private slots:
     void init() {
-        QFile::remove(historia::BazaHistorii::domyslnaSciezka());
+        for (const char* koncowka : {"", "-wal", "-shm"}) {
+            QFile::remove(historia::BazaHistorii::domyslnaSciezka() + QLatin1String(koncowka));
+        }
         QVERIFY(otworzOkno());
     }
     void cleanup() { program.reset(); }
@@ -542,6 +544,60 @@ private slots:
         QVERIFY(baza);
         QCOMPARE(baza->lista(blad).size(), std::size_t(2));
         QCOMPARE(wiersz(0), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
+    }
+
+    // Norms read from a file grade each finisher's time, at a bound by that
+    // bound's grade; kept with the history for the next run of the program.
+    void theNormsGradeEachTimeAndAreKept() {
+        const QString plik = folder.filePath(QStringLiteral("normy.csv"));
+        {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Kategoria;Czas do;Ocena\r\nK;9,5;5\r\nK;10;4\r\nM;10,5;5\r\nM;x;3\r\n");
+        }
+        const auto z = program->dzialania().wczytajNormy(plik);
+        QVERIFY2(z.zapisane, qPrintable(z.tekst));
+        QCOMPARE(z.tekst, QStringLiteral(u"Wczytano norm: 3.\nwiersz 5: czas „x” nie jest czasem"));
+        ListaStartowa l;
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bury Bartek", "M"});
+        l.dodaj({3, "Cichy Cezary", "M"});
+        program->dzialania().ustawListe(l);
+        nacisnij(100.0);
+        numer(1, 109.5);
+        numer(2, 110.6);
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        const QAbstractItemModel* m = w->tabela()->model();
+        QVERIFY(kolumna(m, "Ocena") >= 0);
+        QCOMPARE(komorka(m, 0, "Ocena"), QStringLiteral("5")); // 9,5 s: at the bound
+        QCOMPARE(komorka(m, 1, "Ocena"), QString());           // past every bound
+        QCOMPARE(komorka(m, 2, "Ocena"), QString());           // no time
+        const QString csv = folder.filePath(QStringLiteral("oceny.csv"));
+        auto k = testy::odpowiedzNaKomunikat();
+        QVERIFY(w->zapiszCsv(csv));
+        QVERIFY(testy::czekajNaKomunikat(k));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bajty = f.readAll();
+        QVERIFY2(bajty.contains(",Czas,Strata,Ocena\r\n1,1,1,Adamska Ala,K,0:00:09.5,,5\r\n"),
+                 bajty.constData());
+        // A file without the times' column changes nothing.
+        {
+            QFile zly(plik);
+            QVERIFY(zly.open(QIODevice::WriteOnly));
+            zly.write("Kategoria;Ocena\r\nK;5\r\n");
+        }
+        const auto odrzucone = program->dzialania().wczytajNormy(plik);
+        QVERIFY(!odrzucone.zapisane);
+        QCOMPARE(odrzucone.tekst, QStringLiteral(u"Nie wczytano norm: nie ma kolumny „Czas do”."));
+        QCOMPARE(komorka(m, 0, "Ocena"), QStringLiteral("5"));
+        // The next run of the program grades by them still.
+        program.reset();
+        QVERIFY(otworzOkno());
+        FrmWyniki* nowe = wyniki();
+        QVERIFY(nowe);
+        QVERIFY(kolumna(nowe->tabela()->model(), "Ocena") >= 0);
     }
 };
 

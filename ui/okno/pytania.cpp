@@ -100,6 +100,19 @@ QString wybierzPlikCsv(OknaPlikow& okna, QWidget* rodzic, const QString& folder)
     return wybrany(okno);
 }
 
+QString wybierzNormy(OknaPlikow& okna, QWidget* rodzic) {
+    QFileDialog& okno = oknoPliku(okna.normy, rodzic, [](QFileDialog& o) {
+        o.setWindowTitle(QStringLiteral("Normy"));
+        o.setObjectName(QStringLiteral("Normy"));
+        o.setAcceptMode(QFileDialog::AcceptOpen);
+        o.setFileMode(QFileDialog::ExistingFile);
+        o.setOptions(QFileDialog::DontUseNativeDialog);
+        o.setNameFilters(
+            {QStringLiteral("Pliki CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*)")});
+    });
+    return wybrany(okno);
+}
+
 std::optional<std::optional<std::int32_t>> zapytajOCzasDocelowy(QWidget* rodzic,
                                                                 std::optional<std::int32_t> przed) {
     QString tekst = przed ? zUtf8(strCzasDocelowy(*przed)) : QString();

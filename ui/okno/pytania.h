@@ -23,6 +23,7 @@ namespace czasomer::ui {
 struct OknaPlikow {
     QPointer<QFileDialog> csv;
     QPointer<QFileDialog> folder;
+    QPointer<QFileDialog> normy;
     ~OknaPlikow();
 };
 
@@ -30,6 +31,8 @@ struct OknaPlikow {
 QString wybierzFolder(OknaPlikow& okna, QWidget* rodzic);
 // A CSV file to write, offered as czasy.csv in `folder`.
 QString wybierzPlikCsv(OknaPlikow& okna, QWidget* rodzic, const QString& folder);
+// A CSV file of norms to read ("Normy…").
+QString wybierzNormy(OknaPlikow& okna, QWidget* rodzic);
 // The target time, `przed` offered: a time or none (an empty field). A text
 // that does not read as a time is told, and comes back in the dialog to be mended.
 std::optional<std::optional<std::int32_t>> zapytajOCzasDocelowy(QWidget* rodzic,

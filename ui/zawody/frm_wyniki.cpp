@@ -210,6 +210,7 @@ void FrmWyniki::ustawSzerokosci() {
             teksty << QStringLiteral("0:00:00,0");
             break;
         case K::NowyRekord:
+        case K::Ocena:
             break;
         case K::Uwagi:
             teksty << QStringLiteral(u"start spóźniony o 0:00,0");
@@ -330,12 +331,14 @@ void FrmWyniki::powiedzOZapisie(const QString& plik, int blad) {
 bool FrmWyniki::zapiszCsv(const QString& plik) {
     const historia::Historia& h = dzialania_.historia();
     std::vector<Porownanie> rekordy;
-    for (std::size_t i = 0; h.saRekordy() && i < model_.wyniki().ile(); ++i) {
+    std::vector<std::string> oceny;
+    for (std::size_t i = 0; i < model_.wyniki().ile(); ++i) {
         rekordy.push_back(h.porownanie(i));
+        oceny.push_back(h.ocena(i));
     }
     const std::string bajty =
         bajtyWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(), oficjalne(),
-                     h.saRekordy() ? &rekordy : nullptr);
+                     h.saRekordy() ? &rekordy : nullptr, h.saOceny() ? &oceny : nullptr);
     const WynikZapisu w = zapiszAtomowo(QFile::encodeName(plik).toStdString(), bajty);
     powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
     return w.udany();

@@ -89,6 +89,9 @@ void ModelWynikow::odNowa() {
         kolumny_.push_back({Kolumna::Poprzednio});
         kolumny_.push_back({Kolumna::NowyRekord});
     }
+    if (oceny()) {
+        kolumny_.push_back({Kolumna::Ocena});
+    }
     if (saUwagi(w, kolejnosc)) {
         kolumny_.push_back({Kolumna::Uwagi});
     }
@@ -106,7 +109,8 @@ void ModelWynikow::odswiez() {
     const Wyniki& w = model_.wyniki();
     const auto& kolejnosc = w.kolejnosc(kategoria_);
     if (w.kategorie() != kategorie_ || int(kolejnosc.size()) != wierszy_ ||
-        saUwagi(w, kolejnosc) != ma(Kolumna::Uwagi) || rekordy() != ma(Kolumna::Rekord)) {
+        saUwagi(w, kolejnosc) != ma(Kolumna::Uwagi) || rekordy() != ma(Kolumna::Rekord) ||
+        oceny() != ma(Kolumna::Ocena)) {
         odNowa();
         return;
     }
@@ -185,6 +189,10 @@ bool ModelWynikow::rekordy() const {
     return historia_ && historia_->saRekordy();
 }
 
+bool ModelWynikow::oceny() const {
+    return historia_ && historia_->saOceny();
+}
+
 int ModelWynikow::rowCount(const QModelIndex& rodzic) const {
     return rodzic.isValid() ? 0 : wierszy_;
 }
@@ -224,6 +232,8 @@ QString ModelWynikow::tekst(const Opis& k, std::uint32_t i, bool nowy) const {
         return zUtf8(tekstRekordu(historia_->porownanie(i).poprzednio, model_.ustawienia()));
     case Kolumna::NowyRekord:
         return historia_->porownanie(i).nowyRekord ? QStringLiteral("tak") : QString();
+    case Kolumna::Ocena:
+        return zUtf8(historia_->ocena(i));
     case Kolumna::Uwagi:
         return zUtf8(tekstUwag(x, model_.ustawienia()));
     }
@@ -305,6 +315,8 @@ QVariant ModelWynikow::headerData(int sekcja, Qt::Orientation o, int rola) const
         return QStringLiteral("Poprzednio");
     case Kolumna::NowyRekord:
         return QStringLiteral("Nowy rekord");
+    case Kolumna::Ocena:
+        return QStringLiteral("Ocena");
     case Kolumna::Uwagi:
         return QStringLiteral("Uwagi");
     }

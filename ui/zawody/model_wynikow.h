@@ -38,6 +38,7 @@ public:
         Rekord,
         Poprzednio,
         NowyRekord,
+        Ocena, // while norms are known
         Uwagi, // while anyone shown started late
     };
     // How long a changed result stays marked.
@@ -81,6 +82,7 @@ private:
     int wiersz(std::uint32_t zawodnik) const;
     bool ma(Kolumna k) const;
     bool rekordy() const;
+    bool oceny() const;
 
     const ModelPrzebiegu& model_;
     const historia::Historia* historia_;
