@@ -25,7 +25,7 @@ Historia::Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* ro
 
 Historia::~Historia() = default;
 
-BazaHistorii* Historia::baza(QString& blad) {
+BazaHistorii* Historia::baza(QString& blad) const {
     if (!baza_) {
         QString uwaga;
         baza_ = BazaHistorii::otworz(sciezka_, blad, uwaga);
@@ -106,6 +106,49 @@ Porownanie Historia::porownanie(std::size_t zawodnik) const {
     return rekordy_.porownaj(tozsamosci_[zawodnik], w.grupa == Wyniki::Grupa::Ukonczyl
                                                         ? std::optional(w.dziesiate)
                                                         : std::nullopt);
+}
+
+std::vector<Pozycja> Historia::lista(QString& blad) const {
+    if (!QFile::exists(sciezka_)) {
+        return {};
+    }
+    BazaHistorii* b = baza(blad);
+    return b ? b->lista(blad) : std::vector<Pozycja>{};
+}
+
+std::optional<Zawody> Historia::wczytaj(std::int64_t id, QString& blad) const {
+    BazaHistorii* b = baza(blad);
+    return b ? b->wczytaj(id, blad) : std::nullopt;
+}
+
+Historia::Zapis Historia::usun(std::int64_t id) {
+    QString blad;
+    BazaHistorii* b = baza(blad);
+    std::optional<Zawody> z = b ? b->wczytaj(id, blad) : std::nullopt;
+    if (!z || !b->usun(id, blad)) {
+        return {false, QStringLiteral(u"Nie usunięto zawodów z historii. ") + blad};
+    }
+    usuniete_.push_back(std::move(*z));
+    wczytajRekordy();
+    return {true, QStringLiteral(u"Usunięto z historii zawody z %1.")
+                      .arg(QString::fromStdString(usuniete_.back().data))};
+}
+
+Historia::Zapis Historia::przywrocUsuniete() {
+    if (usuniete_.empty()) {
+        return {false, QStringLiteral(u"Nie ma usuniętych zawodów do przywrócenia.")};
+    }
+    QString blad;
+    BazaHistorii* b = baza(blad);
+    if (!b || !b->zapisz(usuniete_.back(), blad)) {
+        return {false, QStringLiteral(u"Nie przywrócono zawodów do historii. ") + blad};
+    }
+    const std::string data = usuniete_.back().data;
+    usuniete_.pop_back();
+    wczytajRekordy();
+    return {
+        true,
+        QStringLiteral(u"Przywrócono do historii zawody z %1.").arg(QString::fromStdString(data))};
 }
 
 Historia::Zapis Historia::ustawNormy(const std::string& bajty) {

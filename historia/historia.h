@@ -41,6 +41,15 @@ public:
     // By the competitor's place in the start list, with their result now.
     Porownanie porownanie(std::size_t zawodnik) const;
 
+    // "Historia…": the events kept, the newest first; one read whole; one
+    // deleted, its copy kept for the session so that the latest deleted can
+    // be put back.
+    std::vector<Pozycja> lista(QString& blad) const;
+    std::optional<Zawody> wczytaj(std::int64_t id, QString& blad) const;
+    Zapis usun(std::int64_t id);
+    Zapis przywrocUsuniete();
+    bool saUsuniete() const { return !usuniete_.empty(); }
+
     // "Normy…": the norms of a CSV file's bytes, kept with the history; what
     // to tell (the rows passed over, or why nothing was read).
     Zapis ustawNormy(const std::string& bajty);
@@ -55,7 +64,7 @@ signals:
 
 private:
     // The database, opened at the first call; none, with `blad`, when it cannot be.
-    BazaHistorii* baza(QString& blad);
+    BazaHistorii* baza(QString& blad) const;
     void wczytajRekordy();
     // The records of the run now: counted again from the history read when
     // the run is another than at the latest count.
@@ -65,9 +74,10 @@ private:
 
     const ui::ModelPrzebiegu& model_;
     QString sciezka_;
-    std::unique_ptr<BazaHistorii> baza_;
+    mutable std::unique_ptr<BazaHistorii> baza_;
     std::vector<ZawodyHistorii> historia_; // the events of the list's name
     std::vector<Norma> normy_;
+    std::vector<Zawody> usuniete_;        // deleted this session, the latest last
     std::vector<std::string> tozsamosci_; // by competitor; empty: no history for them
     mutable std::optional<std::string> kluczRekordow_;
     mutable RekordyHistorii rekordy_;

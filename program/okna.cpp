@@ -9,6 +9,7 @@
 #include "platform/platforma.h"
 #include "platform/podglad_pomocy.h"
 #include "platform/skrot_globalny.h"
+#include "zawody/frm_historia.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/frm_meta.h"
 #include "zawody/frm_wyniki.h"
@@ -97,6 +98,8 @@ void Okna::polaczZawody() {
             [this] { pokaz<FrmMeta>([this] { return new FrmMeta(model_, dzialania_); }); });
     connect(d.wyniki, &QAction::triggered, this,
             [this] { pokaz<FrmWyniki>([this] { return new FrmWyniki(model_, dzialania_); }); });
+    connect(d.historiaZawodow, &QAction::triggered, this,
+            [this] { pokaz<FrmHistoria>([this] { return new FrmHistoria(model_, dzialania_); }); });
     // The start line is the big readout's: shown with it.
     connect(d.trybStartu, &QAction::toggled, this, [this](bool tak) {
         if (tak) {

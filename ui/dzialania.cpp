@@ -72,6 +72,7 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
       zapisHistorii(akcja(this, "mnuZapisHistorii", QStringLiteral(u"Zapisz do &historii"),
                           {ctrl(Qt::Key_H)})),
       normy(akcja(this, "mnuNormy", QStringLiteral(u"&Normy…"))),
+      historiaZawodow(akcja(this, "mnuHistoria", QStringLiteral(u"Histori&a…"))),
       pomoc(akcja(this, "mnu_pomoc", QStringLiteral("&Pomoc"))),
       oProgramie(akcja(this, "mnu_about", QStringLiteral("&O Czasomerze"))),
       pomocF1(akcja(this, "PomocF1", QString(), {QKeySequence(Qt::Key_F1)})), model_(model),
@@ -89,6 +90,16 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
 }
 
 Dzialania::~Dzialania() = default;
+
+Dzialania::ZapisHistorii Dzialania::usunZHistorii(std::int64_t id) {
+    const historia::Historia::Zapis z = historia_->usun(id);
+    return {z.zapisane, z.tekst};
+}
+
+Dzialania::ZapisHistorii Dzialania::przywrocDoHistorii() {
+    const historia::Historia::Zapis z = historia_->przywrocUsuniete();
+    return {z.zapisane, z.tekst};
+}
 
 Dzialania::ZapisHistorii Dzialania::wczytajNormy(const QString& plik) {
     constexpr qint64 Najwiecej = 1 << 20;

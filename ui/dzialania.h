@@ -124,6 +124,10 @@ public:
         QString tekst;
     };
     ZapisHistorii zapiszDoHistorii();
+    // An event deleted from the history ("Usuń…" in "Historia"), and the
+    // latest deleted put back.
+    ZapisHistorii usunZHistorii(std::int64_t id);
+    ZapisHistorii przywrocDoHistorii();
     // The norms of this file (CSV), kept with the history.
     ZapisHistorii wczytajNormy(const QString& plik);
     // Presses and commands from these sources come in here from now on.
@@ -167,6 +171,8 @@ public:
     // "Normy…": the norms the results are graded by.
     QAction* const zapisHistorii;
     QAction* const normy;
+    // "Historia…": the events kept; the window registry opens its window.
+    QAction* const historiaZawodow;
     // "Pomoc", and F1 from any of the program's windows.
     QAction* const pomoc;
     QAction* const oProgramie;

@@ -1,5 +1,6 @@
 #include "okno/form1.h"
 #include "program/program.h"
+#include "zawody/frm_historia.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/frm_wyniki.h"
 #include "zawody/model_wynikow.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -598,6 +600,60 @@ private slots:
         FrmWyniki* nowe = wyniki();
         QVERIFY(nowe);
         QVERIFY(kolumna(nowe->tabela()->model(), "Ocena") >= 0);
+    }
+
+    // "Historia…": the sessions kept, the newest first; one's results; the
+    // older deleted, asked first, its records gone from the results, and put
+    // back by "Cofnij usunięcie".
+    void theHistoryWindowListsOpensDeletesAndPutsBack() {
+        ListaStartowa l;
+        l.ustawNazweZawodow("Test Coopera");
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bury Bartek", "M"});
+        program->dzialania().ustawListe(l);
+        nacisnij(100.0);
+        numer(2, 105.0);
+        numer(1, 106.0);
+        QVERIFY(program->dzialania().zapiszDoHistorii().zapisane);
+        program->dzialania().wyczysc();
+        nacisnij(200.0);
+        numer(1, 204.0);
+        QVERIFY(program->dzialania().zapiszDoHistorii().zapisane);
+        FrmWyniki* w = wyniki();
+        QVERIFY(w);
+        const QAbstractItemModel* m = w->tabela()->model();
+        QVERIFY(kolumna(m, "Rekord") >= 0);
+
+        program->dzialania().historiaZawodow->trigger();
+        auto* h = testy::oknoNazwane<ui::FrmHistoria>("FrmHistoria");
+        QVERIFY(h);
+        QTableWidget* t = h->tabela();
+        QCOMPARE(t->rowCount(), 2);
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("Test Coopera"));
+        QCOMPARE(t->item(0, 2)->text(), QStringLiteral("2"));
+        // The older one's results, by place.
+        t->selectRow(1);
+        QWidget* okienko = h->otworzWyniki();
+        QVERIFY(okienko);
+        auto* wynikiZHistorii = okienko->findChild<QTableWidget*>();
+        QCOMPARE(wynikiZHistorii->rowCount(), 2);
+        QCOMPARE(wynikiZHistorii->item(0, 2)->text(), QStringLiteral("Bury Bartek"));
+        QCOMPARE(wynikiZHistorii->item(0, 4)->text(), QStringLiteral("0:00:05.0"));
+        okienko->close();
+        // Deleted, once asked and answered No, then Yes.
+        for (const auto odpowiedz : {QMessageBox::No, QMessageBox::Yes}) {
+            testy::gdyOtwarte<QMessageBox>([odpowiedz](QMessageBox* pytanie) {
+                pytanie->button(odpowiedz)->click();
+                return true;
+            });
+            h->usunWybrane();
+        }
+        QCOMPARE(t->rowCount(), 1);
+        QTRY_COMPARE(kolumna(m, "Rekord"), -1);
+        h->przywroc();
+        QCOMPARE(t->rowCount(), 2);
+        QTRY_VERIFY(kolumna(m, "Rekord") >= 0);
+        QCOMPARE(komorka(m, 0, "Rekord"), QStringLiteral("0:00:06.0"));
     }
 };
 

@@ -218,7 +218,8 @@ void Form1::zbudujMenuZawody() {
     const Dzialania& d = dzialania_;
     QMenu* zawody = menuBar()->addMenu(QStringLiteral("Zaw&ody"));
     zawody->setObjectName(QStringLiteral("mnuZawody"));
-    zawody->addActions({d.listaStartowa, d.meta, d.wyniki, d.trybStartu, d.zapisHistorii, d.normy});
+    zawody->addActions({d.listaStartowa, d.meta, d.wyniki, d.trybStartu, d.zapisHistorii,
+                        d.historiaZawodow, d.normy});
 }
 
 // Esc in an open menu leaves the menu bar holding the keyboard, which many
