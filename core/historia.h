@@ -79,6 +79,22 @@ private:
     std::vector<Znane> znane_; // by identity
 };
 
+// What the history adds to the results, by the competitor's place in the
+// start list: their record, previous time and mark ("Rekord", "Poprzednio",
+// "Nowy rekord") while earlier events of the name are known, their grade
+// ("Ocena", empty for none) while norms are.
+struct DodatkiHistorii {
+    bool saRekordy = false;
+    bool saOceny = false;
+    std::vector<Porownanie> rekordy;
+    std::vector<std::string> oceny;
+
+    Porownanie rekord(std::size_t i) const {
+        return i < rekordy.size() ? rekordy[i] : Porownanie{};
+    }
+    std::string ocena(std::size_t i) const { return i < oceny.size() ? oceny[i] : std::string(); }
+};
+
 // A record's or a previous time's text, as the results' times are written
 // ("0:00:09,5"); empty for none.
 std::string tekstRekordu(std::optional<std::int64_t> dziesiate, const UstawieniaRegionalne& u);

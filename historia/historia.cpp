@@ -185,6 +185,15 @@ std::string Historia::ocena(std::size_t zawodnik) const {
         .value_or(std::string());
 }
 
+DodatkiHistorii Historia::dodatki() const {
+    DodatkiHistorii d{saRekordy(), saOceny(), {}, {}};
+    for (std::size_t i = 0; i < model_.wyniki().ile(); ++i) {
+        d.rekordy.push_back(d.saRekordy ? porownanie(i) : Porownanie{});
+        d.oceny.push_back(d.saOceny ? ocena(i) : std::string());
+    }
+    return d;
+}
+
 Historia::Zapis Historia::zapisz() {
     const ListaStartowa& lista = model_.przebieg().lista();
     if (lista.pusta()) {

@@ -57,6 +57,8 @@ public:
     bool saOceny() const { return !normy_.empty(); }
     // The grade of the competitor's time now; empty for none.
     std::string ocena(std::size_t zawodnik) const;
+    // Both for every competitor, as the results' file and printout take them.
+    DodatkiHistorii dodatki() const;
 
 signals:
     // The records were read again: the results' columns may change.

@@ -30,8 +30,7 @@ ArkuszWynikow arkuszWynikow(const ListaStartowa& lista, const UstawieniaRegional
 
 std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                          const UstawieniaRegionalne& u, bool oficjalne,
-                         const std::vector<Porownanie>* rekordy,
-                         const std::vector<std::string>* oceny) {
+                         const DodatkiHistorii& historia) {
     ArkuszWynikow arkusz = arkuszWynikow(lista, u, oficjalne);
     const auto& zawodnicy = lista.zawodnicy();
     const bool okrazenia = std::any_of(zawodnicy.begin(), zawodnicy.end(),
@@ -45,10 +44,10 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         naglowek.emplace_back("Okrążenia");
     }
     naglowek.insert(naglowek.end(), {"Czas", "Strata"});
-    if (rekordy) {
+    if (historia.saRekordy) {
         naglowek.insert(naglowek.end(), {"Rekord", "Poprzednio", "Nowy rekord"});
     }
-    if (oceny) {
+    if (historia.saOceny) {
         naglowek.emplace_back("Ocena");
     }
     const bool uwagi = saUwagi(wyniki, wyniki.kolejnosc());
@@ -74,14 +73,14 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         pola.push_back(tekstCzasu(w, z, u));
         const std::string strata = tekstStraty(w, pierwszy, u);
         pola.push_back(strata.empty() ? strata : strata.substr(1));
-        if (rekordy) {
-            const Porownanie p = i < rekordy->size() ? (*rekordy)[i] : Porownanie{};
+        if (historia.saRekordy) {
+            const Porownanie p = historia.rekord(i);
             pola.push_back(tekstRekordu(p.rekord, u));
             pola.push_back(tekstRekordu(p.poprzednio, u));
             pola.emplace_back(p.nowyRekord ? "tak" : "");
         }
-        if (oceny) {
-            pola.push_back(i < oceny->size() ? tekstKomorki((*oceny)[i]) : std::string());
+        if (historia.saOceny) {
+            pola.push_back(tekstKomorki(historia.ocena(i)));
         }
         if (uwagi) {
             pola.push_back(tekstUwag(w, u));

@@ -18,15 +18,14 @@ namespace czasomer {
 // ("1 z 2", when a competitor runs more than one), "Czas" (h:mm:ss,s, which
 // a spreadsheet reads as a time; a status or "bez czasu" for those without a
 // place), "Strata" (a time too, without a sign) and, when anyone started
-// late, "Uwagi" ("start spóźniony o 0:07,4"). With `rekordy` (by the
-// competitor's place in the list), "Rekord", "Poprzednio" (times) and "Nowy
-// rekord" ("tak") come after "Strata", and with `oceny` "Ocena" after them. UTF-8 with a BOM, CR
+// late, "Uwagi" ("start spóźniony o 0:07,4"). What the history adds comes
+// after "Strata": "Rekord", "Poprzednio" (times) and "Nowy rekord" ("tak"),
+// then "Ocena". UTF-8 with a BOM, CR
 // LF, RFC 4180, ";" between the fields where the decimal separator is ",", else ","; a text that
 // would start a formula gets a leading apostrophe.
 std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                          const UstawieniaRegionalne& u, bool oficjalne,
-                         const std::vector<Porownanie>* rekordy = nullptr,
-                         const std::vector<std::string>* oceny = nullptr);
+                         const DodatkiHistorii& historia = {});
 
 // A file of results for a spreadsheet by those rules, as it begins: the BOM
 // and the title row; each further row's fields between `separator`s, ended

@@ -1,5 +1,6 @@
 #include "okno/form1.h"
 #include "program/program.h"
+#include "zawody/druk_wynikow.h"
 #include "zawody/frm_historia.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/frm_wyniki.h"
@@ -8,6 +9,7 @@
 #include "zawody_wspolne.h"
 
 #include "historia/baza_historii.h"
+#include "historia/historia.h"
 
 #include "core/meta.h"
 #include "pliki/wyniki_csv.h"
@@ -534,6 +536,15 @@ private slots:
                          .toUtf8()),
                  csv.constData());
         QVERIFY(csv.contains("Cichy Cezary,M,0:00:11.0,0:00:01.7,,,\r\n"));
+        // And so does the printout: each category's section.
+        const ui::DrukWynikow druk = ui::drukWynikow(
+            program->model().wyniki(), program->przebieg().lista(), program->model().ustawienia(),
+            false, QDate(2026, 9, 14), {}, program->dzialania().historia().dodatki());
+        QCOMPARE(druk.sekcje[0].naglowki.join(u';'),
+                 QStringLiteral(
+                     u"Miejsce;Nr;Nazwisko i imię;Czas;Strata;Rekord;Poprzednio;Nowy rekord"));
+        QCOMPARE(druk.sekcje[0].wiersze[0].join(u';'),
+                 QStringLiteral("1;1;Adamska Ala;0:00:09.3;;0:00:09.5;0:00:09.5;tak"));
         // Saved again after a correction: one copy of the session, the first still the record.
         QVERIFY(
             program->dzialania().zapiszDoHistorii().tekst.startsWith(QStringLiteral("Zapisano")));

@@ -29,11 +29,37 @@ DrukWynikow::Sekcja sekcjaDruzyn(const QString& kategoria, const std::vector<Wyn
     return s;
 }
 
+// The columns that the history adds, and their fields for competitor i.
+void naglowkiHistorii(DrukWynikow::Sekcja& s, const DodatkiHistorii& historia) {
+    if (historia.saRekordy) {
+        s.naglowki +=
+            {QStringLiteral("Rekord"), QStringLiteral("Poprzednio"), QStringLiteral("Nowy rekord")};
+        s.doPrawej.insert(s.doPrawej.end(), {true, true, false});
+    }
+    if (historia.saOceny) {
+        s.naglowki.push_back(QStringLiteral("Ocena"));
+        s.doPrawej.push_back(false);
+    }
+}
+
+void polaHistorii(QStringList& wiersz, const DodatkiHistorii& historia, std::size_t i,
+                  const UstawieniaRegionalne& u) {
+    if (historia.saRekordy) {
+        const Porownanie p = historia.rekord(i);
+        wiersz += {zUtf8(tekstRekordu(p.rekord, u)), zUtf8(tekstRekordu(p.poprzednio, u)),
+                   p.nowyRekord ? QStringLiteral("tak") : QString()};
+    }
+    if (historia.saOceny) {
+        wiersz.push_back(zUtf8(historia.ocena(i)));
+    }
+}
+
 // A category's results: place, number, name, the further columns, the laps
 // (where anyone runs more than one), time, time behind, and the remarks on
 // late starts where there are any.
 DrukWynikow::Sekcja sekcjaWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
-                                  const UstawieniaRegionalne& u, std::size_t k) {
+                                  const UstawieniaRegionalne& u, std::size_t k,
+                                  const DodatkiHistorii& historia) {
     const auto& zawodnicy = lista.zawodnicy();
     const auto& kolejnosc = wyniki.kolejnosc(int(k));
     const bool okrazenia = std::any_of(kolejnosc.begin(), kolejnosc.end(),
@@ -54,6 +80,7 @@ DrukWynikow::Sekcja sekcjaWynikow(const Wyniki& wyniki, const ListaStartowa& lis
     }
     s.naglowki += {QStringLiteral("Czas"), QStringLiteral("Strata")};
     s.doPrawej.insert(s.doPrawej.end(), {true, true});
+    naglowkiHistorii(s, historia);
     const bool uwagi = saUwagi(wyniki, kolejnosc);
     if (uwagi) {
         s.naglowki.push_back(QStringLiteral("Uwagi"));
@@ -72,6 +99,7 @@ DrukWynikow::Sekcja sekcjaWynikow(const Wyniki& wyniki, const ListaStartowa& lis
             wiersz.push_back(zUtf8(tekstOkrazen(w, z)));
         }
         wiersz += {zUtf8(tekstCzasu(w, z, u)), zUtf8(tekstStraty(w, pierwszy, u))};
+        polaHistorii(wiersz, historia, i, u);
         if (uwagi) {
             wiersz.push_back(zUtf8(tekstUwag(w, u)));
         }
@@ -84,7 +112,8 @@ DrukWynikow::Sekcja sekcjaWynikow(const Wyniki& wyniki, const ListaStartowa& lis
 
 DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                         const UstawieniaRegionalne& u, bool oficjalne, QDate dzien,
-                        const std::vector<std::vector<WynikDruzyny>>& druzyny) {
+                        const std::vector<std::vector<WynikDruzyny>>& druzyny,
+                        const DodatkiHistorii& historia) {
     DrukWynikow d;
     const QString nazwa =
         lista.nazwaZawodow().empty() ? QStringLiteral("Wyniki") : zUtf8(lista.nazwaZawodow());
@@ -94,7 +123,7 @@ DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
     d.podtytul =
         oficjalne ? QStringLiteral("Wyniki oficjalne") : QStringLiteral("Wyniki nieoficjalne");
     for (std::size_t k = 0; k < wyniki.kategorie().size(); ++k) {
-        DrukWynikow::Sekcja s = sekcjaWynikow(wyniki, lista, u, k);
+        DrukWynikow::Sekcja s = sekcjaWynikow(wyniki, lista, u, k, historia);
         const QString tytul = s.tytul;
         d.sekcje.push_back(std::move(s));
         if (k < druzyny.size() && !druzyny[k].empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/druzyny.h"
+#include "core/historia.h"
 #include "core/lista_startowa.h"
 #include "core/ustawienia.h"
 #include "core/wyniki.h"
@@ -34,10 +35,12 @@ struct DrukWynikow {
 // name, the list's further columns, the laps where it runs more than one,
 // the time and the time behind its first; then, where `druzyny` holds its
 // teams' scores (by the category's place), its teams' table: "Miejsce",
-// "Drużyna", "Punkty" or "Czas", "Zawodnicy".
+// "Drużyna", "Punkty" or "Czas", "Zawodnicy". What the history adds follows
+// the time behind: "Rekord", "Poprzednio", "Nowy rekord", "Ocena".
 DrukWynikow drukWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
                         const UstawieniaRegionalne& u, bool oficjalne, QDate dzien,
-                        const std::vector<std::vector<WynikDruzyny>>& druzyny = {});
+                        const std::vector<std::vector<WynikDruzyny>>& druzyny = {},
+                        const DodatkiHistorii& historia = {});
 
 // Draws the printout on the pages of `urzadzenie` (a printer or a PDF): the
 // title on the first page, each section from a new page, the columns' header

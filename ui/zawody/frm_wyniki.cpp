@@ -329,16 +329,9 @@ void FrmWyniki::powiedzOZapisie(const QString& plik, int blad) {
 }
 
 bool FrmWyniki::zapiszCsv(const QString& plik) {
-    const historia::Historia& h = dzialania_.historia();
-    std::vector<Porownanie> rekordy;
-    std::vector<std::string> oceny;
-    for (std::size_t i = 0; i < model_.wyniki().ile(); ++i) {
-        rekordy.push_back(h.porownanie(i));
-        oceny.push_back(h.ocena(i));
-    }
     const std::string bajty =
         bajtyWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(), oficjalne(),
-                     h.saRekordy() ? &rekordy : nullptr, h.saOceny() ? &oceny : nullptr);
+                     dzialania_.historia().dodatki());
     const WynikZapisu w = zapiszAtomowo(QFile::encodeName(plik).toStdString(), bajty);
     powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
     return w.udany();
@@ -355,7 +348,8 @@ bool FrmWyniki::zapiszPdf(const QString& plik) {
         pdf.setTitle(QStringLiteral("Wyniki"));
         pdf.setCreator(QStringLiteral("Czasomer"));
         rysujDruk(pdf, drukWynikow(model_.wyniki(), model_.przebieg().lista(), model_.ustawienia(),
-                                   oficjalne(), QDate::currentDate(), model_.druzyny()));
+                                   oficjalne(), QDate::currentDate(), model_.druzyny(),
+                                   dzialania_.historia().dodatki()));
     }
     const WynikZapisu w =
         zapiszAtomowo(QFile::encodeName(plik).toStdString(),
@@ -419,7 +413,7 @@ void FrmWyniki::drukuj() {
     const auto rysuj = [this](QPagedPaintDevice& strony) {
         return rysujDruk(strony, drukWynikow(model_.wyniki(), model_.przebieg().lista(),
                                              model_.ustawienia(), oficjalne(), QDate::currentDate(),
-                                             model_.druzyny()));
+                                             model_.druzyny(), dzialania_.historia().dodatki()));
     };
     if (drukarka(this, QStringLiteral("Drukuj wyniki"), QStringLiteral("Wyniki"), rysuj) == 0) {
         komunikat(this, QStringLiteral(u"Nie udało się wydrukować wyników."));
