@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "historia/historia.h"
+
 #include "dziennik/dziennik_folder.h"
 #include "ekran/dzwieki.h"
 #include "platform/platforma.h"
@@ -74,6 +76,9 @@ Program::Program(ZrodloCzasu zrodlo, UstawieniaRegionalne ustawienia)
     dzialania_.ustawOkno(okno_, [this] { return okno_.wskazanyZapis(); });
     // The helpers' pages act through the commands, as every other source does.
     siec_.ustawWykonawce([this](const AkcjaPomocnika& a) { return dzialania_.pomocnik(a); });
+    siec_.ustawDodatkiWynikow([this] { return dzialania_.historia().dodatki(); });
+    QObject::connect(&dzialania_.historia(), &historia::Historia::rekordyZmienione, &siec_,
+                     &siec::Udostepnianie::wynikiZmienione);
     QObject::connect(&dzialania_, &ui::Dzialania::pominieto, &komunikaty_,
                      &ui::Komunikaty::powiedzOPominieciu);
     zPoprzedniegoRazu();

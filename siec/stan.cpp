@@ -233,13 +233,16 @@ void dopiszDruzyny(std::string& j, const std::vector<WynikDruzyny>& druzyny,
 } // namespace
 
 std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u,
-                       const std::vector<std::vector<WynikDruzyny>>& druzyny) {
+                       const std::vector<std::vector<WynikDruzyny>>& druzyny,
+                       const DodatkiHistorii& historia) {
     const auto& zawodnicy = lista.zawodnicy();
     std::string j = "{\"nazwa\":";
     dopiszJson(j, lista.nazwaZawodow());
     const bool uwagi = saUwagi(w, w.kolejnosc());
     j += ",\"kolumny\":[\"Miejsce\",\"Nr\",\"Nazwisko i imię\",\"Kategoria\",\"Okrążenia\","
          "\"Czas\",\"Strata\"";
+    j += historia.saRekordy ? ",\"Rekord\",\"Poprzednio\",\"Nowy rekord\"" : "";
+    j += historia.saOceny ? ",\"Ocena\"" : "";
     j += uwagi ? ",\"Uwagi\"],\"kategorie\":[" : "],\"kategorie\":[";
     const auto kategoria = [&](int k, std::string_view nazwa) {
         j += "{\"nazwa\":";
@@ -257,15 +260,26 @@ std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const Ustawi
                 j += ',';
             }
             dalej = true;
-            const std::string miejsce = tekstMiejsca(k < 0 ? x.miejsce : x.miejsceWKategorii);
-            const std::string numer = std::to_string(z.numer);
-            const std::string okrazenia = tekstOkrazen(x, z);
-            const std::string czas = tekstCzasu(x, z, u);
-            const std::string strata = tekstStraty(x, pierwszy, u);
-            const std::string uwagiZawodnika = uwagi ? tekstUwag(x, u) : std::string();
-            const std::array<std::string_view, 8> pola{
-                miejsce, numer, z.nazwisko, z.kategoria, okrazenia, czas, strata, uwagiZawodnika};
-            dopiszWiersz(j, std::span(pola.data(), uwagi ? 8 : 7));
+            std::vector<std::string> pola{tekstMiejsca(k < 0 ? x.miejsce : x.miejsceWKategorii),
+                                          std::to_string(z.numer),
+                                          z.nazwisko,
+                                          z.kategoria,
+                                          tekstOkrazen(x, z),
+                                          tekstCzasu(x, z, u),
+                                          tekstStraty(x, pierwszy, u)};
+            if (historia.saRekordy) {
+                const Porownanie p = historia.rekord(i);
+                pola.insert(pola.end(), {tekstRekordu(p.rekord, u), tekstRekordu(p.poprzednio, u),
+                                         p.nowyRekord ? "tak" : ""});
+            }
+            if (historia.saOceny) {
+                pola.push_back(historia.ocena(i));
+            }
+            if (uwagi) {
+                pola.push_back(tekstUwag(x, u));
+            }
+            const std::vector<std::string_view> widoki(pola.begin(), pola.end());
+            dopiszWiersz(j, std::span(widoki.data(), widoki.size()));
         }
         j += ']';
         if (k >= 0 && std::size_t(k) < druzyny.size() && !druzyny[std::size_t(k)].empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/druzyny.h"
+#include "core/historia.h"
 
 #include "core/lista_startowa.h"
 #include "core/meta.h"
@@ -75,7 +76,9 @@ std::string stanJson(const StanOdczytu& s);
 // The live results: every competitor in the order of the results, then each
 // category's, each row as the results window shows it, and with a category's
 // rows its teams' scores where `druzyny` holds them (by the category's place).
+// What the history adds follows "Strata": "Rekord", "Poprzednio", "Nowy rekord", "Ocena".
 std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u,
-                       const std::vector<std::vector<WynikDruzyny>>& druzyny = {});
+                       const std::vector<std::vector<WynikDruzyny>>& druzyny = {},
+                       const DodatkiHistorii& historia = {});
 
 } // namespace czasomer::siec

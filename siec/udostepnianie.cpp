@@ -366,12 +366,18 @@ void Udostepnianie::wyslijWyniki() {
     const ListaStartowa& lista = model_.przebieg().lista();
     QByteArray json;
     if (!lista.zawodnicy().empty()) {
-        json = QByteArray::fromStdString(
-            wynikiJson(model_.wyniki(), lista, model_.ustawienia(), model_.druzyny()));
+        json = QByteArray::fromStdString(wynikiJson(model_.wyniki(), lista, model_.ustawienia(),
+                                                    model_.druzyny(),
+                                                    dodatki_ ? dodatki_() : DodatkiHistorii{}));
     }
     const quint64 wersja = wersja_;
     QMetaObject::invokeMethod(&serwer_->obiekt(),
                               [srv = serwer_, json, wersja] { srv->ustawWyniki(json, wersja); });
+}
+
+void Udostepnianie::wynikiZmienione() {
+    ++wersja_;
+    wyslijStan();
 }
 
 void Udostepnianie::ustawCzasy(int naGloweMs, int bezczynnoscMs) {

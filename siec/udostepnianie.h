@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/historia.h"
 #include "model/model_przebiegu.h"
 
 #include <QObject>
@@ -60,6 +61,12 @@ public:
     // What carries out a helper's action (the program's commands).
     using Wykonawca = std::function<OdpowiedzPomocnikowi(const AkcjaPomocnika&)>;
     void ustawWykonawce(Wykonawca wykonawca) { wykonawca_ = std::move(wykonawca); }
+    // What the history adds to the results the pages are told.
+    void ustawDodatkiWynikow(std::function<DodatkiHistorii()> dodatki) {
+        dodatki_ = std::move(dodatki);
+    }
+    // The results read otherwise than the run alone tells (the history's records).
+    void wynikiZmienione();
 
     // A link for each address of the machine (IPv4 first, loopback last);
     // the same for the helpers' page.
@@ -96,6 +103,7 @@ private:
     bool pomocnicy_ = false;
     QString kluczPomocnika_;
     Wykonawca wykonawca_;
+    std::function<DodatkiHistorii()> dodatki_;
     QString blad_;
     std::uint64_t wersja_ = 1;
     int polaczen_ = 0;

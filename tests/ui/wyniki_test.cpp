@@ -545,6 +545,15 @@ private slots:
                      u"Miejsce;Nr;Nazwisko i imię;Czas;Strata;Rekord;Poprzednio;Nowy rekord"));
         QCOMPARE(druk.sekcje[0].wiersze[0].join(u';'),
                  QStringLiteral("1;1;Adamska Ala;0:00:09.3;;0:00:09.5;0:00:09.5;tak"));
+        // And the phones' results.
+        const std::string json = siec::wynikiJson(
+            program->model().wyniki(), program->przebieg().lista(), program->model().ustawienia(),
+            {}, program->dzialania().historia().dodatki());
+        QVERIFY(json.find("\"Strata\",\"Rekord\",\"Poprzednio\",\"Nowy rekord\"]") !=
+                std::string::npos);
+        QVERIFY2(json.find("\"0:00:09.3\",\"\",\"0:00:09.5\",\"0:00:09.5\",\"tak\"]") !=
+                     std::string::npos,
+                 json.c_str());
         // Saved again after a correction: one copy of the session, the first still the record.
         QVERIFY(
             program->dzialania().zapiszDoHistorii().tekst.startsWith(QStringLiteral("Zapisano")));
