@@ -2,6 +2,7 @@
 
 #include "core/meta.h"
 #include "core/wyniki.h"
+#include "core/wyswietlacz.h"
 #include "pliki/normy_csv.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@ namespace czasomer::historia {
 Historia::Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* rodzic)
     : QObject(rodzic), model_(model), sciezka_(std::move(sciezka)) {
     connect(&model_, &ui::ModelPrzebiegu::listaZmieniona, this, &Historia::wczytajRekordy);
+    connect(&model_, &ui::ModelPrzebiegu::zapisy, this, &Historia::sprawdzNowe);
     QString blad;
     if (QFile::exists(sciezka_) && baza(blad)) {
         if (const auto csv = baza_->normy(blad)) {
@@ -90,6 +92,26 @@ void Historia::przygotujRekordy() const {
     saRekordy_ = inne;
     rekordy_ =
         RekordyHistorii(historia_, model_.przebieg().lista().nazwaZawodow(), "9999-12-31", pomin);
+}
+
+void Historia::sprawdzNowe() {
+    // Without records to beat, the results are not even read.
+    if (!saRekordy()) {
+        return;
+    }
+    const Wyniki& w = model_.wyniki();
+    const ListaStartowa& lista = model_.przebieg().lista();
+    for (const std::uint32_t i : w.zmienieni()) {
+        if (i < lista.zawodnicy().size() && porownanie(i).nowyRekord) {
+            const Zawodnik& z = lista.zawodnicy()[i];
+            emit nowyRekord(
+                QStringLiteral(u"Rekord życiowy! %1 %2, %3")
+                    .arg(z.numer)
+                    .arg(QString::fromStdString(z.nazwisko),
+                         QString::fromStdString(strCzasZawodnika(w.wynik(i).dziesiate * 100'000'000,
+                                                                 model_.ustawienia()))));
+        }
+    }
 }
 
 bool Historia::saRekordy() const {

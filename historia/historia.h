@@ -63,11 +63,16 @@ public:
 signals:
     // The records were read again: the results' columns may change.
     void rekordyZmienione();
+    // A finisher's result, just given, beats their record: "Rekord życiowy!
+    // 12 Kowalska Zofia, 0:00:09,3".
+    void nowyRekord(const QString& tekst);
 
 private:
     // The database, opened at the first call; none, with `blad`, when it cannot be.
     BazaHistorii* baza(QString& blad) const;
     void wczytajRekordy();
+    // After a change of the records: who has just beaten their record.
+    void sprawdzNowe();
     // The records of the run now: counted again from the history read when
     // the run is another than at the latest count.
     void przygotujRekordy() const;

@@ -1,5 +1,7 @@
 #include "okna.h"
 
+#include "historia/historia.h"
+
 #include "ekran/frm_duzy.h"
 #include "ekran/frm_wykres.h"
 #include "okno/frm_about.h"
@@ -115,6 +117,8 @@ void Okna::pokazDuzy() {
         connect(okno, &FrmDuzy::nacisniety, &dzialania_, &Dzialania::nacisnij);
         connect(okno, &FrmDuzy::celWybierany, dzialania_.czasDocelowy, &QAction::trigger);
         okno->ustawTrybStartu(dzialania_.trybStartu, odliczanie_);
+        connect(&dzialania_.historia(), &historia::Historia::nowyRekord, okno,
+                &FrmDuzy::pokazNaChwile);
         connect(okno, &FrmDuzy::spoznionyStart, this,
                 [this, okno](std::optional<ZnacznikZdarzenia> znacznik) {
                     okno->pokazKomunikatStartu(dzialania_.spoznionyStart(std::nullopt, znacznik));

@@ -1,3 +1,4 @@
+#include "ekran/frm_duzy.h"
 #include "okno/form1.h"
 #include "program/program.h"
 #include "zawody/druk_wynikow.h"
@@ -505,9 +506,16 @@ private slots:
 
         program->dzialania().wyczysc();
         nacisnij(200.0);
+        // The big readout tells a record beaten as its number is given.
+        program->dzialania().duzy->trigger();
+        auto* duzy = testy::oknoNazwane<ui::FrmDuzy>("FrmDuzy");
+        QVERIFY(duzy);
         numer(1, 209.3);
+        QCOMPARE(duzy->roznice(), QStringLiteral(u"Rekord życiowy! 1 Adamska Ala, 0:00:09.3"));
         numer(2, 210.6);
         numer(3, 211.0);
+        QCOMPARE(duzy->roznice(), QStringLiteral(u"Rekord życiowy! 1 Adamska Ala, 0:00:09.3"));
+        duzy->close();
         QTRY_VERIFY(kolumna(m, "Rekord") >= 0);
         const auto wiersz = [&](int r) {
             return QStringList{komorka(m, r, "Nr"), komorka(m, r, "Rekord"),

@@ -116,6 +116,20 @@ FrmDuzy::FrmDuzy(const ModelPrzebiegu& model, QWidget* glowne)
 
 // --- What it shows ---------------------------------------------------------
 
+void FrmDuzy::pokazNaChwile(const QString& tekst) {
+    komunikat_ = tekst;
+    pokazZapisy();
+    if (!koniecKomunikatu_) {
+        koniecKomunikatu_ = new QTimer(this);
+        koniecKomunikatu_->setSingleShot(true);
+        connect(koniecKomunikatu_, &QTimer::timeout, this, [this] {
+            komunikat_.clear();
+            pokazZapisy();
+        });
+    }
+    koniecKomunikatu_->start(KomunikatMs);
+}
+
 void FrmDuzy::pokazZapisy() {
     // The lines as they are: only the pixels that the new texts change are
     // drawn again and sent to the screen.
@@ -123,7 +137,7 @@ void FrmDuzy::pokazZapisy() {
     const QString czasPrzed = pokazanyCzas_;
     const bool trwalPrzed = pokazanyTrwa_;
     zapis_ = model_.tekstZapisu();
-    roznice_ = model_.tekstRoznic();
+    roznice_ = komunikat_.isEmpty() ? model_.tekstRoznic() : komunikat_;
     // An emptied or restored store shows 0, as the main window's
     // elapsed-time label shows nothing.
     const StanCelu cel = model_.stanCelu();

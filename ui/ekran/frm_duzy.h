@@ -18,6 +18,7 @@
 
 class QMenu;
 class QScreen;
+class QTimer;
 
 namespace czasomer::ui {
 
@@ -47,6 +48,9 @@ public:
     void ustawTrybStartu(QAction* tryb, const Odliczanie& odliczanie);
     // What a late start recorded, or why not, in the start line.
     void pokazKomunikatStartu(const QString& tekst);
+    // A text in the differences' line for a few seconds ("Rekord życiowy! …").
+    void pokazNaChwile(const QString& tekst);
+    static constexpr int KomunikatMs = 5000;
     // The start line while it is shown; nullptr otherwise.
     const WidokStartu* widokStartu() const;
     // Full screen on that screen.
@@ -175,6 +179,8 @@ private:
     bool pokazanyTrwa_ = false;
     QString zapis_;
     QString roznice_;
+    QString komunikat_; // shown in place of the differences while its timer runs
+    QTimer* koniecKomunikatu_ = nullptr;
     QString wartoscDostepna_;
     QString nazwaDostepna_;
     Uklad uklad_;
