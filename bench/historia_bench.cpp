@@ -1,0 +1,86 @@
+// The history at a season's size: 50 events of 200 competitors in a real
+// SQLite file, a 51st saved (its one transaction, flushed), and what opening
+// the results costs once the list changes: the events of the name read and
+// every competitor's record counted.
+#include "historia/baza_historii.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using czasomer::historia::BazaHistorii;
+using czasomer::historia::Zawody;
+
+Zawody zawody(int n) {
+    Zawody z{"klucz " + std::to_string(n),
+             "Bieg na 60 m",
+             "2026-" + std::string(n < 40 ? "09" : "10") + "-" + std::to_string(10 + n % 20),
+             {}};
+    for (std::uint32_t i = 1; i <= 200; ++i) {
+        const std::int64_t d = 80 + (i * 7 + std::uint32_t(n) * 13) % 40;
+        z.wyniki.push_back({"id " + std::to_string(i), i, "Zawodnik " + std::to_string(i), "K", 1,
+                            d * 100'000'000, d, "", i});
+    }
+    return z;
+}
+
+struct Sezon {
+    QTemporaryDir folder;
+    std::unique_ptr<BazaHistorii> baza;
+    Sezon() {
+        QString blad, uwaga;
+        baza =
+            BazaHistorii::otworz(folder.filePath(QStringLiteral("historia.sqlite")), blad, uwaga);
+        for (int n = 0; n < 50; ++n) {
+            baza->zapisz(zawody(n), blad);
+        }
+    }
+};
+
+Sezon& sezon() {
+    static Sezon s;
+    return s;
+}
+
+void BM_ZapisZawodow(benchmark::State& stan) {
+    Sezon& s = sezon();
+    QString blad;
+    const Zawody z = zawody(50);
+    for (auto _ : stan) {
+        if (!s.baza->zapisz(z, blad)) { // the same event each time: replaced
+            stan.SkipWithError("not saved");
+        }
+    }
+}
+BENCHMARK(BM_ZapisZawodow)->Unit(benchmark::kMillisecond);
+
+void BM_RekordyPrzyOtwarciu(benchmark::State& stan) {
+    Sezon& s = sezon();
+    QString blad;
+    for (auto _ : stan) {
+        const auto h = s.baza->historia("Bieg na 60 m", blad);
+        const czasomer::RekordyHistorii r(h, "Bieg na 60 m", "9999-12-31");
+        std::size_t nowych = 0;
+        for (std::uint32_t i = 1; i <= 200; ++i) {
+            nowych += r.porownaj("id " + std::to_string(i), 85).nowyRekord ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(nowych);
+    }
+}
+BENCHMARK(BM_RekordyPrzyOtwarciu)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication aplikacja(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
