@@ -311,6 +311,25 @@ std::optional<std::string> BazaHistorii::normy(QString& blad) {
     return q.next() ? std::optional(q.value(0).toByteArray().toStdString()) : std::nullopt;
 }
 
+std::vector<WpisZawodnika> BazaHistorii::zawodnik(const std::string& tozsamosc, QString& blad) {
+    QSqlQuery q(QSqlDatabase::database(polaczenie_));
+    q.prepare(
+        QStringLiteral("SELECT z.data, z.nazwa, r.dziesiate, r.status, r.miejsce FROM zawody z "
+                       "JOIN wyniki r ON r.zawody = z.id WHERE r.tozsamosc = ? AND "
+                       "r.tozsamosc <> '' ORDER BY z.data, z.id"));
+    q.addBindValue(tekst(tozsamosc));
+    std::vector<WpisZawodnika> w;
+    if (!q.exec()) {
+        blad = powod(q.lastError());
+        return w;
+    }
+    while (q.next()) {
+        w.push_back({q.value(0).toString().toStdString(), q.value(1).toString().toStdString(),
+                     zMoze(q.value(2)), q.value(3).toString().toStdString(), q.value(4).toUInt()});
+    }
+    return w;
+}
+
 std::vector<ZawodyHistorii> BazaHistorii::historia(const std::string& nazwa, QString& blad) {
     QSqlQuery q(QSqlDatabase::database(polaczenie_));
     q.prepare(QStringLiteral("SELECT z.id, z.data, r.tozsamosc, r.dziesiate, z.klucz FROM zawody z "

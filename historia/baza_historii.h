@@ -43,6 +43,15 @@ struct Pozycja {
     std::int64_t zawodnikow = 0;
 };
 
+// One event of a competitor's: "Historia zawodnika".
+struct WpisZawodnika {
+    std::string data;
+    std::string nazwa;
+    std::optional<std::int64_t> dziesiate;
+    std::string status;
+    std::uint32_t miejsce = 0;
+};
+
 // The history in an SQLite file through Qt SQL: written only by the
 // history's actions, each in one transaction, with a WAL journal, the file
 // its owner's alone. A lock held by another copy of the program is waited
@@ -71,6 +80,8 @@ public:
     // The norms' CSV as "Normy…" read it, kept with the history; none before.
     bool zapiszNormy(const std::string& csv, QString& blad);
     std::optional<std::string> normy(QString& blad);
+    // Every event of one competitor's, by date.
+    std::vector<WpisZawodnika> zawodnik(const std::string& tozsamosc, QString& blad);
     // The events of one name, as the records are counted from them.
     std::vector<ZawodyHistorii> historia(const std::string& nazwa, QString& blad);
 

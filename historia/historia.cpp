@@ -207,6 +207,15 @@ std::string Historia::ocena(std::size_t zawodnik) const {
         .value_or(std::string());
 }
 
+std::vector<WpisZawodnika> Historia::zawodnika(std::size_t zawodnik, QString& blad) const {
+    if (zawodnik >= tozsamosci_.size() || tozsamosci_[zawodnik].empty() ||
+        !QFile::exists(sciezka_)) {
+        return {};
+    }
+    BazaHistorii* b = baza(blad);
+    return b ? b->zawodnik(tozsamosci_[zawodnik], blad) : std::vector<WpisZawodnika>{};
+}
+
 DodatkiHistorii Historia::dodatki() const {
     DodatkiHistorii d{saRekordy(), saOceny(), {}, {}};
     for (std::size_t i = 0; i < model_.wyniki().ile(); ++i) {

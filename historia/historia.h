@@ -57,6 +57,9 @@ public:
     bool saOceny() const { return !normy_.empty(); }
     // The grade of the competitor's time now; empty for none.
     std::string ocena(std::size_t zawodnik) const;
+    // "Historia zawodnika": every event of the competitor's (by their place in
+    // the list), by date; none without an identity.
+    std::vector<WpisZawodnika> zawodnika(std::size_t zawodnik, QString& blad) const;
     // Both for every competitor, as the results' file and printout take them.
     DodatkiHistorii dodatki() const;
 

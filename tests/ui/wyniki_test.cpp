@@ -5,6 +5,7 @@
 #include "zawody/frm_historia.h"
 #include "zawody/frm_lista_startowa.h"
 #include "zawody/frm_wyniki.h"
+#include "zawody/frm_zawodnik.h"
 #include "zawody/model_wynikow.h"
 #include "zawody/tabela_wierszy.h"
 #include "zawody_wspolne.h"
@@ -574,6 +575,18 @@ private slots:
         QVERIFY(baza);
         QCOMPARE(baza->lista(blad).size(), std::size_t(2));
         QCOMPARE(wiersz(0), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
+        // The pupil's own history: both sessions, the second faster and higher on the chart.
+        auto* zawodnik = qobject_cast<ui::FrmZawodnika*>(w->pokazHistorieZawodnika(0));
+        QVERIFY(zawodnik);
+        QCOMPARE(zawodnik->windowTitle(), QStringLiteral("Historia zawodnika: Adamska Ala"));
+        QCOMPARE(zawodnik->tabela()->rowCount(), 2);
+        QCOMPARE(zawodnik->tabela()->item(0, 2)->text(), QStringLiteral("0:00:09.5"));
+        QCOMPARE(zawodnik->tabela()->item(1, 2)->text(), QStringLiteral("0:00:09.3"));
+        QCOMPARE(zawodnik->tabela()->item(1, 3)->text(), QStringLiteral("1"));
+        const std::vector<QPointF> punkty = zawodnik->wykres()->punkty();
+        QCOMPARE(punkty.size(), std::size_t(2));
+        QVERIFY(punkty[1].y() < punkty[0].y() && punkty[1].x() > punkty[0].x());
+        zawodnik->close();
     }
 
     // Norms read from a file grade each finisher's time, at a bound by that

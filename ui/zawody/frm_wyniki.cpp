@@ -1,5 +1,6 @@
 #include "frm_wyniki.h"
 
+#include "frm_zawodnik.h"
 #include "historia/historia.h"
 
 #include "dzialania.h"
@@ -303,9 +304,27 @@ void FrmWyniki::menuWiersza(const QPoint& gdzie) {
         return;
     }
     tabela_->wybierz(r);
-    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[wyniki_->zawodnik(r)];
-    menuStatusu(tabela_->viewport(), gdzie, z.status,
-                [this](Status s) { ustawStatusWybranego(s); });
+    const std::uint32_t i = wyniki_->zawodnik(r);
+    const Zawodnik& z = model_.przebieg().lista().zawodnicy()[i];
+    menuStatusu(
+        tabela_->viewport(), gdzie, z.status, [this](Status s) { ustawStatusWybranego(s); },
+        {{QStringLiteral(u"&Historia zawodnika…"), [this, i] { pokazHistorieZawodnika(i); }}});
+}
+
+QWidget* FrmWyniki::pokazHistorieZawodnika(std::uint32_t zawodnik) {
+    const ListaStartowa& lista = model_.przebieg().lista();
+    if (zawodnik >= lista.zawodnicy().size()) {
+        return nullptr;
+    }
+    QString blad;
+    auto wpisy = dzialania_.historia().zawodnika(zawodnik, blad);
+    if (!blad.isEmpty()) {
+        komunikat(this, blad);
+    }
+    auto* okno = new FrmZawodnika(zUtf8(lista.zawodnicy()[zawodnik].nazwisko), std::move(wpisy),
+                                  model_.ustawienia(), this);
+    okno->show();
+    return okno;
 }
 
 void FrmWyniki::ustawStatusWybranego(Status status) {

@@ -39,6 +39,8 @@ public:
     // The results written to a file, and the user told; false when they
     // could not be, the file as it was.
     bool zapiszCsv(const QString& plik);
+    // "Historia zawodnika…" of the competitor of this place in the start list.
+    QWidget* pokazHistorieZawodnika(std::uint32_t zawodnik);
     bool zapiszPdf(const QString& plik);
     bool zapiszCsvDruzyn(const QString& plik);
     TabelaWierszy* tabelaDruzyn() const { return tabelaDruzyn_; }
