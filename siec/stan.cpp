@@ -232,6 +232,36 @@ void dopiszDruzyny(std::string& j, const std::vector<WynikDruzyny>& druzyny,
 
 } // namespace
 
+namespace {
+
+// A result's row as the results window shows it, with what the history adds.
+std::vector<std::string> polaWyniku(const Wyniki::Wynik& x, const Zawodnik& z, bool ogolem,
+                                    std::optional<std::int64_t> pierwszy,
+                                    const UstawieniaRegionalne& u, const DodatkiHistorii& historia,
+                                    std::size_t i, bool uwagi) {
+    std::vector<std::string> pola{tekstMiejsca(ogolem ? x.miejsce : x.miejsceWKategorii),
+                                  std::to_string(z.numer),
+                                  z.nazwisko,
+                                  z.kategoria,
+                                  tekstOkrazen(x, z),
+                                  tekstCzasu(x, z, u),
+                                  tekstStraty(x, pierwszy, u)};
+    if (historia.saRekordy) {
+        const Porownanie p = historia.rekord(i);
+        pola.insert(pola.end(), {tekstRekordu(p.rekord, u), tekstRekordu(p.poprzednio, u),
+                                 p.nowyRekord ? "tak" : ""});
+    }
+    if (historia.saOceny) {
+        pola.push_back(historia.ocena(i));
+    }
+    if (uwagi) {
+        pola.push_back(tekstUwag(x, u));
+    }
+    return pola;
+}
+
+} // namespace
+
 std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const UstawieniaRegionalne& u,
                        const std::vector<std::vector<WynikDruzyny>>& druzyny,
                        const DodatkiHistorii& historia) {
@@ -260,24 +290,8 @@ std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const Ustawi
                 j += ',';
             }
             dalej = true;
-            std::vector<std::string> pola{tekstMiejsca(k < 0 ? x.miejsce : x.miejsceWKategorii),
-                                          std::to_string(z.numer),
-                                          z.nazwisko,
-                                          z.kategoria,
-                                          tekstOkrazen(x, z),
-                                          tekstCzasu(x, z, u),
-                                          tekstStraty(x, pierwszy, u)};
-            if (historia.saRekordy) {
-                const Porownanie p = historia.rekord(i);
-                pola.insert(pola.end(), {tekstRekordu(p.rekord, u), tekstRekordu(p.poprzednio, u),
-                                         p.nowyRekord ? "tak" : ""});
-            }
-            if (historia.saOceny) {
-                pola.push_back(historia.ocena(i));
-            }
-            if (uwagi) {
-                pola.push_back(tekstUwag(x, u));
-            }
+            const std::vector<std::string> pola =
+                polaWyniku(x, z, k < 0, pierwszy, u, historia, i, uwagi);
             const std::vector<std::string_view> widoki(pola.begin(), pola.end());
             dopiszWiersz(j, std::span(widoki.data(), widoki.size()));
         }
