@@ -587,6 +587,25 @@ private slots:
         QCOMPARE(punkty.size(), std::size_t(2));
         QVERIFY(punkty[1].y() < punkty[0].y() && punkty[1].x() > punkty[0].x());
         zawodnik->close();
+        // The progress cards: a page for each pupil, the sessions on each.
+        const QString karty = folder.filePath(QStringLiteral("karty.pdf"));
+        auto zapisane = testy::odpowiedzNaKomunikat();
+        QVERIFY(w->zapiszKarty(karty));
+        QVERIFY(testy::czekajNaKomunikat(zapisane));
+        QProcess tekst;
+        tekst.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), karty, QStringLiteral("-")});
+        QVERIFY(tekst.waitForFinished(30000));
+        const QString wPdf = QString::fromUtf8(tekst.readAllStandardOutput());
+        QCOMPARE(wPdf.count(QStringLiteral(u"Karta postępów: ")), 3);
+        QVERIFY2(wPdf.contains(QStringLiteral(u"Karta postępów: Adamska Ala")), qPrintable(wPdf));
+        QVERIFY(wPdf.contains(QStringLiteral("0:00:09.3")) &&
+                wPdf.contains(QStringLiteral("0:00:09.5")));
+        QCOMPARE(wPdf.count(QChar(u'\f')), 3); // three pages
+        if (const QString zrzuty = qEnvironmentVariable("CZASOMER_ZRZUTY"); !zrzuty.isEmpty()) {
+            QFile::remove(zrzuty + QStringLiteral("/karty.pdf"));
+            QFile::copy(karty, zrzuty + QStringLiteral("/karty.pdf"));
+        }
     }
 
     // Norms read from a file grade each finisher's time, at a bound by that

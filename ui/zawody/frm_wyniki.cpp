@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScreen>
@@ -113,6 +114,7 @@ QLayout* FrmWyniki::zbudujDol() {
         {u"&Drukuj…", QKeySequence(Qt::CTRL | Qt::Key_P), &FrmWyniki::drukuj},
         {u"Zapisz jako &PDF…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
          &FrmWyniki::zapiszJakoPdf},
+        {u"&Karty postępów (PDF)…", QKeySequence(), &FrmWyniki::zapiszJakoKarty},
     };
     for (const auto& [tekst, skrot, slot] : przyciski) {
         auto* p = new QPushButton(QString::fromUtf16(tekst), this);
@@ -403,6 +405,45 @@ void FrmWyniki::zapiszWyniki() {
 void FrmWyniki::zapiszJakoPdf() {
     zapiszJako(QStringLiteral("Zapisz wyniki jako PDF"), QStringLiteral("wyniki.pdf"),
                &FrmWyniki::zapiszPdf);
+}
+
+void FrmWyniki::zapiszJakoKarty() {
+    zapiszJako(QStringLiteral(u"Karty postępów"), QStringLiteral("karty.pdf"),
+               &FrmWyniki::zapiszKarty);
+}
+
+bool FrmWyniki::zapiszKarty(const QString& plik) {
+    const ListaStartowa& lista = model_.przebieg().lista();
+    QBuffer bufor;
+    bufor.open(QIODevice::WriteOnly);
+    QString blad;
+    {
+        QPdfWriter pdf(&bufor);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        pdf.setResolution(300);
+        pdf.setTitle(QStringLiteral(u"Karty postępów"));
+        pdf.setCreator(QStringLiteral("Czasomer"));
+        QPainter p(&pdf);
+        for (std::size_t i = 0; i < lista.zawodnicy().size(); ++i) {
+            if (i > 0) {
+                pdf.newPage();
+            }
+            const Zawodnik& z = lista.zawodnicy()[i];
+            rysujKartePostepow(p, QRectF(0, 0, pdf.width(), pdf.height()), zUtf8(z.nazwisko),
+                               zUtf8(z.kategoria), dzialania_.historia().zawodnika(i, blad),
+                               model_.ustawienia());
+        }
+    }
+    if (!blad.isEmpty()) {
+        komunikat(this, QStringLiteral(u"Nie zapisano kart postępów: ") + blad);
+        return false;
+    }
+    const WynikZapisu w =
+        zapiszAtomowo(QFile::encodeName(plik).toStdString(),
+                      std::string_view(bufor.data().constData(), std::size_t(bufor.data().size())));
+    powiedzOZapisie(plik, w.udany() ? 0 : w.kod);
+    return w.udany();
 }
 
 // A file offered by its name in the save folder, of the kind its name ends

@@ -39,6 +39,8 @@ public:
     // The results written to a file, and the user told; false when they
     // could not be, the file as it was.
     bool zapiszCsv(const QString& plik);
+    // "Karty postępów (PDF)…": a page for each competitor of the list.
+    bool zapiszKarty(const QString& plik);
     // "Historia zawodnika…" of the competitor of this place in the start list.
     QWidget* pokazHistorieZawodnika(std::uint32_t zawodnik);
     bool zapiszPdf(const QString& plik);
@@ -66,6 +68,7 @@ private:
     void zapiszWyniki();
     void drukuj();
     void zapiszJakoPdf();
+    void zapiszJakoKarty();
     QString wFolderze(const QString& nazwa) const;
     void zapiszJako(const QString& tytul, const QString& nazwa,
                     bool (FrmWyniki::*zapisz)(const QString&));

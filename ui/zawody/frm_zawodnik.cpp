@@ -21,9 +21,10 @@ WykresPostepow::WykresPostepow(std::vector<historia::WpisZawodnika> wpisy, QWidg
     setMinimumHeight(120);
 }
 
-std::vector<QPointF> WykresPostepow::punkty() const {
+std::vector<QPointF> WykresPostepow::punkty(const std::vector<historia::WpisZawodnika>& wpisy,
+                                            const QRectF& gdzie) {
     std::vector<std::int64_t> czasy;
-    for (const auto& w : wpisy_) {
+    for (const auto& w : wpisy) {
         if (w.dziesiate) {
             czasy.push_back(*w.dziesiate);
         }
@@ -34,7 +35,7 @@ std::vector<QPointF> WykresPostepow::punkty() const {
     }
     const auto [najmniej, najwiecej] = std::minmax_element(czasy.begin(), czasy.end());
     const double rozpietosc = std::max<double>(1.0, double(*najwiecej - *najmniej));
-    const QRectF pole = QRectF(rect()).adjusted(16, 12, -16, -12);
+    const QRectF pole = gdzie.adjusted(16, 12, -16, -12);
     for (std::size_t i = 0; i < czasy.size(); ++i) {
         const double x = czasy.size() == 1
                              ? pole.center().x()
@@ -48,24 +49,92 @@ std::vector<QPointF> WykresPostepow::punkty() const {
 
 void WykresPostepow::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    rysuj(p, QRectF(rect()), wpisy_, palette());
+}
+
+void WykresPostepow::rysuj(QPainter& p, const QRectF& gdzie,
+                           const std::vector<historia::WpisZawodnika>& wpisy,
+                           const QPalette& paleta) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), palette().base());
-    const std::vector<QPointF> punkty = this->punkty();
+    p.fillRect(gdzie, paleta.base());
+    const std::vector<QPointF> punkty = WykresPostepow::punkty(wpisy, gdzie);
     if (punkty.empty()) {
-        p.setPen(palette().color(QPalette::Text));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Brak czasów"));
+        p.setPen(paleta.color(QPalette::Text));
+        p.drawText(gdzie, Qt::AlignCenter, QStringLiteral("Brak czasów"));
+        p.restore();
         return;
     }
     QPainterPath linia(punkty.front());
     for (std::size_t i = 1; i < punkty.size(); ++i) {
         linia.lineTo(punkty[i]);
     }
-    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const double kropka = std::max(4.0, gdzie.height() / 40);
+    p.setPen(QPen(paleta.color(QPalette::Highlight), kropka / 2));
     p.drawPath(linia);
-    p.setBrush(palette().color(QPalette::Highlight));
+    p.setBrush(paleta.color(QPalette::Highlight));
     for (const QPointF& punkt : punkty) {
-        p.drawEllipse(punkt, 4, 4);
+        p.drawEllipse(punkt, kropka, kropka);
     }
+    p.restore();
+}
+
+namespace {
+
+// A row of the competitor's events as the table and the card show it.
+QStringList pola(const historia::WpisZawodnika& w, const UstawieniaRegionalne& u) {
+    const QString czas = w.dziesiate        ? zUtf8(strCzasZawodnika(*w.dziesiate * 100'000'000, u))
+                         : w.status.empty() ? QStringLiteral("bez czasu")
+                                            : zUtf8(w.status);
+    return {zUtf8(w.data), w.nazwa.empty() ? QStringLiteral("(bez nazwy)") : zUtf8(w.nazwa), czas,
+            w.miejsce ? QString::number(w.miejsce) : QString()};
+}
+
+} // namespace
+
+void rysujKartePostepow(QPainter& p, const QRectF& strona, const QString& nazwisko,
+                        const QString& kategoria, const std::vector<historia::WpisZawodnika>& wpisy,
+                        const UstawieniaRegionalne& u) {
+    QFont tytul = p.font();
+    tytul.setPointSizeF(16);
+    tytul.setBold(true);
+    p.setFont(tytul);
+    const double linia = QFontMetricsF(tytul, p.device()).height();
+    p.drawText(QRectF(strona.left(), strona.top(), strona.width(), linia), Qt::AlignLeft,
+               QStringLiteral(u"Karta postępów: ") + nazwisko);
+    QFont tekst = p.font();
+    tekst.setPointSizeF(10);
+    tekst.setBold(false);
+    p.setFont(tekst);
+    const double wiersz = QFontMetricsF(tekst, p.device()).height() * 1.3;
+    double y = strona.top() + linia * 1.5;
+    if (!kategoria.isEmpty()) {
+        p.drawText(QPointF(strona.left(), y), QStringLiteral("Kategoria: ") + kategoria);
+        y += wiersz;
+    }
+    const double kolumny[] = {0, 0.2, 0.65, 0.85};
+    const auto rzad = [&](const QStringList& t) {
+        for (int k = 0; k < t.size() && k < 4; ++k) {
+            p.drawText(QPointF(strona.left() + strona.width() * kolumny[k], y), t[k]);
+        }
+        y += wiersz;
+    };
+    y += wiersz;
+    rzad({QStringLiteral("Data"), QStringLiteral("Zawody"), QStringLiteral("Czas"),
+          QStringLiteral("Miejsce")});
+    for (const historia::WpisZawodnika& w : wpisy) {
+        rzad(pola(w, u));
+    }
+    if (wpisy.empty()) {
+        rzad({QStringLiteral(u"W historii nie ma jeszcze zawodów tego zawodnika.")});
+    }
+    y += wiersz;
+    QPalette druk;
+    druk.setColor(QPalette::Base, Qt::white);
+    druk.setColor(QPalette::Text, Qt::black);
+    druk.setColor(QPalette::Highlight, QColor(0, 90, 170));
+    WykresPostepow::rysuj(p, QRectF(strona.left(), y, strona.width(), strona.height() / 3), wpisy,
+                          druk);
 }
 
 FrmZawodnika::FrmZawodnika(const QString& nazwisko, std::vector<historia::WpisZawodnika> wpisy,
@@ -82,15 +151,9 @@ FrmZawodnika::FrmZawodnika(const QString& nazwisko, std::vector<historia::WpisZa
     tabela_->verticalHeader()->hide();
     tabela_->horizontalHeader()->setStretchLastSection(true);
     for (std::size_t r = 0; r < wpisy.size(); ++r) {
-        const historia::WpisZawodnika& w = wpisy[r];
-        const QString czas = w.dziesiate ? zUtf8(strCzasZawodnika(*w.dziesiate * 100'000'000, u))
-                             : w.status.empty() ? QStringLiteral("bez czasu")
-                                                : zUtf8(w.status);
-        const QStringList pola{zUtf8(w.data),
-                               w.nazwa.empty() ? QStringLiteral("(bez nazwy)") : zUtf8(w.nazwa),
-                               czas, w.miejsce ? QString::number(w.miejsce) : QString()};
-        for (int k = 0; k < pola.size(); ++k) {
-            tabela_->setItem(int(r), k, new QTableWidgetItem(pola[k]));
+        const QStringList t = pola(wpisy[r], u);
+        for (int k = 0; k < t.size(); ++k) {
+            tabela_->setItem(int(r), k, new QTableWidgetItem(t[k]));
         }
     }
     uklad->addWidget(tabela_);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QPainter;
 class QTableWidget;
 
 namespace czasomer::ui {
@@ -20,7 +21,12 @@ class WykresPostepow : public QWidget {
 public:
     explicit WykresPostepow(std::vector<historia::WpisZawodnika> wpisy, QWidget* rodzic = nullptr);
     // The points drawn, in the widget's coordinates.
-    std::vector<QPointF> punkty() const;
+    std::vector<QPointF> punkty() const { return punkty(wpisy_, QRectF(rect())); }
+    // The same in any rectangle, and the chart drawn there (a page of a PDF too).
+    static std::vector<QPointF> punkty(const std::vector<historia::WpisZawodnika>& wpisy,
+                                       const QRectF& gdzie);
+    static void rysuj(QPainter& p, const QRectF& gdzie,
+                      const std::vector<historia::WpisZawodnika>& wpisy, const QPalette& paleta);
     QSize sizeHint() const override { return {420, 160}; }
 
 protected:
@@ -29,6 +35,13 @@ protected:
 private:
     std::vector<historia::WpisZawodnika> wpisy_;
 };
+
+// A progress card, a page of "Karty postępów (PDF)": the competitor's name
+// and category, every event of theirs (date, name, time, place), and the
+// chart of their times.
+void rysujKartePostepow(QPainter& p, const QRectF& strona, const QString& nazwisko,
+                        const QString& kategoria, const std::vector<historia::WpisZawodnika>& wpisy,
+                        const UstawieniaRegionalne& u);
 
 // "Historia zawodnika": every event of one competitor's (date, name, time,
 // place) and the chart of their times.
