@@ -33,6 +33,11 @@ QString powod(const QSqlError& e) {
         return QStringLiteral(u"Baza historii jest zajęta przez inny program dłużej niż 5 s. "
                               u"Zawody zostały w dzienniku: zapisz je do historii później.");
     }
+    if (e.nativeErrorCode() == u"14") {
+        return QStringLiteral(
+            u"nie można otworzyć pliku bazy (brak uprawnień albo dysk tylko do "
+            u"odczytu). Zawody zostały w dzienniku: zapisz je do historii później.");
+    }
     if (e.nativeErrorCode() == u"8") {
         return QStringLiteral(u"Baza historii jest tylko do odczytu. Zawody zostały w "
                               u"dzienniku: zapisz je do historii później.");

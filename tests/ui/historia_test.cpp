@@ -1,4 +1,5 @@
 #include "historia/baza_historii.h"
+#include "support/proces_potomny.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using czasomer::historia::BazaHistorii;
@@ -124,6 +126,44 @@ private slots:
         QCOMPARE(b->lista(blad).size(), std::size_t(1));
         QVERIFY2(b->zapisz(zawody("drugie", "Bieg", "2026-10-02", {{"a", 2}}), blad),
                  qPrintable(blad));
+    }
+
+    // On a disk that has become read-only the save is refused and told, and
+    // the history stays as it was (a child process, in a mount namespace of
+    // its own).
+    void aReadOnlyDiskIsTold() {
+        const QString f = QFileInfo(sciezka()).absolutePath();
+        QDir().mkpath(f);
+        const std::string wynik = czasomer::testy::wProcesiePotomnym([this, f]() -> std::string {
+            if (auto blad = czasomer::testy::zamontujTmpfs(f.toStdString(), "size=4m");
+                !blad.empty()) {
+                return blad;
+            }
+            QString blad;
+            {
+                auto b = otworz();
+                if (!b || !b->zapisz(zawody("k1", "Bieg", "2026-10-01", {{"a", 1}}), blad)) {
+                    return "not saved before: " + blad.toStdString();
+                }
+            }
+            if (::mount(nullptr, QFile::encodeName(f).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                        nullptr) != 0) {
+                return "skip: cannot remount read-only";
+            }
+            QString uwaga;
+            auto b = BazaHistorii::otworz(sciezka(), blad, uwaga);
+            if (b && b->zapisz(zawody("k2", "Bieg", "2026-10-02", {{"a", 2}}), blad)) {
+                return "saved on a read-only disk";
+            }
+            if (!blad.contains(QStringLiteral(u"tylko do odczytu"))) {
+                return "told otherwise: " + blad.toStdString();
+            }
+            return b && b->lista(blad).size() != 1 ? "the history changed" : "";
+        });
+        if (wynik.rfind("skip: ", 0) == 0) {
+            QSKIP(wynik.c_str());
+        }
+        QVERIFY2(wynik.empty(), wynik.c_str());
     }
 
     // A file that is no database is kept aside as it was, and a new one begun.
