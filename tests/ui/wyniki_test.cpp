@@ -67,6 +67,15 @@ class WynikiTest : public testy::TestZawodow {
         }
         program->dzialania().numerNaMecie(n, std::nullopt);
     }
+    // A class of three timed again and again: Adamska Ala (K), Bury Bartek and Cichy Cezary (M).
+    static ListaStartowa klasa(const std::string& nazwa) {
+        ListaStartowa l;
+        l.ustawNazweZawodow(nazwa);
+        l.dodaj({1, "Adamska Ala", "K"});
+        l.dodaj({2, "Bury Bartek", "M"});
+        l.dodaj({3, "Cichy Cezary", "M"});
+        return l;
+    }
     static int kolumna(const QAbstractItemModel* m, const char* naglowek) {
         for (int k = 0; k < m->columnCount(); ++k) {
             if (m->headerData(k, Qt::Horizontal).toString() == QString::fromUtf8(naglowek)) {
@@ -487,12 +496,7 @@ private slots:
         QVERIFY(!bezListy.zapisane);
         QVERIFY(bezListy.tekst.startsWith(QStringLiteral("Nie ma listy startowej")));
         QVERIFY(!QFile::exists(historia::BazaHistorii::domyslnaSciezka())); // nothing made
-        ListaStartowa l;
-        l.ustawNazweZawodow("Bieg na 60 m");
-        l.dodaj({1, "Adamska Ala", "K"});
-        l.dodaj({2, "Bury Bartek", "M"});
-        l.dodaj({3, "Cichy Cezary", "M"});
-        program->dzialania().ustawListe(l);
+        program->dzialania().ustawListe(klasa("Bieg na 60 m"));
         nacisnij(100.0);
         numer(1, 109.5);
         numer(2, 110.2);
@@ -620,11 +624,7 @@ private slots:
         const auto z = program->dzialania().wczytajNormy(plik);
         QVERIFY2(z.zapisane, qPrintable(z.tekst));
         QCOMPARE(z.tekst, QStringLiteral(u"Wczytano norm: 3.\nwiersz 5: czas „x” nie jest czasem"));
-        ListaStartowa l;
-        l.dodaj({1, "Adamska Ala", "K"});
-        l.dodaj({2, "Bury Bartek", "M"});
-        l.dodaj({3, "Cichy Cezary", "M"});
-        program->dzialania().ustawListe(l);
+        program->dzialania().ustawListe(klasa(""));
         nacisnij(100.0);
         numer(1, 109.5);
         numer(2, 110.6);
