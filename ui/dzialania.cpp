@@ -9,6 +9,7 @@
 #include "pliki/eksport_csv.h"
 #include "zawody/plik_listy.h"
 
+#include "core/historia.h"
 #include "core/linia_startu.h"
 #include "model/tekst.h"
 
@@ -402,6 +403,10 @@ Dzialania::WczytanieListy Dzialania::wczytajListe(const QString& plik) {
     if (!p.odczyt.uwagi.empty()) {
         w.tekst = QStringLiteral(u"Nie wszystkie wiersze listy startowej wczytano:") +
                   uwagiListy(p.odczyt.uwagi);
+    }
+    // Competitors the history cannot tell apart are told as the list is read.
+    if (const std::string wspolne = opisWspolnychTozsamosci(przebieg_.lista()); !wspolne.empty()) {
+        w.tekst += (w.tekst.isEmpty() ? QString() : QStringLiteral("\n\n")) + zUtf8(wspolne);
     }
     return w;
 }

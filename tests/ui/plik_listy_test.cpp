@@ -116,6 +116,21 @@ private slots:
         QVERIFY(program->przebieg().lista() == trzech());
     }
 
+    // Two pupils the history cannot tell apart (the same name, no "Id" nor
+    // "Rocznik", one category) are told as the file is read; an "Id" parts them.
+    void competitorsTheHistoryCannotTellApartAreTold() {
+        const auto w = program->dzialania().wczytajListe(
+            plik("klasa.csv",
+                 "Nr;Nazwisko i imię;Kategoria\n3;Nowak Jan;4a\n5;Lis Ewa;4a\n7;Nowak Jan;4a\n"));
+        QVERIFY(w.przyjete);
+        QCOMPARE(w.tekst, QStringLiteral(u"Zawodnicy 3 i 7 mają tę samą tożsamość i nie dostaną "
+                                         u"historii. Rozróżni ich kolumna „Id”."));
+        const auto z = program->dzialania().wczytajListe(
+            plik("klasa-id.csv",
+                 "Nr;Nazwisko i imię;Kategoria;Id\n3;Nowak Jan;4a;17\n7;Nowak Jan;4a;18\n"));
+        QVERIFY(z.przyjete && z.tekst.isEmpty());
+    }
+
     // "Nowa lista" asks first; No keeps the list, Yes empties it, Ctrl+Z
     // brings it back.
     void aNewListAsksFirstAndCanBeTakenBack() {
