@@ -21,8 +21,10 @@ namespace czasomer::historia {
 namespace {
 
 // SQLite's result codes, as Qt tells them.
+// SQLite's busy and locked; PostgreSQL's lock not available (lock_timeout).
 bool zajeta(const QSqlError& e) {
-    return e.nativeErrorCode() == u"5" || e.nativeErrorCode() == u"6";
+    return e.nativeErrorCode() == u"5" || e.nativeErrorCode() == u"6" ||
+           e.nativeErrorCode() == u"55P03";
 }
 bool uszkodzona(const QSqlError& e) {
     return e.nativeErrorCode() == u"11" || e.nativeErrorCode() == u"26";
@@ -57,19 +59,28 @@ std::optional<std::int64_t> zMoze(const QVariant& v) {
     return v.isNull() ? std::nullopt : std::optional(std::int64_t(v.toLongLong()));
 }
 
-// The journal, and the tables as the history has them.
-constexpr const char* Przygotowanie[] = {
-    "PRAGMA journal_mode=WAL",
-    "PRAGMA synchronous=FULL",
+// The tables as the history has them, in SQL that SQLite and PostgreSQL
+// both read.
+constexpr const char* Schemat[] = {
     "CREATE TABLE IF NOT EXISTS zawody (id BIGINT PRIMARY KEY, klucz TEXT NOT NULL UNIQUE, "
     "nazwa TEXT NOT NULL, data TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS wyniki (zawody BIGINT NOT NULL, tozsamosc TEXT NOT NULL, "
-    "numer BIGINT NOT NULL, nazwisko TEXT NOT NULL, kategoria TEXT NOT NULL, okrazenia BIGINT "
-    "NOT NULL, czas_ns BIGINT, dziesiate BIGINT, status TEXT NOT NULL, miejsce BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS wyniki (zawody BIGINT NOT NULL, kolejnosc BIGINT NOT NULL, "
+    "tozsamosc TEXT NOT NULL, numer BIGINT NOT NULL, nazwisko TEXT NOT NULL, kategoria TEXT NOT "
+    "NULL, okrazenia BIGINT NOT NULL, czas_ns BIGINT, dziesiate BIGINT, status TEXT NOT NULL, "
+    "miejsce BIGINT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS wyniki_zawodow ON wyniki (zawody)",
     "CREATE INDEX IF NOT EXISTS zawody_nazwy ON zawody (nazwa)",
-    "CREATE TABLE IF NOT EXISTS normy (id BIGINT PRIMARY KEY, tresc BLOB NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS normy (id BIGINT PRIMARY KEY, tresc TEXT NOT NULL)",
 };
+
+std::optional<QSqlError> schemat(QSqlQuery& q) {
+    for (const char* polecenie : Schemat) {
+        if (!q.exec(QString::fromLatin1(polecenie))) {
+            return q.lastError();
+        }
+    }
+    return std::nullopt;
+}
 
 // Opens the file and makes it ready; the error that stopped it, if any.
 std::optional<QSqlError> przygotuj(QSqlDatabase& db) {
@@ -84,12 +95,12 @@ std::optional<QSqlError> przygotuj(QSqlDatabase& db) {
         return QSqlError(QString(), QStringLiteral("quick_check"), QSqlError::StatementError,
                          QStringLiteral("11"));
     }
-    for (const char* polecenie : Przygotowanie) {
+    for (const char* polecenie : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
         if (!q.exec(QString::fromLatin1(polecenie))) {
             return q.lastError();
         }
     }
-    return std::nullopt;
+    return schemat(q);
 }
 
 // The damaged file and its journals kept aside, never written over.
@@ -163,6 +174,38 @@ std::unique_ptr<BazaHistorii> BazaHistorii::otworz(const QString& sciezka, QStri
     return nullptr;
 }
 
+std::unique_ptr<BazaHistorii> BazaHistorii::otworzSerwer(const Serwer& serwer, QString& blad) {
+    static std::atomic<int> licznik{0};
+    const QString nazwa = QStringLiteral("historia-serwer-%1").arg(++licznik);
+    std::optional<QSqlError> e;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nazwa);
+        db.setHostName(serwer.host);
+        if (serwer.port > 0) {
+            db.setPort(serwer.port);
+        }
+        db.setDatabaseName(serwer.baza);
+        db.setUserName(serwer.uzytkownik);
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        if (!db.open()) {
+            e = db.lastError();
+        } else {
+            QSqlQuery q(db);
+            // A lock held by another is waited for as long as SQLite's.
+            e = q.exec(QStringLiteral("SET lock_timeout = '5s'")) ? schemat(q)
+                                                                  : std::optional(q.lastError());
+        }
+        if (!e) {
+            return std::unique_ptr<BazaHistorii>(new BazaHistorii(nazwa));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nazwa);
+    blad = QStringLiteral(u"Nie można połączyć się z serwerem historii %1 (baza %2): %3")
+               .arg(serwer.host, serwer.baza, e->text());
+    return nullptr;
+}
+
 bool BazaHistorii::zapisz(const Zawody& z, QString& blad) {
     QSqlDatabase db = QSqlDatabase::database(polaczenie_);
     QSqlQuery q(db);
@@ -173,6 +216,11 @@ bool BazaHistorii::zapisz(const Zawody& z, QString& blad) {
     };
     if (!db.transaction()) {
         return nie(db.lastError());
+    }
+    // On a server two copies may save at once: the next identity is one's at a time.
+    if (db.driverName() == u"QPSQL" &&
+        !q.exec(QStringLiteral("LOCK TABLE zawody IN SHARE ROW EXCLUSIVE MODE"))) {
+        return nie(q.lastError());
     }
     q.prepare(QStringLiteral(
         "DELETE FROM wyniki WHERE zawody IN (SELECT id FROM zawody WHERE klucz = ?)"));
@@ -195,15 +243,16 @@ bool BazaHistorii::zapisz(const Zawody& z, QString& blad) {
     if (!q.exec()) {
         return nie(q.lastError());
     }
-    q.prepare(QStringLiteral("INSERT INTO wyniki (zawody, tozsamosc, numer, nazwisko, kategoria, "
-                             "okrazenia, czas_ns, dziesiate, status, miejsce) VALUES "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO wyniki (zawody, kolejnosc, tozsamosc, numer, nazwisko, "
+                             "kategoria, okrazenia, czas_ns, dziesiate, status, miejsce) VALUES "
+                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    qlonglong kolejnosc = 0;
     for (const Zawody::Wynik& w : z.wyniki) {
         for (const QVariant& v :
-             {QVariant(id), QVariant(tekst(w.tozsamosc)), QVariant(qlonglong(w.numer)),
-              QVariant(tekst(w.nazwisko)), QVariant(tekst(w.kategoria)),
-              QVariant(qlonglong(w.okrazenia)), moze(w.czasNs), moze(w.dziesiate),
-              QVariant(tekst(w.status)), QVariant(qlonglong(w.miejsce))}) {
+             {QVariant(id), QVariant(++kolejnosc), QVariant(tekst(w.tozsamosc)),
+              QVariant(qlonglong(w.numer)), QVariant(tekst(w.nazwisko)),
+              QVariant(tekst(w.kategoria)), QVariant(qlonglong(w.okrazenia)), moze(w.czasNs),
+              moze(w.dziesiate), QVariant(tekst(w.status)), QVariant(qlonglong(w.miejsce))}) {
             q.addBindValue(v);
         }
         if (!q.exec()) {
@@ -248,7 +297,7 @@ std::optional<Zawody> BazaHistorii::wczytaj(std::int64_t id, QString& blad) {
              {}};
     q.prepare(QStringLiteral("SELECT tozsamosc, numer, nazwisko, kategoria, okrazenia, czas_ns, "
                              "dziesiate, status, miejsce FROM wyniki WHERE zawody = ? ORDER BY "
-                             "rowid"));
+                             "kolejnosc"));
     q.addBindValue(qlonglong(id));
     if (!q.exec()) {
         blad = powod(q.lastError());
@@ -298,7 +347,8 @@ bool BazaHistorii::zapiszNormy(const std::string& csv, QString& blad) {
         return false;
     }
     q.prepare(QStringLiteral("INSERT INTO normy (id, tresc) VALUES (1, ?)"));
-    q.addBindValue(QByteArray::fromStdString(csv)); // the file's bytes, whatever their encoding
+    // The file's bytes, whatever their encoding, as text both databases keep.
+    q.addBindValue(QString::fromLatin1(QByteArray::fromStdString(csv).toBase64()));
     if (!q.exec() || !db.commit()) {
         blad = powod(q.lastError().isValid() ? q.lastError() : db.lastError());
         db.rollback();
@@ -313,7 +363,9 @@ std::optional<std::string> BazaHistorii::normy(QString& blad) {
         blad = powod(q.lastError());
         return std::nullopt;
     }
-    return q.next() ? std::optional(q.value(0).toByteArray().toStdString()) : std::nullopt;
+    return q.next() ? std::optional(
+                          QByteArray::fromBase64(q.value(0).toString().toLatin1()).toStdString())
+                    : std::nullopt;
 }
 
 std::vector<WpisZawodnika> BazaHistorii::zawodnik(const std::string& tozsamosc, QString& blad) {

@@ -66,6 +66,17 @@ public:
 
     // `$XDG_DATA_HOME/czasomer/historia.sqlite`.
     static QString domyslnaSciezka();
+    // A school's one history on a PostgreSQL server (Qt SQL's QPSQL driver),
+    // in the same tables: its host (a name, an address, or the folder of its
+    // Unix socket), port (0: libpq's default), database and user. The password
+    // is never in the settings: libpq reads it from ~/.pgpass.
+    struct Serwer {
+        QString host;
+        int port = 0;
+        QString baza;
+        QString uzytkownik;
+    };
+    static std::unique_ptr<BazaHistorii> otworzSerwer(const Serwer& serwer, QString& blad);
     // The database at `sciezka`, its folder made; none, with `blad` said,
     // when it cannot be opened. `uwaga` tells a damaged file kept aside.
     static std::unique_ptr<BazaHistorii> otworz(const QString& sciezka, QString& blad,

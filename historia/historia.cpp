@@ -3,10 +3,12 @@
 #include "core/meta.h"
 #include "core/wyniki.h"
 #include "core/wyswietlacz.h"
+#include "model/plik_ustawien.h"
 #include "pliki/normy_csv.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QSettings>
 
 #include <chrono>
 
@@ -14,10 +16,20 @@ namespace czasomer::historia {
 
 Historia::Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* rodzic)
     : QObject(rodzic), model_(model), sciezka_(std::move(sciezka)) {
+    {
+        const QSettings u(ui::plikUstawien(), QSettings::IniFormat);
+        const QString baza = u.value(QStringLiteral("historia/serwer/baza")).toString();
+        if (!baza.isEmpty()) {
+            serwer_ = BazaHistorii::Serwer{
+                u.value(QStringLiteral("historia/serwer/host")).toString(),
+                u.value(QStringLiteral("historia/serwer/port")).toInt(), baza,
+                u.value(QStringLiteral("historia/serwer/uzytkownik")).toString()};
+        }
+    }
     connect(&model_, &ui::ModelPrzebiegu::listaZmieniona, this, &Historia::wczytajRekordy);
     connect(&model_, &ui::ModelPrzebiegu::zapisy, this, &Historia::sprawdzNowe);
     QString blad;
-    if (QFile::exists(sciezka_) && baza(blad)) {
+    if (jest() && baza(blad)) {
         if (const auto csv = baza_->normy(blad)) {
             normy_ = czytajNormy(*csv).normy;
         }
@@ -27,8 +39,14 @@ Historia::Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* ro
 
 Historia::~Historia() = default;
 
+bool Historia::jest() const {
+    return serwer_ || QFile::exists(sciezka_);
+}
+
 BazaHistorii* Historia::baza(QString& blad) const {
-    if (!baza_) {
+    if (!baza_ && serwer_) {
+        baza_ = BazaHistorii::otworzSerwer(*serwer_, blad);
+    } else if (!baza_) {
         QString uwaga;
         baza_ = BazaHistorii::otworz(sciezka_, blad, uwaga);
         if (baza_ && !uwaga.isEmpty()) {
@@ -65,7 +83,7 @@ void Historia::wczytajRekordy() {
     historia_.clear();
     QString blad;
     // Nothing is made for reading: without its file there is no history.
-    if (!lista.pusta() && QFile::exists(sciezka_) && baza(blad)) {
+    if (!lista.pusta() && jest() && baza(blad)) {
         historia_ = baza_->historia(lista.nazwaZawodow(), blad);
     }
     kluczRekordow_.reset();
@@ -131,7 +149,7 @@ Porownanie Historia::porownanie(std::size_t zawodnik) const {
 }
 
 std::vector<Pozycja> Historia::lista(QString& blad) const {
-    if (!QFile::exists(sciezka_)) {
+    if (!jest()) {
         return {};
     }
     BazaHistorii* b = baza(blad);
@@ -208,8 +226,7 @@ std::string Historia::ocena(std::size_t zawodnik) const {
 }
 
 std::vector<WpisZawodnika> Historia::zawodnika(std::size_t zawodnik, QString& blad) const {
-    if (zawodnik >= tozsamosci_.size() || tozsamosci_[zawodnik].empty() ||
-        !QFile::exists(sciezka_)) {
+    if (zawodnik >= tozsamosci_.size() || tozsamosci_[zawodnik].empty() || !jest()) {
         return {};
     }
     BazaHistorii* b = baza(blad);

@@ -25,6 +25,9 @@ class Historia : public QObject {
     Q_DISABLE_COPY(Historia)
 
 public:
+    // The history in the SQLite file `sciezka`, or on the server that
+    // czasomer.conf names (historia/serwer/host, port, baza, uzytkownik; the
+    // database named makes it the server's).
     Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* rodzic = nullptr);
     ~Historia() override;
 
@@ -84,6 +87,9 @@ private:
 
     const ui::ModelPrzebiegu& model_;
     QString sciezka_;
+    std::optional<BazaHistorii::Serwer> serwer_;
+    // Whether there is a history to read: its file, or a server.
+    bool jest() const;
     mutable std::unique_ptr<BazaHistorii> baza_;
     std::vector<ZawodyHistorii> historia_; // the events of the list's name
     std::vector<Norma> normy_;
