@@ -62,7 +62,8 @@ dpkg-deb --field "$deb" Depends | grep -q 'libqt6sql6-sqlite' || fail "the packa
 [ "$(dpkg-deb --field "$deb" Version)" = "1.2.4" ] || fail "the package version is not 1.2.4"
 dpkg-deb --field "$deb" Depends | grep -q 'qt6-translations-l10n' ||
     fail "the package does not bring Qt's Polish texts"
-[ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland" ] || fail "the package does not recommend qt6-wayland"
+[ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland, libqt6sql6-psql" ] ||
+    fail "the package does not recommend qt6-wayland and the PostgreSQL driver of Qt SQL"
 for f in ./usr/share/doc/czasomer/copyright ./usr/share/man/man1/czasomer.1.gz \
          ./usr/share/metainfo/example.kwadrans.czasomer.metainfo.xml; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
