@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -77,9 +79,32 @@ BENCHMARK(BM_RekordyPrzyOtwarciu)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The process's resident memory, in KiB.
+long rss() {
+    std::ifstream f("/proc/self/status");
+    for (std::string linia; std::getline(f, linia);) {
+        if (linia.rfind("VmRSS:", 0) == 0) {
+            return std::stol(linia.substr(6));
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication aplikacja(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // What the history costs a process: Qt SQL and SQLite mapped, the season
+    // written, read, and every competitor's record counted.
+    const long przed = rss();
+    {
+        Sezon& s = sezon();
+        QString blad;
+        const auto h = s.baza->historia("Bieg na 60 m", blad);
+        const czasomer::RekordyHistorii r(h, "Bieg na 60 m", "9999-12-31");
+        benchmark::DoNotOptimize(r.porownaj("id 1", 85));
+        std::printf("resident memory of the history: +%.1f MiB (%ld KiB before)\n",
+                    double(rss() - przed) / 1024.0, przed);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
