@@ -43,11 +43,6 @@ bool liczySie(const Meta::Wpis& w) {
     return w.zawodnik && !w.start && !w.nieWystartowala;
 }
 
-// Tenths of a second, rounded up.
-std::int64_t dziesiateWGore(std::int64_t ns) {
-    return (ns + Dziesiata - 1) / Dziesiata;
-}
-
 // A record counted for its competitor: a lap more, up to their last.
 void zalicz(Wyniki::Wynik& w, const Meta::Wpis& wpis, std::int32_t r, const Zawodnik& z) {
     if (w.okrazen < z.okrazenia) {
@@ -374,6 +369,10 @@ std::string tekstMiejsca(std::uint32_t miejsce) {
 
 std::string tekstOkrazen(const Wyniki::Wynik& w, const Zawodnik& z) {
     return std::to_string(w.okrazen).append("/").append(std::to_string(z.okrazenia));
+}
+
+std::int64_t dziesiateWGore(std::int64_t ns) {
+    return (ns + Dziesiata - 1) / Dziesiata;
 }
 
 std::string tekstCzasu(const Wyniki::Wynik& w, const Zawodnik& z, const UstawieniaRegionalne& u) {

@@ -132,6 +132,9 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> wedlugNumeru_;
 };
 
+// Nanoseconds as tenths of a second, rounded up, as the results show times.
+std::int64_t dziesiateWGore(std::int64_t ns);
+
 // The texts of a result, as the window, the printout and the file show it.
 // The place: "3"; "" for none.
 std::string tekstMiejsca(std::uint32_t miejsce);

@@ -2,7 +2,6 @@
 
 #include "core/meta.h"
 #include "core/wyniki.h"
-#include "core/wyswietlacz.h"
 #include "model/plik_ustawien.h"
 #include "pliki/normy_csv.h"
 
@@ -10,6 +9,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include <algorithm>
 #include <chrono>
 
 namespace czasomer::historia {
@@ -28,12 +28,6 @@ Historia::Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* ro
     }
     connect(&model_, &ui::ModelPrzebiegu::listaZmieniona, this, &Historia::wczytajRekordy);
     connect(&model_, &ui::ModelPrzebiegu::zapisy, this, &Historia::sprawdzNowe);
-    QString blad;
-    if (jest() && baza(blad)) {
-        if (const auto csv = baza_->normy(blad)) {
-            normy_ = czytajNormy(*csv).normy;
-        }
-    }
     wczytajRekordy();
 }
 
@@ -56,20 +50,27 @@ BazaHistorii* Historia::baza(QString& blad) const {
     return baza_.get();
 }
 
-std::string Historia::klucz(std::string& data) const {
+const SzczegolyRekordu* Historia::startBiegu() const {
     const Pomiar& p = model_.pomiar();
-    const Meta& m = model_.meta();
-    if (p.IloscCzasow() == 0) {
+    return p.IloscCzasow() == 0 ? nullptr : &p.Szczegoly()[std::size_t(model_.meta().poczatek())];
+}
+
+std::string Historia::dataStartu() const {
+    const SzczegolyRekordu* start = startBiegu();
+    if (!start) {
         return {};
     }
-    const SzczegolyRekordu& start = p.Szczegoly()[std::size_t(m.poczatek())];
-    // The day of the first press: the wall clock now, less the time since it.
+    // The wall clock now, less the time since the first press.
     const auto odStartu = std::chrono::steady_clock::now().time_since_epoch() -
-                          std::chrono::nanoseconds(start.chwilaNs);
+                          std::chrono::nanoseconds(start->chwilaNs);
     const QDateTime wtedy = QDateTime::currentDateTime().addMSecs(
         -std::chrono::duration_cast<std::chrono::milliseconds>(odStartu).count());
-    data = wtedy.date().toString(Qt::ISODate).toStdString();
-    return data + ' ' + std::to_string(start.czasDniaUs);
+    return wtedy.date().toString(Qt::ISODate).toStdString();
+}
+
+std::string Historia::klucz() const {
+    const SzczegolyRekordu* start = startBiegu();
+    return start ? dataStartu() + ' ' + std::to_string(start->czasDniaUs) : std::string();
 }
 
 void Historia::wczytajRekordy() {
@@ -80,23 +81,47 @@ void Historia::wczytajRekordy() {
         const bool wspolna = std::find(wspolne.begin(), wspolne.end(), z.numer) != wspolne.end();
         tozsamosci_.push_back(wspolna ? std::string() : tozsamoscHistorii(z, lista));
     }
-    historia_.clear();
-    QString blad;
-    // Nothing is made for reading: without its file there is no history.
-    if (!lista.pusta() && jest() && baza(blad)) {
-        historia_ = baza_->historia(lista.nazwaZawodow(), blad);
-    }
-    kluczRekordow_.reset();
+    przeczytana_ = false;
+    biegRekordow_.reset();
     emit rekordyZmienione();
 }
 
-void Historia::przygotujRekordy() const {
-    std::string data;
-    const std::string k = klucz(data);
-    if (kluczRekordow_ == k) {
+void Historia::przeczytaj() const {
+    if (przeczytana_) {
         return;
     }
-    kluczRekordow_ = k;
+    przeczytana_ = true;
+    historia_.clear();
+    const ListaStartowa& lista = model_.przebieg().lista();
+    QString blad;
+    // Nothing is made for reading: without its file there is no history.
+    if (!jest() || !baza(blad)) {
+        return;
+    }
+    if (!lista.pusta()) {
+        historia_ = baza_->historia(lista.nazwaZawodow(), blad);
+    }
+    if (!normyPrzeczytane_) {
+        normyPrzeczytane_ = true;
+        if (const auto csv = baza_->normy(blad)) {
+            normy_ = czytajNormy(*csv).normy;
+        }
+    }
+}
+
+void Historia::przygotujRekordy() const {
+    przeczytaj();
+    // Counted again only when the run is another: a cell of the results
+    // asks at every paint.
+    const SzczegolyRekordu* start = startBiegu();
+    const std::pair<std::int64_t, std::int64_t> bieg =
+        start ? std::pair(start->chwilaNs, start->czasDniaUs)
+              : std::pair<std::int64_t, std::int64_t>();
+    if (biegRekordow_ == bieg) {
+        return;
+    }
+    biegRekordow_ = bieg;
+    const std::string k = klucz();
     // The run now beside every other event of its name.
     std::optional<std::int64_t> pomin;
     bool inne = false;
@@ -112,8 +137,16 @@ void Historia::przygotujRekordy() const {
         RekordyHistorii(historia_, model_.przebieg().lista().nazwaZawodow(), "9999-12-31", pomin);
 }
 
-void Historia::sprawdzNowe() {
-    // Without records to beat, the results are not even read.
+void Historia::sprawdzNowe(const ui::ZmianaZapisow& zmiana) {
+    // A press that numbers no one and starts no one changes no result; without
+    // records to beat, the results are not even read.
+    if (zmiana.dopisane) {
+        const auto& sz = model_.pomiar().Szczegoly();
+        if (std::all_of(sz.begin() + zmiana.od, sz.end(),
+                        [](const SzczegolyRekordu& r) { return r.numer == 0 && !startuje(r); })) {
+            return;
+        }
+    }
     if (!saRekordy()) {
         return;
     }
@@ -122,14 +155,18 @@ void Historia::sprawdzNowe() {
     for (const std::uint32_t i : w.zmienieni()) {
         if (i < lista.zawodnicy().size() && porownanie(i).nowyRekord) {
             const Zawodnik& z = lista.zawodnicy()[i];
-            emit nowyRekord(
-                QStringLiteral(u"Rekord życiowy! %1 %2, %3")
-                    .arg(z.numer)
-                    .arg(QString::fromStdString(z.nazwisko),
-                         QString::fromStdString(strCzasZawodnika(w.wynik(i).dziesiate * 100'000'000,
-                                                                 model_.ustawienia()))));
+            emit nowyRekord(QStringLiteral(u"Rekord życiowy! %1 %2, %3")
+                                .arg(z.numer)
+                                .arg(QString::fromStdString(z.nazwisko),
+                                     QString::fromStdString(
+                                         tekstRekordu(w.wynik(i).dziesiate, model_.ustawienia()))));
         }
     }
+}
+
+bool Historia::saOceny() const {
+    przeczytaj();
+    return !normy_.empty();
 }
 
 bool Historia::saRekordy() const {
@@ -161,7 +198,7 @@ std::optional<Zawody> Historia::wczytaj(std::int64_t id, QString& blad) const {
     return b ? b->wczytaj(id, blad) : std::nullopt;
 }
 
-Historia::Zapis Historia::usun(std::int64_t id) {
+Zapis Historia::usun(std::int64_t id) {
     QString blad;
     BazaHistorii* b = baza(blad);
     std::optional<Zawody> z = b ? b->wczytaj(id, blad) : std::nullopt;
@@ -174,7 +211,7 @@ Historia::Zapis Historia::usun(std::int64_t id) {
                       .arg(QString::fromStdString(usuniete_.back().data))};
 }
 
-Historia::Zapis Historia::przywrocUsuniete() {
+Zapis Historia::przywrocUsuniete() {
     if (usuniete_.empty()) {
         return {false, QStringLiteral(u"Nie ma usuniętych zawodów do przywrócenia.")};
     }
@@ -191,7 +228,7 @@ Historia::Zapis Historia::przywrocUsuniete() {
         QStringLiteral(u"Przywrócono do historii zawody z %1.").arg(QString::fromStdString(data))};
 }
 
-Historia::Zapis Historia::ustawNormy(const std::string& bajty) {
+Zapis Historia::ustawNormy(const std::string& bajty) {
     const OdczytNorm o = czytajNormy(bajty);
     if (!o.blad.empty()) {
         return {false,
@@ -203,6 +240,7 @@ Historia::Zapis Historia::ustawNormy(const std::string& bajty) {
         return {false, QStringLiteral(u"Nie zapisano norm. ") + blad};
     }
     normy_ = o.normy;
+    normyPrzeczytane_ = true;
     emit rekordyZmienione();
     QString tekst = QStringLiteral(u"Wczytano norm: %1.").arg(o.normy.size());
     for (const std::string& u : o.uwagi) {
@@ -242,14 +280,15 @@ DodatkiHistorii Historia::dodatki() const {
     return d;
 }
 
-Historia::Zapis Historia::zapisz() {
+Zapis Historia::zapisz() {
     const ListaStartowa& lista = model_.przebieg().lista();
     if (lista.pusta()) {
         return {false, QStringLiteral(u"Nie ma listy startowej: historia zapisuje wyniki "
                                       u"zawodników z listy.")};
     }
     Zawody z;
-    z.klucz = klucz(z.data);
+    z.klucz = klucz();
+    z.data = dataStartu();
     if (z.klucz.empty()) {
         return {false, QStringLiteral(u"Nie ma jeszcze wyników do zapisania w historii.")};
     }

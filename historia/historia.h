@@ -15,11 +15,17 @@
 
 namespace czasomer::historia {
 
+// What became of one of the history's actions, and what to tell of it.
+struct Zapis {
+    bool zapisane = false;
+    QString tekst;
+};
+
 // The history as the program uses it: the database opened when first
 // needed (and read only when its file is there), the latest run's results
 // kept at "Zapisz do historii", and each competitor's record and previous
-// time beside the results, read once at every change of the start list,
-// never at a press.
+// time beside the results, read at the first need after each change of the
+// start list: never at the start before anything asks, never at a press.
 class Historia : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(Historia)
@@ -31,11 +37,7 @@ public:
     Historia(const ui::ModelPrzebiegu& model, QString sciezka, QObject* rodzic = nullptr);
     ~Historia() override;
 
-    // The latest run's results kept (its earlier copy replaced): what to tell.
-    struct Zapis {
-        bool zapisane = false;
-        QString tekst;
-    };
+    // The latest run's results kept (its earlier copy replaced).
     Zapis zapisz();
 
     // Whether earlier events of the list's name are known: the results show
@@ -57,7 +59,7 @@ public:
     // to tell (the rows passed over, or why nothing was read).
     Zapis ustawNormy(const std::string& bajty);
     // Whether norms are known: the results show "Ocena".
-    bool saOceny() const { return !normy_.empty(); }
+    bool saOceny() const;
     // The grade of the competitor's time now; empty for none.
     std::string ocena(std::size_t zawodnik) const;
     // "Historia zawodnika": every event of the competitor's (by their place in
@@ -76,14 +78,25 @@ signals:
 private:
     // The database, opened at the first call; none, with `blad`, when it cannot be.
     BazaHistorii* baza(QString& blad) const;
+    // At a change of the list: the identities anew, the history to be read
+    // again when first asked for.
     void wczytajRekordy();
+    // The events of the list's name and the norms, read from the database
+    // at the first need after a change of the list (never at the start
+    // before anything asks, never at a press).
+    void przeczytaj() const;
     // After a change of the records: who has just beaten their record.
-    void sprawdzNowe();
+    void sprawdzNowe(const ui::ZmianaZapisow& zmiana);
     // The records of the run now: counted again from the history read when
     // the run is another than at the latest count.
     void przygotujRekordy() const;
-    // The day and the time of day of the latest run's first press.
-    std::string klucz(std::string& data) const;
+    // The latest run's first record; none before a press.
+    const SzczegolyRekordu* startBiegu() const;
+    // What tells the latest run apart: the day and the time of day of its
+    // first press; empty before a press.
+    std::string klucz() const;
+    // The day of the latest run's first press, YYYY-MM-DD.
+    std::string dataStartu() const;
 
     const ui::ModelPrzebiegu& model_;
     QString sciezka_;
@@ -91,11 +104,13 @@ private:
     // Whether there is a history to read: its file, or a server.
     bool jest() const;
     mutable std::unique_ptr<BazaHistorii> baza_;
-    std::vector<ZawodyHistorii> historia_; // the events of the list's name
-    std::vector<Norma> normy_;
+    mutable bool przeczytana_ = false;
+    mutable bool normyPrzeczytane_ = false;
+    mutable std::vector<ZawodyHistorii> historia_; // the events of the list's name
+    mutable std::vector<Norma> normy_;
     std::vector<Zawody> usuniete_;        // deleted this session, the latest last
     std::vector<std::string> tozsamosci_; // by competitor; empty: no history for them
-    mutable std::optional<std::string> kluczRekordow_;
+    mutable std::optional<std::pair<std::int64_t, std::int64_t>> biegRekordow_;
     mutable RekordyHistorii rekordy_;
     mutable bool saRekordy_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/opis.h"
 #include "core/start.h"
+#include "core/wyniki.h"
 #include "kodowanie.h"
 #include "pola_csv.h"
 
@@ -27,10 +28,7 @@ std::optional<std::int64_t> dziesiate(std::string t) {
                              t,
                          RodzajStartu::PoStarcie);
     }
-    if (!ns) {
-        return std::nullopt;
-    }
-    return (*ns + 99'999'999) / 100'000'000;
+    return ns ? std::optional(dziesiateWGore(*ns)) : std::nullopt;
 }
 
 struct Kolumny {

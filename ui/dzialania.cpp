@@ -1,7 +1,5 @@
 #include "dzialania.h"
 
-#include "historia/historia.h"
-
 #include "odzyskiwanie.h"
 #include "platform/platforma.h"
 #include "platform/polecenia.h"
@@ -93,13 +91,11 @@ Dzialania::Dzialania(const ModelPrzebiegu& model, Przebieg& przebieg, QObject* r
 Dzialania::~Dzialania() = default;
 
 Dzialania::ZapisHistorii Dzialania::usunZHistorii(std::int64_t id) {
-    const historia::Historia::Zapis z = historia_->usun(id);
-    return {z.zapisane, z.tekst};
+    return historia_->usun(id);
 }
 
 Dzialania::ZapisHistorii Dzialania::przywrocDoHistorii() {
-    const historia::Historia::Zapis z = historia_->przywrocUsuniete();
-    return {z.zapisane, z.tekst};
+    return historia_->przywrocUsuniete();
 }
 
 Dzialania::ZapisHistorii Dzialania::wczytajNormy(const QString& plik) {
@@ -112,13 +108,11 @@ Dzialania::ZapisHistorii Dzialania::wczytajNormy(const QString& plik) {
     if (bajty.size() > Najwiecej) {
         return {false, QStringLiteral(u"Plik norm %1 jest za duży (ponad 1 MiB).").arg(plik)};
     }
-    const historia::Historia::Zapis z = historia_->ustawNormy(bajty.toStdString());
-    return {z.zapisane, z.tekst};
+    return historia_->ustawNormy(bajty.toStdString());
 }
 
 Dzialania::ZapisHistorii Dzialania::zapiszDoHistorii() {
-    const historia::Historia::Zapis z = historia_->zapisz();
-    return {z.zapisane, z.tekst};
+    return historia_->zapisz();
 }
 
 void Dzialania::polaczPlik() {

@@ -2,6 +2,7 @@
 
 #include "core/start.h"
 #include "core/zegar.h"
+#include "historia/historia.h"
 #include "model/model_przebiegu.h"
 #include "okno/pytania.h"
 #include "platform/polecenia.h"
@@ -18,10 +19,6 @@
 #include <vector>
 
 class QAction;
-
-namespace czasomer::historia {
-class Historia;
-}
 
 namespace czasomer::ui {
 
@@ -119,10 +116,7 @@ public:
     // results read their records from.
     const historia::Historia& historia() const { return *historia_; }
     // "Zapisz do historii": whether it was, and what to tell of it.
-    struct ZapisHistorii {
-        bool zapisane = false;
-        QString tekst;
-    };
+    using ZapisHistorii = historia::Zapis;
     ZapisHistorii zapiszDoHistorii();
     // An event deleted from the history ("Usuń…" in "Historia"), and the
     // latest deleted put back.

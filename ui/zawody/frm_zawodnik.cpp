@@ -1,6 +1,6 @@
 #include "frm_zawodnik.h"
 
-#include "core/wyswietlacz.h"
+#include "core/historia.h"
 #include "model/tekst.h"
 
 #include <QHeaderView>
@@ -83,7 +83,7 @@ namespace {
 
 // A row of the competitor's events as the table and the card show it.
 QStringList pola(const historia::WpisZawodnika& w, const UstawieniaRegionalne& u) {
-    const QString czas = w.dziesiate        ? zUtf8(strCzasZawodnika(*w.dziesiate * 100'000'000, u))
+    const QString czas = w.dziesiate        ? zUtf8(tekstRekordu(w.dziesiate, u))
                          : w.status.empty() ? QStringLiteral("bez czasu")
                                             : zUtf8(w.status);
     return {zUtf8(w.data), w.nazwa.empty() ? QStringLiteral("(bez nazwy)") : zUtf8(w.nazwa), czas,

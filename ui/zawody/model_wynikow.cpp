@@ -189,6 +189,10 @@ bool ModelWynikow::rekordy() const {
     return historia_ && historia_->saRekordy();
 }
 
+bool ModelWynikow::nowyRekord(std::uint32_t zawodnik) const {
+    return rekordy() && historia_->porownanie(zawodnik).nowyRekord;
+}
+
 bool ModelWynikow::oceny() const {
     return historia_ && historia_->saOceny();
 }
@@ -231,7 +235,7 @@ QString ModelWynikow::tekst(const Opis& k, std::uint32_t i, bool nowy) const {
     case Kolumna::Poprzednio:
         return zUtf8(tekstRekordu(historia_->porownanie(i).poprzednio, model_.ustawienia()));
     case Kolumna::NowyRekord:
-        return historia_->porownanie(i).nowyRekord ? QStringLiteral("tak") : QString();
+        return nowyRekord(i) ? QStringLiteral("tak") : QString();
     case Kolumna::Ocena:
         return zUtf8(historia_->ocena(i));
     case Kolumna::Uwagi:
@@ -258,13 +262,11 @@ QVariant ModelWynikow::data(const QModelIndex& indeks, int rola) const {
         return {};
     case Qt::BackgroundRole:
         // A result just changed, else a new record (in words too: "Nowy rekord").
-        return nowy                                               ? QVariant(QColor(255, 236, 150))
-               : rekordy() && historia_->porownanie(i).nowyRekord ? QVariant(QColor(200, 240, 200))
-                                                                  : QVariant();
+        return nowy            ? QVariant(QColor(255, 236, 150))
+               : nowyRekord(i) ? QVariant(QColor(200, 240, 200))
+                               : QVariant();
     case Qt::ForegroundRole:
-        return nowy || (rekordy() && historia_->porownanie(i).nowyRekord)
-                   ? QVariant(QColor(Qt::black))
-                   : QVariant();
+        return nowy || nowyRekord(i) ? QVariant(QColor(Qt::black)) : QVariant();
     case Qt::TextAlignmentRole:
         switch (k.rodzaj) {
         case Kolumna::Miejsce:

@@ -83,6 +83,7 @@ private:
     bool ma(Kolumna k) const;
     bool rekordy() const;
     bool oceny() const;
+    bool nowyRekord(std::uint32_t zawodnik) const;
 
     const ModelPrzebiegu& model_;
     const historia::Historia* historia_;
