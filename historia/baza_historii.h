@@ -16,7 +16,7 @@ namespace czasomer::historia {
 // saved again replaces its copy), its name and date, and each competitor's
 // result.
 struct Zawody {
-    std::string klucz; // the run's first press: its date and time of day to the microsecond
+    std::string klucz; // the run's first press: its monotonic moment and time of day
     std::string nazwa;
     std::string data; // YYYY-MM-DD
     struct Wynik {

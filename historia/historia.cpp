@@ -70,7 +70,8 @@ std::string Historia::dataStartu() const {
 
 std::string Historia::klucz() const {
     const SzczegolyRekordu* start = startBiegu();
-    return start ? dataStartu() + ' ' + std::to_string(start->czasDniaUs) : std::string();
+    return start ? std::to_string(start->chwilaNs) + ' ' + std::to_string(start->czasDniaUs)
+                 : std::string();
 }
 
 void Historia::wczytajRekordy() {

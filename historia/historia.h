@@ -92,8 +92,9 @@ private:
     void przygotujRekordy() const;
     // The latest run's first record; none before a press.
     const SzczegolyRekordu* startBiegu() const;
-    // What tells the latest run apart: the day and the time of day of its
-    // first press; empty before a press.
+    // What tells the latest run apart, the same however late it is asked,
+    // after midnight or a restart too: its first press's monotonic moment and
+    // time of day, as the journal keeps them; empty before a press.
     std::string klucz() const;
     // The day of the latest run's first press, YYYY-MM-DD.
     std::string dataStartu() const;
