@@ -58,11 +58,19 @@ QFileDialog& oknoPliku(QPointer<QFileDialog>& okno, QWidget* rodzic,
     return *okno;
 }
 
+// The choice as the dialog had it when it was answered: asked again once the
+// dialog is closed, its model may have heard from the folders it watches in the
+// meantime and lost the selection.
 QString wybrany(QFileDialog& okno) {
-    if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
+    QStringList wybrane;
+    const auto polaczenie = QObject::connect(&okno, &QFileDialog::filesSelected, &okno,
+                                             [&wybrane](const QStringList& w) { wybrane = w; });
+    const bool przyjete = okno.exec() == QDialog::Accepted;
+    QObject::disconnect(polaczenie);
+    if (!przyjete || wybrane.isEmpty()) {
         return {};
     }
-    return okno.selectedFiles().constFirst();
+    return wybrane.constFirst();
 }
 
 } // namespace
