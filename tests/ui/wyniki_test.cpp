@@ -4,6 +4,7 @@
 #include "zawody/druk_wynikow.h"
 #include "zawody/frm_historia.h"
 #include "zawody/frm_lista_startowa.h"
+#include "zawody/frm_meta.h"
 #include "zawody/frm_wyniki.h"
 #include "zawody/frm_zawodnik.h"
 #include "zawody/model_wynikow.h"
@@ -511,6 +512,12 @@ private slots:
 
         program->dzialania().wyczysc();
         nacisnij(200.0);
+        // The finish window shows them too, by each finisher's row.
+        program->dzialania().meta->trigger();
+        auto* meta = testy::oknoNazwane<ui::FrmMeta>("FrmMeta");
+        QVERIFY(meta);
+        const QAbstractItemModel* mm = meta->tabela()->model();
+        QCOMPARE(kolumna(mm, "Nowy rekord"), int(ui::ModelMety::NowyRekord));
         // The big readout tells a record beaten as its number is given.
         program->dzialania().duzy->trigger();
         auto* duzy = testy::oknoNazwane<ui::FrmDuzy>("FrmDuzy");
@@ -530,6 +537,31 @@ private slots:
         QCOMPARE(wiersz(0), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
         QCOMPARE(wiersz(1), QStringLiteral("2;0:00:10.2;0:00:10.2;"));
         QCOMPARE(wiersz(2), QStringLiteral("3;;;")); // no time before: no record to beat
+        const auto naMecie = [&](int r) {
+            return QStringList{komorka(mm, r, "Nr"), komorka(mm, r, "Rekord"),
+                               komorka(mm, r, "Poprzednio"), komorka(mm, r, "Nowy rekord")}
+                .join(u';');
+        };
+        QCOMPARE(mm->rowCount(), 4); // the start, then 1, 2 and 3
+        QCOMPARE(naMecie(0), QStringLiteral(";;;"));
+        QCOMPARE(naMecie(1), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
+        QCOMPARE(naMecie(2), QStringLiteral("2;0:00:10.2;0:00:10.2;"));
+        QCOMPARE(mm->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(200, 240, 200));
+        QVERIFY(!mm->index(2, 0).data(Qt::BackgroundRole).isValid());
+        // Undo takes 1's finish back, and the mark with it; redo gives both again.
+        for (int i = 0; i < 3; ++i) {
+            program->dzialania().cofnij->trigger();
+        }
+        QCOMPARE(mm->rowCount(), 1);
+        QCOMPARE(
+            m->match(m->index(0, kolumna(m, "Nowy rekord")), Qt::DisplayRole, QStringLiteral("tak"))
+                .size(),
+            0);
+        for (int i = 0; i < 3; ++i) {
+            program->dzialania().ponow->trigger();
+        }
+        QCOMPARE(naMecie(1), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
+        meta->close();
         // Once the results just changed are no longer marked, the new record is.
         program->dzialania().zatrzymaj();
         QTRY_COMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),

@@ -2,6 +2,7 @@
 
 #include "core/wyswietlacz.h"
 #include "dzialania.h"
+#include "historia/historia.h"
 #include "platform/klawiatura_x11.h"
 #include "platform/platforma.h"
 #include "platform/przycisk.h"
@@ -23,22 +24,29 @@ namespace {
 constexpr int NajdluzszyNumer = 5; // digits: 99999
 
 const QColor KolorUwagi(255, 214, 153);
+const QColor KolorRekordu(200, 240, 200); // as in the results
 
 } // namespace
 
 // --- The records -------------------------------------------------------------
 
-ModelMety::ModelMety(const ModelPrzebiegu& model, QObject* rodzic)
-    : QAbstractTableModel(rodzic), model_(model) {
+ModelMety::ModelMety(const ModelPrzebiegu& model, const historia::Historia* historia,
+                     QObject* rodzic)
+    : QAbstractTableModel(rodzic), model_(model), historia_(historia) {
+    odNowa();
+    connect(&model_, &ModelPrzebiegu::zapisy, this, &ModelMety::pokaz);
+    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &ModelMety::odNowa);
+    if (historia_) {
+        connect(historia_, &historia::Historia::rekordyZmienione, this, &ModelMety::odNowa);
+    }
+}
+
+void ModelMety::odNowa() {
+    beginResetModel();
     wierszy_ = model_.meta().koniec() - model_.meta().poczatek();
     poczatek_ = model_.meta().poczatek();
-    connect(&model_, &ModelPrzebiegu::zapisy, this, &ModelMety::pokaz);
-    connect(&model_, &ModelPrzebiegu::listaZmieniona, this, [this] {
-        beginResetModel();
-        wierszy_ = model_.meta().koniec() - model_.meta().poczatek();
-        poczatek_ = model_.meta().poczatek();
-        endResetModel();
-    });
+    kolumn_ = historia_ && historia_->saRekordy() ? Kolumn : Rekord;
+    endResetModel();
 }
 
 void ModelMety::pokaz(const ZmianaZapisow& zmiana) {
@@ -66,10 +74,16 @@ void ModelMety::pokaz(const ZmianaZapisow& zmiana) {
 }
 
 // The rows that read otherwise since the reading before (a wave start
-// appended moves its category's earlier times too).
+// appended moves its category's earlier times too). A new record's mark may
+// move from a row to a later lap's, or go with a number taken off: the
+// marks are read again on every row.
 void ModelMety::zmienione(const Meta& m) {
-    if (const auto [od, doZapisu] = m.zmienione(); od < doZapisu) {
-        emit dataChanged(index(od - poczatek_, 0), index(doZapisu - 1 - poczatek_, Kolumn - 1));
+    auto [od, doZapisu] = m.zmienione();
+    if (kolumn_ == Kolumn && od < doZapisu) {
+        std::tie(od, doZapisu) = std::pair(poczatek_, poczatek_ + wierszy_);
+    }
+    if (od < doZapisu) {
+        emit dataChanged(index(od - poczatek_, 0), index(doZapisu - 1 - poczatek_, kolumn_ - 1));
     }
 }
 
@@ -78,7 +92,22 @@ int ModelMety::rowCount(const QModelIndex& rodzic) const {
 }
 
 int ModelMety::columnCount(const QModelIndex& rodzic) const {
-    return rodzic.isValid() ? 0 : Kolumn;
+    return rodzic.isValid() ? 0 : kolumn_;
+}
+
+std::optional<std::size_t> ModelMety::zawodnik(int r) const {
+    const Meta::Wpis& w = model_.meta().wpis(rekord(r));
+    const auto& zawodnicy = model_.przebieg().lista().zawodnicy();
+    if (!w.zawodnik || w.spozniony || zawodnicy.empty()) {
+        return std::nullopt;
+    }
+    return std::size_t(w.zawodnik - zawodnicy.data());
+}
+
+bool ModelMety::nowyRekord(int r) const {
+    const auto z = kolumn_ > NowyRekord ? zawodnik(r) : std::nullopt;
+    return z && *z < model_.wyniki().ile() && model_.wyniki().wynik(*z).rekord == rekord(r) &&
+           historia_->porownanie(*z).nowyRekord;
 }
 
 QString ModelMety::uwagi(int r) const {
@@ -92,11 +121,18 @@ QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
     const std::int32_t i = rekord(indeks.row());
     const Meta::Wpis& w = model_.meta().wpis(i);
     const bool uwaga = Meta::uwaga(w);
-    if (rola == Qt::BackgroundRole) {
-        return uwaga ? QVariant(KolorUwagi) : QVariant();
+    if (rola == Qt::BackgroundRole || rola == Qt::ForegroundRole) {
+        // What is amiss first; else a new record, in words too ("tak").
+        const std::optional<QColor> tlo = uwaga                      ? std::optional(KolorUwagi)
+                                          : nowyRekord(indeks.row()) ? std::optional(KolorRekordu)
+                                                                     : std::nullopt;
+        return !tlo                         ? QVariant()
+               : rola == Qt::BackgroundRole ? QVariant(*tlo)
+                                            : QVariant(tekstNa(*tlo));
     }
-    if (rola == Qt::ForegroundRole) {
-        return uwaga ? QVariant(tekstNa(KolorUwagi)) : QVariant();
+    if (rola == Qt::TextAlignmentRole &&
+        (indeks.column() == Rekord || indeks.column() == Poprzednio)) {
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (rola != Qt::DisplayRole) {
         return {};
@@ -117,6 +153,18 @@ QVariant ModelMety::data(const QModelIndex& indeks, int rola) const {
         return zUtf8(Meta::tekstKategorii(w, model_.pomiar().Szczegoly()[std::size_t(i)]));
     case Uwagi:
         return uwagi(indeks.row());
+    case Rekord:
+    case Poprzednio: {
+        const auto z = zawodnik(indeks.row());
+        if (!z) {
+            return {};
+        }
+        const Porownanie p = historia_->porownanie(*z);
+        return zUtf8(
+            tekstRekordu(indeks.column() == Rekord ? p.rekord : p.poprzednio, model_.ustawienia()));
+    }
+    case NowyRekord:
+        return nowyRekord(indeks.row()) ? QStringLiteral("tak") : QString();
     default:
         return {};
     }
@@ -127,8 +175,9 @@ QVariant ModelMety::headerData(int sekcja, Qt::Orientation kierunek, int rola) c
         return {};
     }
     static const QString naglowki[Kolumn] = {
-        QStringLiteral("Zapis"),    QStringLiteral("Czas"),      QStringLiteral("Nr"),
-        QStringLiteral("Zawodnik"), QStringLiteral("Kategoria"), QStringLiteral("Uwagi")};
+        QStringLiteral("Zapis"),    QStringLiteral("Czas"),       QStringLiteral("Nr"),
+        QStringLiteral("Zawodnik"), QStringLiteral("Kategoria"),  QStringLiteral("Uwagi"),
+        QStringLiteral("Rekord"),   QStringLiteral("Poprzednio"), QStringLiteral("Nowy rekord")};
     return naglowki[sekcja];
 }
 
@@ -197,7 +246,7 @@ QLayout* FrmMeta::zbudujNumer() {
 // The records of the run; room for the widest text of each narrow column,
 // a longer one cut and shown whole in its tooltip.
 void FrmMeta::zbudujTabele() {
-    modelMety_ = new ModelMety(model_, this);
+    modelMety_ = new ModelMety(model_, &dzialania_.historia(), this);
     tabela_ = new TabelaWierszy(this);
     tabela_->setObjectName(QStringLiteral("Zapisy"));
     tabela_->setAccessibleName(QStringLiteral(u"Zapisy na mecie"));

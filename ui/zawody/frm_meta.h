@@ -15,6 +15,10 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 
+namespace czasomer::historia {
+class Historia;
+}
+
 namespace czasomer::ui {
 
 class Dzialania;
@@ -30,9 +34,24 @@ class ModelMety : public QAbstractTableModel {
     Q_DISABLE_COPY(ModelMety)
 
 public:
-    enum Kolumna { Zapis, Czas, Numer, Zawodnik, Kategoria, Uwagi, Kolumn };
+    // Rekord, Poprzednio and NowyRekord while the history knows earlier
+    // events of the list's name.
+    enum Kolumna {
+        Zapis,
+        Czas,
+        Numer,
+        Zawodnik,
+        Kategoria,
+        Uwagi,
+        Rekord,
+        Poprzednio,
+        NowyRekord,
+        Kolumn
+    };
 
-    explicit ModelMety(const ModelPrzebiegu& model, QObject* rodzic = nullptr);
+    // `historia`: the finishers' records beside their rows; none without it.
+    explicit ModelMety(const ModelPrzebiegu& model, const historia::Historia* historia = nullptr,
+                       QObject* rodzic = nullptr);
 
     int rowCount(const QModelIndex& rodzic = {}) const override;
     int columnCount(const QModelIndex& rodzic = {}) const override;
@@ -42,12 +61,21 @@ public:
     std::int32_t rekord(int r) const { return poczatek_ + r; }
     // The warnings of row r: "nieznany numer", "już na mecie", "kategoria nie wystartowała".
     QString uwagi(int r) const;
+    // Whether row r gives its competitor a new record: the record of their
+    // result, which beats their best earlier time.
+    bool nowyRekord(int r) const;
 
 private:
     void pokaz(const ZmianaZapisow& zmiana);
     void zmienione(const Meta& m);
+    void odNowa();
+    // The competitor of row r by their place in the start list; none for a
+    // record without one (a start, a number not on the list).
+    std::optional<std::size_t> zawodnik(int r) const;
 
     const ModelPrzebiegu& model_;
+    const historia::Historia* historia_;
+    int kolumn_ = Rekord; // counted at a reset, never at a press
     int wierszy_ = 0;
     std::int32_t poczatek_ = 0; // the run's first record, the first row
 };
