@@ -19,6 +19,11 @@ baza=$HOME/.local/share/czasomer/historia.sqlite
 folder=$tmp/wyniki
 mkdir -p "$folder"
 
+# Sharing on from the start, as a user left it: the phones see the results.
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+mkdir -p "$XDG_CONFIG_HOME/czasomer"
+printf '[siec]\nwlaczona=true\nport=%s\n' "$port" >"$XDG_CONFIG_HOME/czasomer/czasomer.conf"
+
 # The first session: 1 and 2 finish, 3 does not.
 (cd "$folder" && exec "$program" "$tmp/lista.csv") >"$tmp/program.log" 2>&1 &
 app=$!
@@ -39,7 +44,8 @@ check "Ctrl+H keeps the session in the history" zapisane 1
 check "the history's file is its owner's alone" test "$(stat -c %a "$baza")" = 600
 
 # Killed between the sessions; the next run puts the first back, clears it
-# and times the second, all three faster than the first.
+# and times the second, all three faster than the first, its results shared
+# with the phones.
 kill -9 "$app"
 wait "$app" 2>/dev/null
 (cd "$folder" && exec "$program") >>"$tmp/program.log" 2>&1 &
@@ -63,6 +69,10 @@ check "the second session's results are saved" \
 wynik=$?
 check "each pupil's record and mark in the file ($wynik failed)" test "$wynik" -eq 0
 check "the first session is still the one event in the history" zapisane 1
+klucz=$(sed -n 's/^klucz=//p' "$XDG_CONFIG_HOME/czasomer/czasomer.conf")
+/usr/bin/python3 "$tu/historia.py" strona "http://127.0.0.1:$port/$klucz/" "$folder/wyniki.csv" "$tmp"
+wynik=$?
+check "the phones' results mark the new records ($wynik failed)" test "$wynik" -eq 0
 
 echo "historia: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
