@@ -2,6 +2,9 @@
 // SQLite file, a 51st saved (its one transaction, flushed), and what opening
 // the results costs once the list changes: the events of the name read and
 // every competitor's record counted.
+//   czasomer_historia_bench [benchmark options]
+//   czasomer_historia_bench --sezon PATH     writes the season, unnamed, to PATH:
+//                                           bench/press_cost times presses beside it
 #include "historia/baza_historii.h"
 
 #include <QCoreApplication>
@@ -19,9 +22,9 @@ namespace {
 using czasomer::historia::BazaHistorii;
 using czasomer::historia::Zawody;
 
-Zawody zawody(int n) {
+Zawody zawody(int n, const std::string& nazwa = "Bieg na 60 m") {
     Zawody z{"klucz " + std::to_string(n),
-             "Bieg na 60 m",
+             nazwa,
              "2026-" + std::string(n < 40 ? "09" : "10") + "-" + std::to_string(10 + n % 20),
              {}};
     for (std::uint32_t i = 1; i <= 200; ++i) {
@@ -92,6 +95,20 @@ long rss() {
 
 int main(int argc, char** argv) {
     QCoreApplication aplikacja(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--sezon") {
+        QString blad, uwaga;
+        const auto baza = BazaHistorii::otworz(QString::fromLocal8Bit(argv[2]), blad, uwaga);
+        for (int n = 0; baza && n < 50; ++n) {
+            if (!baza->zapisz(zawody(n, ""), blad)) {
+                break;
+            }
+        }
+        if (!baza || !blad.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(blad));
+            return 1;
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     // What the history costs a process: Qt SQL and SQLite mapped, the season
     // written, read, and every competitor's record counted.

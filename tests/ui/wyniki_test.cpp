@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -560,6 +561,20 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             program->dzialania().ponow->trigger();
         }
+        QCOMPARE(naMecie(1), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
+        // A disqualification takes the mark away, and its row is painted again.
+        QSignalSpy odswiezone(mm, &QAbstractItemModel::dataChanged);
+        const auto odswiezonyWiersz = [&](int r) {
+            return std::any_of(odswiezone.begin(), odswiezone.end(), [r](const QList<QVariant>& s) {
+                return s[0].toModelIndex().row() <= r && r <= s[1].toModelIndex().row();
+            });
+        };
+        program->dzialania().ustawStatus(1, Status::Zdyskwalifikowany);
+        QVERIFY(odswiezonyWiersz(1));
+        QCOMPARE(naMecie(1), QStringLiteral("1;0:00:09.5;0:00:09.5;"));
+        odswiezone.clear();
+        program->dzialania().ustawStatus(1, Status::Brak);
+        QVERIFY(odswiezonyWiersz(1));
         QCOMPARE(naMecie(1), QStringLiteral("1;0:00:09.5;0:00:09.5;tak"));
         meta->close();
         // Once the results just changed are no longer marked, the new record is.

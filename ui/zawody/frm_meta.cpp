@@ -36,6 +36,7 @@ ModelMety::ModelMety(const ModelPrzebiegu& model, const historia::Historia* hist
     odNowa();
     connect(&model_, &ModelPrzebiegu::zapisy, this, &ModelMety::pokaz);
     connect(&model_, &ModelPrzebiegu::listaZmieniona, this, &ModelMety::odNowa);
+    connect(&model_, &ModelPrzebiegu::statusZmieniony, this, &ModelMety::statusZmieniony);
     if (historia_) {
         connect(historia_, &historia::Historia::rekordyZmienione, this, &ModelMety::odNowa);
     }
@@ -75,15 +76,54 @@ void ModelMety::pokaz(const ZmianaZapisow& zmiana) {
 
 // The rows that read otherwise since the reading before (a wave start
 // appended moves its category's earlier times too). A new record's mark may
-// move from a row to a later lap's, or go with a number taken off: the
-// marks are read again on every row.
+// move between a competitor's rows (a later lap, a number taken off): the
+// rows of everyone whose result changed are read again too, all of them
+// when the results were counted afresh.
 void ModelMety::zmienione(const Meta& m) {
-    auto [od, doZapisu] = m.zmienione();
-    if (kolumn_ == Kolumn && od < doZapisu) {
-        std::tie(od, doZapisu) = std::pair(poczatek_, poczatek_ + wierszy_);
+    const auto [od, doZapisu] = m.zmienione();
+    if (od >= doZapisu) {
+        return;
     }
-    if (od < doZapisu) {
-        emit dataChanged(index(od - poczatek_, 0), index(doZapisu - 1 - poczatek_, kolumn_ - 1));
+    emit dataChanged(index(od - poczatek_, 0), index(doZapisu - 1 - poczatek_, kolumn_ - 1));
+    if (kolumn_ != Kolumn) {
+        return;
+    }
+    const std::vector<std::uint32_t>& zmienieni = model_.wyniki().zmienieni();
+    if (zmienieni.empty()) {
+        emit dataChanged(index(0, 0), index(wierszy_ - 1, kolumn_ - 1));
+        return;
+    }
+    std::vector<bool> czyj(model_.przebieg().lista().zawodnicy().size());
+    for (const std::uint32_t i : zmienieni) {
+        if (i < czyj.size()) {
+            czyj[i] = true;
+        }
+    }
+    odswiezWiersze(czyj);
+}
+
+// A status given or taken off (a disqualification) takes a new record's
+// mark with it, or gives it back: that competitor's rows are read again.
+void ModelMety::statusZmieniony(std::uint32_t numer) {
+    if (kolumn_ != Kolumn) {
+        return;
+    }
+    const auto& zawodnicy = model_.przebieg().lista().zawodnicy();
+    std::vector<bool> czyj(zawodnicy.size());
+    for (std::size_t i = 0; i < zawodnicy.size(); ++i) {
+        czyj[i] = zawodnicy[i].numer == numer;
+    }
+    odswiezWiersze(czyj);
+}
+
+void ModelMety::odswiezWiersze(const std::vector<bool>& czyj) {
+    const Meta& m = model_.meta();
+    const czasomer::Zawodnik* pierwszy = model_.przebieg().lista().zawodnicy().data();
+    for (int r = 0; r < wierszy_; ++r) {
+        const Meta::Wpis& w = m.wpis(poczatek_ + r);
+        if (w.zawodnik && !w.spozniony && czyj[std::size_t(w.zawodnik - pierwszy)]) {
+            emit dataChanged(index(r, 0), index(r, kolumn_ - 1));
+        }
     }
 }
 

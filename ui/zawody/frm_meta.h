@@ -68,6 +68,9 @@ public:
 private:
     void pokaz(const ZmianaZapisow& zmiana);
     void zmienione(const Meta& m);
+    void statusZmieniony(std::uint32_t numer);
+    // The rows of the competitors flagged, by their place in the start list.
+    void odswiezWiersze(const std::vector<bool>& czyj);
     void odNowa();
     // The competitor of row r by their place in the start list; none for a
     // record without one (a start, a number not on the list).
