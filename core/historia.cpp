@@ -8,8 +8,6 @@
 
 namespace czasomer {
 
-namespace {} // namespace
-
 std::string wyrownanyTekst(std::string_view tekst) {
     static constexpr std::pair<std::string_view, std::string_view> Polskie[] = {
         {"Ą", "ą"}, {"Ć", "ć"}, {"Ę", "ę"}, {"Ł", "ł"}, {"Ń", "ń"},
@@ -81,16 +79,38 @@ std::string tozsamoscHistorii(const Zawodnik& z, const ListaStartowa& lista) {
     return "kategoria " + wyrownanyTekst(z.kategoria) + " " + nazwisko;
 }
 
-std::vector<std::uint32_t> wspolneTozsamosci(const ListaStartowa& lista) {
+namespace {
+
+// Every competitor's identity, and whether another of the list has it too.
+std::vector<std::pair<std::string, bool>> tozsamosciZWspolnymi(const ListaStartowa& lista) {
+    std::vector<std::pair<std::string, bool>> t;
     std::map<std::string, std::size_t> ile;
     for (const Zawodnik& z : lista.zawodnicy()) {
-        ++ile[tozsamoscHistorii(z, lista)];
+        t.emplace_back(tozsamoscHistorii(z, lista), false);
+        ++ile[t.back().first];
     }
+    for (auto& [tozsamosc, wspolna] : t) {
+        wspolna = !tozsamosc.empty() && ile[tozsamosc] > 1;
+    }
+    return t;
+}
+
+} // namespace
+
+std::vector<std::string> tozsamosciListy(const ListaStartowa& lista) {
+    std::vector<std::string> w;
+    for (auto& [tozsamosc, wspolna] : tozsamosciZWspolnymi(lista)) {
+        w.push_back(wspolna ? std::string() : std::move(tozsamosc));
+    }
+    return w;
+}
+
+std::vector<std::uint32_t> wspolneTozsamosci(const ListaStartowa& lista) {
+    const auto t = tozsamosciZWspolnymi(lista);
     std::vector<std::uint32_t> numery;
-    for (const Zawodnik& z : lista.zawodnicy()) {
-        const std::string t = tozsamoscHistorii(z, lista);
-        if (!t.empty() && ile[t] > 1) {
-            numery.push_back(z.numer);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].second) {
+            numery.push_back(lista.zawodnicy()[i].numer);
         }
     }
     return numery;
@@ -151,6 +171,31 @@ Porownanie RekordyHistorii::porownaj(const std::string& tozsamosc,
 
 std::string tekstRekordu(std::optional<std::int64_t> dziesiate, const UstawieniaRegionalne& u) {
     return dziesiate ? strCzasZawodnika(*dziesiate * 100'000'000, u) : std::string();
+}
+
+std::vector<std::string_view> kolumnyHistorii(const DodatkiHistorii& historia) {
+    std::vector<std::string_view> k;
+    if (historia.saRekordy) {
+        k.insert(k.end(), {"Rekord", "Poprzednio", "Nowy rekord"});
+    }
+    if (historia.saOceny) {
+        k.emplace_back("Ocena");
+    }
+    return k;
+}
+
+std::vector<std::string> polaHistorii(const DodatkiHistorii& historia, std::size_t i,
+                                      const UstawieniaRegionalne& u) {
+    std::vector<std::string> p;
+    if (historia.saRekordy) {
+        const Porownanie r = historia.rekord(i);
+        p.insert(p.end(), {tekstRekordu(r.rekord, u), tekstRekordu(r.poprzednio, u),
+                           r.nowyRekord ? "tak" : ""});
+    }
+    if (historia.saOceny) {
+        p.push_back(historia.ocena(i));
+    }
+    return p;
 }
 
 std::optional<std::string> ocena(const std::vector<Norma>& normy, const Zawodnik& z,

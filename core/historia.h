@@ -21,16 +21,18 @@ std::string wyrownanyTekst(std::string_view tekst);
 // (its value; a competitor with none has no identity); else the name with
 // "Rocznik" when the list has that column; else the name with the category.
 // Names compare with their spaces and letter case evened out ("Kowalska
-// Zofia" is "kowalska  zofia"). Empty: no identity.
+// Zofia" is "kowalska zofia"). Empty: no identity.
 std::string tozsamoscHistorii(const Zawodnik& z, const ListaStartowa& lista);
 
-// The competitors of the list who share an identity with another: none of
-// them gets a history until an "Id" tells them apart. By their numbers, in
-// the list's order.
+// Every competitor's identity, in the list's order; empty for those who
+// share one with another: none of them gets a history until an "Id" tells
+// them apart.
+std::vector<std::string> tozsamosciListy(const ListaStartowa& lista);
+// The competitors who share an identity, by their numbers, in the list's order.
 std::vector<std::uint32_t> wspolneTozsamosci(const ListaStartowa& lista);
-// What to tell of them when the list is read: "Zawodnicy 3 i 7 (Nowak Jan)
-// nie dostaną historii: mają tę samą tożsamość. Rozróżni ich kolumna „Id”.";
-// empty when there are none.
+// What to tell of them when the list is read: "Zawodnicy 3 i 7 mają tę samą
+// tożsamość i nie dostaną historii. Rozróżni ich kolumna „Id”."; empty when
+// there are none.
 std::string opisWspolnychTozsamosci(const ListaStartowa& lista);
 
 // One event of the history: its name ("" for none), its date (YYYY-MM-DD),
@@ -98,6 +100,14 @@ struct DodatkiHistorii {
 // A record's or a previous time's text, as the results' times are written
 // ("0:00:09,5"); empty for none.
 std::string tekstRekordu(std::optional<std::int64_t> dziesiate, const UstawieniaRegionalne& u);
+
+// The columns the history adds to the results, after "Strata": "Rekord",
+// "Poprzednio", "Nowy rekord" while records are known, "Ocena" while norms
+// are; and competitor i's fields in them, as the results' file, printout and
+// the phones' results show them.
+std::vector<std::string_view> kolumnyHistorii(const DodatkiHistorii& historia);
+std::vector<std::string> polaHistorii(const DodatkiHistorii& historia, std::size_t i,
+                                      const UstawieniaRegionalne& u);
 
 // A norm: who it covers (a category or a sex, as the list's category or its
 // column "Płeć" says; a year of birth, or an age from and to in whole years

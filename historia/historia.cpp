@@ -75,13 +75,7 @@ std::string Historia::klucz() const {
 }
 
 void Historia::wczytajRekordy() {
-    const ListaStartowa& lista = model_.przebieg().lista();
-    tozsamosci_.clear();
-    const std::vector<std::uint32_t> wspolne = wspolneTozsamosci(lista);
-    for (const Zawodnik& z : lista.zawodnicy()) {
-        const bool wspolna = std::find(wspolne.begin(), wspolne.end(), z.numer) != wspolne.end();
-        tozsamosci_.push_back(wspolna ? std::string() : tozsamoscHistorii(z, lista));
-    }
+    tozsamosci_ = tozsamosciListy(model_.przebieg().lista());
     przeczytana_ = false;
     biegRekordow_.reset();
     emit rekordyZmienione();

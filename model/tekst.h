@@ -2,12 +2,12 @@
 
 #include <QString>
 
-#include <string>
+#include <string_view>
 
 namespace czasomer::ui {
 
 // The program's texts are UTF-8 in the run and QString at Qt's side.
-inline QString zUtf8(const std::string& s) {
+inline QString zUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 

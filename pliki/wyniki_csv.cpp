@@ -44,11 +44,8 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         naglowek.emplace_back("Okrążenia");
     }
     naglowek.insert(naglowek.end(), {"Czas", "Strata"});
-    if (historia.saRekordy) {
-        naglowek.insert(naglowek.end(), {"Rekord", "Poprzednio", "Nowy rekord"});
-    }
-    if (historia.saOceny) {
-        naglowek.emplace_back("Ocena");
+    for (const std::string_view k : kolumnyHistorii(historia)) {
+        naglowek.emplace_back(k);
     }
     const bool uwagi = saUwagi(wyniki, wyniki.kolejnosc());
     if (uwagi) {
@@ -73,14 +70,9 @@ std::string bajtyWynikow(const Wyniki& wyniki, const ListaStartowa& lista,
         pola.push_back(tekstCzasu(w, z, u));
         const std::string strata = tekstStraty(w, pierwszy, u);
         pola.push_back(strata.empty() ? strata : strata.substr(1));
-        if (historia.saRekordy) {
-            const Porownanie p = historia.rekord(i);
-            pola.push_back(tekstRekordu(p.rekord, u));
-            pola.push_back(tekstRekordu(p.poprzednio, u));
-            pola.emplace_back(p.nowyRekord ? "tak" : "");
-        }
-        if (historia.saOceny) {
-            pola.push_back(tekstKomorki(historia.ocena(i)));
+        // A grade is the norms' file's text: never a formula.
+        for (const std::string& p : polaHistorii(historia, i, u)) {
+            pola.push_back(tekstKomorki(p));
         }
         if (uwagi) {
             pola.push_back(tekstUwag(w, u));

@@ -246,13 +246,8 @@ std::vector<std::string> polaWyniku(const Wyniki::Wynik& x, const Zawodnik& z, b
                                   tekstOkrazen(x, z),
                                   tekstCzasu(x, z, u),
                                   tekstStraty(x, pierwszy, u)};
-    if (historia.saRekordy) {
-        const Porownanie p = historia.rekord(i);
-        pola.insert(pola.end(), {tekstRekordu(p.rekord, u), tekstRekordu(p.poprzednio, u),
-                                 p.nowyRekord ? "tak" : ""});
-    }
-    if (historia.saOceny) {
-        pola.push_back(historia.ocena(i));
+    for (std::string& p : polaHistorii(historia, i, u)) {
+        pola.push_back(std::move(p));
     }
     if (uwagi) {
         pola.push_back(tekstUwag(x, u));
@@ -271,8 +266,10 @@ std::string wynikiJson(const Wyniki& w, const ListaStartowa& lista, const Ustawi
     const bool uwagi = saUwagi(w, w.kolejnosc());
     j += ",\"kolumny\":[\"Miejsce\",\"Nr\",\"Nazwisko i imię\",\"Kategoria\",\"Okrążenia\","
          "\"Czas\",\"Strata\"";
-    j += historia.saRekordy ? ",\"Rekord\",\"Poprzednio\",\"Nowy rekord\"" : "";
-    j += historia.saOceny ? ",\"Ocena\"" : "";
+    for (const std::string_view k : kolumnyHistorii(historia)) {
+        j += ',';
+        dopiszJson(j, k);
+    }
     j += uwagi ? ",\"Uwagi\"],\"kategorie\":[" : "],\"kategorie\":[";
     const auto kategoria = [&](int k, std::string_view nazwa) {
         j += "{\"nazwa\":";

@@ -29,28 +29,11 @@ DrukWynikow::Sekcja sekcjaDruzyn(const QString& kategoria, const std::vector<Wyn
     return s;
 }
 
-// The columns that the history adds, and their fields for competitor i.
+// The columns that the history adds, its two times to the right.
 void naglowkiHistorii(DrukWynikow::Sekcja& s, const DodatkiHistorii& historia) {
-    if (historia.saRekordy) {
-        s.naglowki +=
-            {QStringLiteral("Rekord"), QStringLiteral("Poprzednio"), QStringLiteral("Nowy rekord")};
-        s.doPrawej.insert(s.doPrawej.end(), {true, true, false});
-    }
-    if (historia.saOceny) {
-        s.naglowki.push_back(QStringLiteral("Ocena"));
-        s.doPrawej.push_back(false);
-    }
-}
-
-void polaHistorii(QStringList& wiersz, const DodatkiHistorii& historia, std::size_t i,
-                  const UstawieniaRegionalne& u) {
-    if (historia.saRekordy) {
-        const Porownanie p = historia.rekord(i);
-        wiersz += {zUtf8(tekstRekordu(p.rekord, u)), zUtf8(tekstRekordu(p.poprzednio, u)),
-                   p.nowyRekord ? QStringLiteral("tak") : QString()};
-    }
-    if (historia.saOceny) {
-        wiersz.push_back(zUtf8(historia.ocena(i)));
+    for (const std::string_view k : kolumnyHistorii(historia)) {
+        s.naglowki.push_back(zUtf8(k));
+        s.doPrawej.push_back(k == "Rekord" || k == "Poprzednio");
     }
 }
 
@@ -99,7 +82,9 @@ DrukWynikow::Sekcja sekcjaWynikow(const Wyniki& wyniki, const ListaStartowa& lis
             wiersz.push_back(zUtf8(tekstOkrazen(w, z)));
         }
         wiersz += {zUtf8(tekstCzasu(w, z, u)), zUtf8(tekstStraty(w, pierwszy, u))};
-        polaHistorii(wiersz, historia, i, u);
+        for (const std::string& p : polaHistorii(historia, i, u)) {
+            wiersz.push_back(zUtf8(p));
+        }
         if (uwagi) {
             wiersz.push_back(zUtf8(tekstUwag(w, u)));
         }
