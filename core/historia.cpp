@@ -56,13 +56,13 @@ std::string wartosc(const Zawodnik& z, std::optional<std::size_t> k) {
     return k && *k < z.dodatkowe.size() ? wyrownanyTekst(z.dodatkowe[*k]) : std::string();
 }
 
-std::optional<int> liczba(std::string_view t) {
+} // namespace
+
+std::optional<int> liczbaLat(std::string_view t) {
     int n = 0;
     const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), n);
     return blad == std::errc() && koniec == t.data() + t.size() ? std::optional(n) : std::nullopt;
 }
-
-} // namespace
 
 std::string tozsamoscHistorii(const Zawodnik& z, const ListaStartowa& lista) {
     if (const auto id = kolumna(lista, "id")) {
@@ -203,7 +203,7 @@ std::optional<std::string> ocena(const std::vector<Norma>& normy, const Zawodnik
                                  std::int64_t dziesiate) {
     const std::string kategoria = wyrownanyTekst(z.kategoria);
     const std::string plec = wartosc(z, kolumna(lista, "płeć"));
-    const std::optional<int> rocznik = liczba(wartosc(z, kolumna(lista, "rocznik")));
+    const std::optional<int> rocznik = liczbaLat(wartosc(z, kolumna(lista, "rocznik")));
     const Norma* najlepsza = nullptr;
     for (const Norma& n : normy) {
         const bool obejmuje = (n.kategoria.empty() || wyrownanyTekst(n.kategoria) == kategoria) &&

@@ -124,6 +124,10 @@ struct Norma {
     bool operator==(const Norma&) const = default;
 };
 
+// A year or an age as a list or a norm writes it ("2014", "12"): digits
+// alone; none for anything else.
+std::optional<int> liczbaLat(std::string_view t);
+
 // The grade of a time: of the norms that cover the competitor, the one with
 // the shortest bound that the time is within (a time equal to a bound gets
 // that bound's grade). None when no norm covers them or the time is past

@@ -1,12 +1,11 @@
 #include "dziennik_wiersze.h"
 
-#include "core/zrodlo.h"
-
 #include "pliki/bledy.h"
 
 #include "core/formatowanie.h"
 #include "core/opis.h"
 #include "core/wyswietlacz.h"
+#include "core/zrodlo.h"
 #include "pliki/lista_startowa_csv.h"
 
 #include <algorithm>

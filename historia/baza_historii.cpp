@@ -20,8 +20,8 @@ namespace czasomer::historia {
 
 namespace {
 
-// SQLite's result codes, as Qt tells them.
-// SQLite's busy and locked; PostgreSQL's lock not available (lock_timeout).
+// The databases' result codes, as Qt tells them. SQLite's busy and locked;
+// PostgreSQL's lock not available (lock_timeout).
 bool zajeta(const QSqlError& e) {
     return e.nativeErrorCode() == u"5" || e.nativeErrorCode() == u"6" ||
            e.nativeErrorCode() == u"55P03";
@@ -45,6 +45,13 @@ QString powod(const QSqlError& e) {
                               u"dzienniku: zapisz je do historii później.");
     }
     return QStringLiteral(u"Błąd bazy historii: ") + e.text();
+}
+
+// A transaction given up: why, told in `blad`; always false.
+bool odrzuc(QSqlDatabase& db, const QSqlError& e, QString& blad) {
+    blad = powod(e);
+    db.rollback();
+    return false;
 }
 
 QString tekst(const std::string& s) {
@@ -209,11 +216,7 @@ std::unique_ptr<BazaHistorii> BazaHistorii::otworzSerwer(const Serwer& serwer, Q
 bool BazaHistorii::zapisz(const Zawody& z, QString& blad) {
     QSqlDatabase db = QSqlDatabase::database(polaczenie_);
     QSqlQuery q(db);
-    const auto nie = [&](const QSqlError& e) {
-        blad = powod(e);
-        db.rollback();
-        return false;
-    };
+    const auto nie = [&](const QSqlError& e) { return odrzuc(db, e, blad); };
     if (!db.transaction()) {
         return nie(db.lastError());
     }
@@ -259,10 +262,7 @@ bool BazaHistorii::zapisz(const Zawody& z, QString& blad) {
             return nie(q.lastError());
         }
     }
-    if (!db.commit()) {
-        return nie(db.lastError());
-    }
-    return true;
+    return db.commit() || nie(db.lastError());
 }
 
 std::vector<Pozycja> BazaHistorii::lista(QString& blad) {
@@ -317,44 +317,32 @@ bool BazaHistorii::usun(std::int64_t id, QString& blad) {
     QSqlDatabase db = QSqlDatabase::database(polaczenie_);
     QSqlQuery q(db);
     if (!db.transaction()) {
-        blad = powod(db.lastError());
-        return false;
+        return odrzuc(db, db.lastError(), blad);
     }
     for (const char* polecenie :
          {"DELETE FROM wyniki WHERE zawody = ?", "DELETE FROM zawody WHERE id = ?"}) {
         q.prepare(QString::fromLatin1(polecenie));
         q.addBindValue(qlonglong(id));
         if (!q.exec()) {
-            blad = powod(q.lastError());
-            db.rollback();
-            return false;
+            return odrzuc(db, q.lastError(), blad);
         }
     }
-    if (!db.commit()) {
-        blad = powod(db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return db.commit() || odrzuc(db, db.lastError(), blad);
 }
 
 bool BazaHistorii::zapiszNormy(const std::string& csv, QString& blad) {
     QSqlDatabase db = QSqlDatabase::database(polaczenie_);
     QSqlQuery q(db);
+    const auto nie = [&] {
+        return odrzuc(db, q.lastError().isValid() ? q.lastError() : db.lastError(), blad);
+    };
     if (!db.transaction() || !q.exec(QStringLiteral("DELETE FROM normy"))) {
-        blad = powod(q.lastError().isValid() ? q.lastError() : db.lastError());
-        db.rollback();
-        return false;
+        return nie();
     }
     q.prepare(QStringLiteral("INSERT INTO normy (id, tresc) VALUES (1, ?)"));
     // The file's bytes, whatever their encoding, as text both databases keep.
     q.addBindValue(QString::fromLatin1(QByteArray::fromStdString(csv).toBase64()));
-    if (!q.exec() || !db.commit()) {
-        blad = powod(q.lastError().isValid() ? q.lastError() : db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return (q.exec() && db.commit()) || nie();
 }
 
 std::optional<std::string> BazaHistorii::normy(QString& blad) {

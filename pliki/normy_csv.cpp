@@ -7,18 +7,11 @@
 #include "pola_csv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace czasomer {
 
 namespace {
-
-std::optional<int> rok(std::string_view t) {
-    int n = 0;
-    const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), n);
-    return blad == std::errc() && koniec == t.data() + t.size() ? std::optional(n) : std::nullopt;
-}
 
 // "1:02,5" or "8,5": tenths, rounded up as the results' times are.
 std::optional<std::int64_t> dziesiate(std::string t) {
@@ -79,7 +72,7 @@ std::optional<Norma> norma(const std::vector<std::string>& pola, const Kolumny& 
         if (t.empty()) {
             continue;
         }
-        *cel = rok(t);
+        *cel = liczbaLat(t);
         if (!*cel) {
             powod = std::string(nazwa) + " „" + t + "” nie jest liczbą";
             return std::nullopt;

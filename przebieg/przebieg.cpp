@@ -1,8 +1,7 @@
 #include "przebieg.h"
 
-#include "core/zrodlo.h"
-
 #include "core/meta.h"
+#include "core/zrodlo.h"
 #include "pliki/eksport_csv.h"
 #include "pliki/plik_czasow.h"
 
@@ -281,7 +280,7 @@ std::int32_t Przebieg::wstaw(Chwila chwila, const std::function<void(SzczegolyRe
         powod = "lista zapisów jest pełna";
         return -1;
     }
-    if (pomiar_.Zatrzymany() && (!zatrzymanieNs_ || nanosekundy(chwila) > *zatrzymanieNs_)) {
+    if (!doZatrzymania(chwila)) {
         powod = n == 0 ? "bieg się jeszcze nie zaczął" : "bieg jest zatrzymany";
         return -1;
     }
@@ -298,16 +297,18 @@ std::int32_t Przebieg::wstaw(Chwila chwila, const std::function<void(SzczegolyRe
     pomiar_.Zamien(i, 1, {r});
     krok.po = pomiar_.Rekordy(i, n + 1 - i);
     krok.stanPo = pomiar_.Stan();
-    if (i == n && przed.pomiarTrwa) {
-        // After every record: as a press is.
-        zapamietaj(std::move(krok));
-        oglos({Zmiana::Rodzaj::Dopisane, i});
-        return i;
+    // After every record while the run is timed, it is journaled as a press is.
+    const bool dopisany = i == n && przed.pomiarTrwa;
+    if (!dopisany) {
+        zmianaDoDziennika(krok.przed, krok.po, przed);
     }
-    zmianaDoDziennika(krok.przed, krok.po, przed);
     zapamietaj(std::move(krok));
-    oglos({Zmiana::Rodzaj::Zmienione, i});
+    oglos({dopisany ? Zmiana::Rodzaj::Dopisane : Zmiana::Rodzaj::Zmienione, i});
     return i;
+}
+
+bool Przebieg::doZatrzymania(Chwila chwila) const {
+    return pomiar_.PomiarTrwa() || (zatrzymanieNs_ && nanosekundy(chwila) <= *zatrzymanieNs_);
 }
 
 void Przebieg::przyjmijTozsamosc(const std::string& id) {
@@ -401,7 +402,7 @@ std::int32_t Przebieg::startFaliPomocnika(const AkcjaPomocnika& a, std::uint32_t
         s.zrodlo = zrodlo;
         s.fala = a.kategorie;
     };
-    if (pomiar_.PomiarTrwa() || (zatrzymanieNs_ && nanosekundy(a.chwila) <= *zatrzymanieNs_)) {
+    if (doZatrzymania(a.chwila)) {
         return wstaw(a.chwila, dopisz, powod);
     }
     // No run is timed: the wave starts one at its moment, unless a record

@@ -215,6 +215,9 @@ private:
     std::int32_t startFaliPomocnika(const AkcjaPomocnika& akcja, std::uint32_t zrodlo,
                                     std::string& powod);
     void przyjmijTozsamosc(const std::string& id);
+    // Whether `chwila` is not after the latest run's end: the run is timed,
+    // or it stopped after that moment.
+    bool doZatrzymania(Chwila chwila) const;
 
     // One change that can be taken back: the records it replaced from `od`
     // on, those it put in their place, and the run's state before and after.

@@ -391,7 +391,7 @@ void Udostepnianie::ustawCzasy(int naGloweMs, int bezczynnoscMs) {
     }
 }
 
-QStringList Udostepnianie::linki(const QString& klucz) const {
+QStringList Udostepnianie::linki() const {
     QStringList cztery;
     QStringList szesc;
     QStringList petla;
@@ -429,7 +429,7 @@ QStringList Udostepnianie::linki(const QString& klucz) const {
         const QString link = QStringLiteral("http://%1:%2/%3/")
                                  .arg(v6 ? u'[' + adres + u']' : adres)
                                  .arg(port_)
-                                 .arg(klucz);
+                                 .arg(klucz_);
         (a->ifa_flags & IFF_LOOPBACK ? petla : v6 ? szesc : cztery) << link;
     }
     freeifaddrs(adresy);

@@ -68,10 +68,8 @@ public:
     // The results read otherwise than the run alone tells (the history's records).
     void wynikiZmienione();
 
-    // A link for each address of the machine (IPv4 first, loopback last);
-    // the same for the helpers' page.
-    QStringList linki() const { return linki(klucz_); }
-    QStringList linkiPomocnika() const { return linki(kluczPomocnika_); }
+    // A link for each address of the machine (IPv4 first, loopback last).
+    QStringList linki() const;
     int polaczen() const { return polaczen_; }
     // The server's time-outs (tests shorten them).
     void ustawCzasy(int naGloweMs, int bezczynnoscMs);
@@ -82,7 +80,6 @@ signals:
     void polaczeniaZmienione(int ile);
 
 private:
-    QStringList linki(const QString& klucz) const;
     void wyslijStan();
     void wyslijKluczPomocnika();
     // A helper's action `nr` from the server, carried out and answered.

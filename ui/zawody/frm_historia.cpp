@@ -7,8 +7,6 @@
 #include "core/wyswietlacz.h"
 #include "model/model_przebiegu.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +14,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace czasomer::ui {
 
@@ -30,6 +30,10 @@ QTableWidget* nowaTabela(QWidget* rodzic, const QStringList& naglowki) {
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
+}
+
+QString nazwaZawodow(const std::string& nazwa) {
+    return nazwa.empty() ? QStringLiteral("(bez nazwy)") : QString::fromStdString(nazwa);
 }
 
 void wiersz(QTableWidget* t, int r, const QStringList& pola) {
@@ -82,10 +86,9 @@ void FrmHistoria::odswiez() {
     id_.clear();
     for (std::size_t r = 0; r < lista.size(); ++r) {
         const historia::Pozycja& p = lista[r];
-        wiersz(tabela_, int(r),
-               {QString::fromStdString(p.data),
-                p.nazwa.empty() ? QStringLiteral("(bez nazwy)") : QString::fromStdString(p.nazwa),
-                QString::number(p.zawodnikow)});
+        wiersz(
+            tabela_, int(r),
+            {QString::fromStdString(p.data), nazwaZawodow(p.nazwa), QString::number(p.zawodnikow)});
         id_.push_back(p.id);
     }
     if (!lista.empty() && tabela_->currentRow() < 0) {
@@ -116,9 +119,7 @@ QWidget* FrmHistoria::otworzWyniki() {
     okno->setAttribute(Qt::WA_DeleteOnClose);
     okno->setObjectName(QStringLiteral("WynikiZHistorii"));
     okno->setWindowTitle(QStringLiteral("Wyniki: %1, %2")
-                             .arg(z->nazwa.empty() ? QStringLiteral("(bez nazwy)")
-                                                   : QString::fromStdString(z->nazwa),
-                                  QString::fromStdString(z->data)));
+                             .arg(nazwaZawodow(z->nazwa), QString::fromStdString(z->data)));
     auto* uklad = new QVBoxLayout(okno);
     QTableWidget* t = nowaTabela(okno, {QStringLiteral("Miejsce"), QStringLiteral("Nr"),
                                         QStringLiteral(u"Nazwisko i imię"),

@@ -81,6 +81,10 @@ void WykresPostepow::rysuj(QPainter& p, const QRectF& gdzie,
 
 namespace {
 
+const QStringList Naglowki = {QStringLiteral("Data"), QStringLiteral("Zawody"),
+                              QStringLiteral("Czas"), QStringLiteral("Miejsce")};
+const QString BezZawodow = QStringLiteral(u"W historii nie ma jeszcze zawodów tego zawodnika.");
+
 // A row of the competitor's events as the table and the card show it.
 QStringList pola(const historia::WpisZawodnika& w, const UstawieniaRegionalne& u) {
     const QString czas = w.dziesiate        ? zUtf8(tekstRekordu(w.dziesiate, u))
@@ -120,13 +124,12 @@ void rysujKartePostepow(QPainter& p, const QRectF& strona, const QString& nazwis
         y += wiersz;
     };
     y += wiersz;
-    rzad({QStringLiteral("Data"), QStringLiteral("Zawody"), QStringLiteral("Czas"),
-          QStringLiteral("Miejsce")});
+    rzad(Naglowki);
     for (const historia::WpisZawodnika& w : wpisy) {
         rzad(pola(w, u));
     }
     if (wpisy.empty()) {
-        rzad({QStringLiteral(u"W historii nie ma jeszcze zawodów tego zawodnika.")});
+        rzad({BezZawodow});
     }
     y += wiersz;
     QPalette druk;
@@ -144,9 +147,8 @@ FrmZawodnika::FrmZawodnika(const QString& nazwisko, std::vector<historia::WpisZa
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Historia zawodnika: ") + nazwisko);
     auto* uklad = new QVBoxLayout(this);
-    tabela_ = new QTableWidget(int(wpisy.size()), 4, this);
-    tabela_->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Zawody"),
-                                        QStringLiteral("Czas"), QStringLiteral("Miejsce")});
+    tabela_ = new QTableWidget(int(wpisy.size()), int(Naglowki.size()), this);
+    tabela_->setHorizontalHeaderLabels(Naglowki);
     tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabela_->verticalHeader()->hide();
     tabela_->horizontalHeader()->setStretchLastSection(true);
@@ -158,9 +160,7 @@ FrmZawodnika::FrmZawodnika(const QString& nazwisko, std::vector<historia::WpisZa
     }
     uklad->addWidget(tabela_);
     if (wpisy.empty()) {
-        uklad->addWidget(new QLabel(QStringLiteral(u"W historii nie ma jeszcze zawodów tego "
-                                                   u"zawodnika."),
-                                    this));
+        uklad->addWidget(new QLabel(BezZawodow, this));
     }
     wykres_ = new WykresPostepow(std::move(wpisy), this);
     uklad->addWidget(wykres_);
