@@ -336,6 +336,23 @@ private slots:
         QCOMPARE(program->dzialania().folderZapisu(), inny.path());
     }
 
+    // The kept browser opened again has nothing chosen: a path typed before
+    // its field has the focus (a busy machine's late focus) is the answer,
+    // not the folder chosen the time before.
+    void theFolderChosenBeforeIsNotTheAnswerAgain() {
+        wybierzFolder(QStringLiteral("/"));
+        QTemporaryDir inny;
+        testy::gdyOtwarte<QFileDialog>([&](QFileDialog* d) {
+            auto* pole = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            pole->clearFocus();
+            pole->setText(inny.path());
+            QTest::keyClick(pole, Qt::Key_Return);
+            return true;
+        });
+        program->dzialania().folder->trigger();
+        QCOMPARE(program->dzialania().folderZapisu(), inny.path());
+    }
+
     void theClockGoesOnWhileAMessageBoxIsOpen() {
         float t = 100.0f;
         program = std::make_unique<Program>(testy::rosnacy(t, 0.5f), testy::ustawieniaPolskie());

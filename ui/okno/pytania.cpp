@@ -6,9 +6,11 @@
 #include "platform/platforma.h"
 #include "przebieg/przebieg.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 #include <functional>
@@ -46,31 +48,28 @@ void zPodpowiedziami(QFileDialog& okno) {
     }
 }
 
-// The kept dialog, made at its first use.
+// The kept dialog, made at its first use. Shown again, it starts as a new one
+// would, with nothing chosen: Qt's dialog keeps the latest choice selected,
+// and a name typed while its field has no focus yet is chosen beside it, not
+// in its place, so the folder chosen the time before would be the answer.
 QFileDialog& oknoPliku(QPointer<QFileDialog>& okno, QWidget* rodzic,
                        const std::function<void(QFileDialog&)>& ustaw) {
     if (!okno) {
         okno = new QFileDialog(rodzic);
         ustaw(*okno);
         bezPodpowiedziPoOdpowiedzi(*okno);
+    } else if (auto* lista = okno->findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+        lista->selectionModel()->clear();
     }
     zPodpowiedziami(*okno);
     return *okno;
 }
 
-// The choice as the dialog had it when it was answered: asked again once the
-// dialog is closed, its model may have heard from the folders it watches in the
-// meantime and lost the selection.
 QString wybrany(QFileDialog& okno) {
-    QStringList wybrane;
-    const auto polaczenie = QObject::connect(&okno, &QFileDialog::filesSelected, &okno,
-                                             [&wybrane](const QStringList& w) { wybrane = w; });
-    const bool przyjete = okno.exec() == QDialog::Accepted;
-    QObject::disconnect(polaczenie);
-    if (!przyjete || wybrane.isEmpty()) {
+    if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty()) {
         return {};
     }
-    return wybrane.constFirst();
+    return okno.selectedFiles().constFirst();
 }
 
 } // namespace
